@@ -1,0 +1,106 @@
+#pragma once
+
+#include "pixel_surface.h"
+#include "shade_classifier.h"
+#include "tile_selection.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tilvane {
+
+inline constexpr std::string_view kCharMapHeader = "static HWORD chCharMap[] = {\r\n";
+inline constexpr std::string_view kCharMapFooter = "};";
+inline constexpr std::string_view kLineBreak = "\r\n";
+inline constexpr std::string_view kTileIndent = "   ";
+inline constexpr std::string_view kTileComment = " // Char ";
+
+// Two bits a pixel; the leftmost pixel of a row sits in the least significant bits.
+constexpr int PackLevel(int rowValue, int column, ShadeLevel level) {
+    return rowValue + (static_cast<int>(level) << (2 * column));
+}
+
+// The char map text as it is written, tile by tile and row by row. Writes into a buffer sized
+// once for the whole selection, so no row value costs an allocation or a formatting call.
+class CharMapText {
+  public:
+    CharMapText(int tileCount, bool comments);
+
+    void BeginTile() {
+        ++tileNumber_;
+        Append(kTileIndent);
+    }
+    void AppendRow(int rowValue) {
+        static constexpr char kHexDigits[] = "0123456789ABCDEF";
+        char* out = text_.data() + used_;
+        out[0] = ' ';
+        out[1] = '0';
+        out[2] = 'x';
+        out[3] = kHexDigits[(rowValue >> 12) & 0xF];
+        out[4] = kHexDigits[(rowValue >> 8) & 0xF];
+        out[5] = kHexDigits[(rowValue >> 4) & 0xF];
+        out[6] = kHexDigits[rowValue & 0xF];
+        out[7] = ',';
+        used_ += kRowLength;
+    }
+    void EndTile();
+    // Drops the comma after the very last value (a space stands in its place with comments on,
+    // so the comment keeps its column) and closes the declaration, with no line break after it.
+    [[nodiscard]] std::string Finish() &&;
+
+  private:
+    // " 0xHHHH," for every row value.
+    static constexpr std::size_t kRowLength = 8;
+
+    static std::size_t LongestTileLine();
+
+    void Append(std::string_view piece) {
+        std::copy(piece.begin(), piece.end(), text_.data() + used_);
+        used_ += piece.size();
+    }
+
+    std::string text_;
+    std::size_t used_ = 0;
+    int tileNumber_ = -1;
+    bool comments_;
+};
+
+// Pixel c of a row is read, classified and its preview drawn before pixel c + 1 is read: every
+// pixel is read exactly once, and a surface that shows what it draws sees the previews appear in
+// reading order. A pixel without a level adds nothing and gets no preview.
+template <PixelSurface Surface> int ConvertTileRow(Surface& surface, int left, int y) {
+    int rowValue = 0;
+    for (int column = 0; column < kTileEdge; ++column) {
+        const int x = left + column;
+        if (const Shade shade = ClassifyShade(surface.Read(x, y));
+            shade.level != ShadeLevel::None) {
+            surface.Draw(x, y, shade.preview);
+            rowValue = PackLevel(rowValue, column, shade.level);
+        }
+    }
+    return rowValue;
+}
+
+// The C array declaration for the selected tiles: one line of eight row values per tile, tile
+// rows top to bottom and tiles left to right within a row of tiles. Only tiles on the grid are
+// visited, so any selection is safe; the window only ever passes one inside the grid.
+template <PixelSurface Surface>
+std::string BuildCharMap(const TileSelection& selection, Surface& surface, bool comments) {
+    const TileSpan rows = selection.RowsOnGrid();
+    const TileSpan columns = selection.ColumnsOnGrid();
+    CharMapText text((rows.last - rows.first) * (columns.last - columns.first), comments);
+    for (int ty = rows.first; ty < rows.last; ++ty) {
+        for (int tx = columns.first; tx < columns.last; ++tx) {
+            text.BeginTile();
+            for (int r = 0; r < kTileEdge; ++r) {
+                text.AppendRow(ConvertTileRow(surface, tx * kTileEdge, ty * kTileEdge + r));
+            }
+            text.EndTile();
+        }
+    }
+    return std::move(text).Finish();
+}
+
+} // namespace tilvane

@@ -1,0 +1,8 @@
+#include "pixel_surface.h"
+
+namespace tilvane {
+
+MemorySurface::MemorySurface(PackedColour fill)
+    : pixels_(static_cast<std::size_t>(kWidth) * kHeight, fill) {}
+
+} // namespace tilvane

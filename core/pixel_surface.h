@@ -1,0 +1,52 @@
+#pragma once
+
+#include "packed_colour.h"
+#include "tile_selection.h"
+
+#include <concepts>
+#include <vector>
+
+namespace tilvane {
+
+// What the char map writer needs from a picture: read a pixel's packed colour (kUnreadablePixel
+// when it cannot be read) and draw a colour in its place. Coordinates are pixels of the picture
+// area. A concept rather than a virtual interface: the writer touches every pixel twice and the
+// calls inline.
+template <typename Surface>
+concept PixelSurface = requires(Surface& surface, int x, int y, PackedColour colour) {
+    { surface.Read(x, y) } -> std::same_as<PackedColour>;
+    surface.Draw(x, y, colour);
+};
+
+// The picture area's 256 x 128 pixels held in memory. Reads outside it give kUnreadablePixel,
+// draws outside it are ignored, as on the real area.
+class MemorySurface {
+  public:
+    static constexpr int kWidth = kGridPixelWidth;
+    static constexpr int kHeight = kGridPixelHeight;
+
+    explicit MemorySurface(PackedColour fill = PackColour(0, 0, 0));
+
+    [[nodiscard]] static constexpr bool Contains(int x, int y) {
+        return static_cast<unsigned>(x) < kWidth && static_cast<unsigned>(y) < kHeight;
+    }
+
+    [[nodiscard]] PackedColour Read(int x, int y) const {
+        return Contains(x, y) ? pixels_[IndexOf(x, y)] : kUnreadablePixel;
+    }
+
+    void Draw(int x, int y, PackedColour colour) {
+        if (Contains(x, y)) {
+            pixels_[IndexOf(x, y)] = colour;
+        }
+    }
+
+  private:
+    static constexpr std::size_t IndexOf(int x, int y) {
+        return static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
+    }
+
+    std::vector<PackedColour> pixels_;
+};
+
+} // namespace tilvane

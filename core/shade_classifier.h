@@ -1,0 +1,50 @@
+#pragma once
+
+#include "packed_colour.h"
+
+namespace tilvane {
+
+// The 2-bit value a pixel contributes to its tile row, or None for a colour that is no colour
+// at all (an unreadable pixel): it adds nothing, exactly as level 0 does, and gets no preview.
+enum class ShadeLevel : int { Level0, Level1, Level2, Level3, None };
+
+// A pixel's level with the red drawn in its place while converting: the darker the red, the
+// darker the shade. Level None has no preview.
+struct Shade {
+    ShadeLevel level = ShadeLevel::None;
+    PackedColour preview = 0;
+
+    friend bool operator==(const Shade&, const Shade&) = default;
+};
+
+// Upper bounds, inclusive, of levels 0, 1 and 2: the greys (70, 70, 70), (140, 140, 140) and
+// (210, 210, 210). Level 3 runs up to white.
+inline constexpr PackedColour kLevel0Ceiling = PackColour(70, 70, 70);
+inline constexpr PackedColour kLevel1Ceiling = PackColour(140, 140, 140);
+inline constexpr PackedColour kLevel2Ceiling = PackColour(210, 210, 210);
+inline constexpr PackedColour kLevel3Ceiling = PackColour(255, 255, 255);
+
+inline constexpr PackedColour kPreviewLevel0 = PackColour(64, 0, 0);
+inline constexpr PackedColour kPreviewLevel1 = PackColour(128, 0, 0);
+inline constexpr PackedColour kPreviewLevel2 = PackColour(192, 0, 0);
+inline constexpr PackedColour kPreviewLevel3 = PackColour(255, 0, 0);
+
+inline constexpr PackedColour kPreviewOfLevel[] = {kPreviewLevel0, kPreviewLevel1, kPreviewLevel2,
+                                                   kPreviewLevel3};
+
+// The whole packed value is compared as one signed integer, not channel by channel, so blue
+// weighs most, then green, then red. Anything outside 0..0xFFFFFF, an unreadable pixel among
+// them, has level None.
+//
+// The level is the number of ceilings the colour lies above: the same answer as testing the four
+// ranges in turn, without a branch that a picture of mixed shades would keep mispredicting.
+constexpr Shade ClassifyShade(PackedColour colour) {
+    if (colour < 0 || colour > kLevel3Ceiling) {
+        return {};
+    }
+    const int level =
+        int{colour > kLevel0Ceiling} + int{colour > kLevel1Ceiling} + int{colour > kLevel2Ceiling};
+    return {static_cast<ShadeLevel>(level), kPreviewOfLevel[level]};
+}
+
+} // namespace tilvane

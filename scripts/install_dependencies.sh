@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tilvane needs to build, run and test, when any is missing.
+# Does nothing when all are there; refreshes the package lists only when it must install.
+set -euo pipefail
+
+packages=(
+    # build and unit tests
+    g++ cmake make libgtest-dev libbenchmark-dev clang-format
+    # the window
+    qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    # end-to-end tests on a real X server and clipboard
+    xvfb xauth xdotool xclip x11-utils
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo_if_needed=()
+if ((EUID != 0)); then
+    sudo_if_needed=(sudo)
+fi
+"${sudo_if_needed[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${sudo_if_needed[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
