@@ -7,7 +7,7 @@ packages=(
     # build and unit tests
     g++ cmake make libgtest-dev libbenchmark-dev clang-format
     # the window
-    qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation
     # end-to-end tests on a real X server and clipboard
     xvfb xauth xdotool xclip x11-utils
 )

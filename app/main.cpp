@@ -1,0 +1,21 @@
+#include "clipboard.h"
+#include "event_pump.h"
+#include "main_window.h"
+#include "message_box.h"
+#include "style.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tilvane"));
+    QApplication::setApplicationVersion(QStringLiteral(TILVANE_VERSION));
+    tilvane::platform::UseTilvaneStyle();
+
+    tilvane::platform::SystemClipboard clipboard;
+    tilvane::platform::SystemMessageBox messageBox;
+    tilvane::platform::SystemEventPump events;
+    tilvane::frmMain window({clipboard, messageBox, events});
+    window.show();
+    return QApplication::exec();
+}

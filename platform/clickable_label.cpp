@@ -1,0 +1,14 @@
+#include "clickable_label.h"
+
+#include <QMouseEvent>
+
+namespace tilvane::platform {
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+} // namespace tilvane::platform

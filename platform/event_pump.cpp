@@ -1,0 +1,11 @@
+#include "event_pump.h"
+
+#include <QCoreApplication>
+
+namespace tilvane::platform {
+
+void SystemEventPump::ProcessPendingEvents() {
+    QCoreApplication::processEvents();
+}
+
+} // namespace tilvane::platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+namespace tilvane::platform {
+
+class PictureArea;
+
+// The selection outline over the picture area: two pixels wide, drawn by inverting the pixels
+// beneath it so it shows on any picture, transparent inside. Its position and size are in pixels
+// of the area's drawing surface; what lies past the surface is not drawn.
+class Marquee : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kOutlineWidth = 2;
+
+    explicit Marquee(PictureArea& area);
+
+    [[nodiscard]] int Left() const { return left_; }
+    [[nodiscard]] int Top() const { return top_; }
+    [[nodiscard]] int Width() const { return width_; }
+    [[nodiscard]] int Height() const { return height_; }
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    void Place();
+
+    PictureArea& area_;
+    int left_ = 0;
+    int top_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+} // namespace tilvane::platform

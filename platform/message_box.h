@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace tilvane::platform {
+
+// A modal message with the information icon and one OK button. Its prompt separates lines with
+// a lone carriage return, as the window writes them.
+class MessageBox {
+  public:
+    virtual ~MessageBox() = default;
+
+    virtual void Inform(const QString& title, const QString& prompt) = 0;
+};
+
+// Shown over the active window and modal to it.
+class SystemMessageBox final : public MessageBox {
+  public:
+    void Inform(const QString& title, const QString& prompt) override;
+};
+
+} // namespace tilvane::platform

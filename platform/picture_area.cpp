@@ -1,0 +1,71 @@
+#include "picture_area.h"
+
+#include <QPainter>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace tilvane::platform {
+
+namespace {
+
+// Shown where the picture does not reach, and converted like any other colour there. Windows
+// has a desktop colour for it; elsewhere the classic teal of the Windows desktop stands in.
+constexpr QRgb kFallbackBackground = qRgb(0, 128, 128);
+
+QColor DesktopColour() {
+#ifdef Q_OS_WIN
+    const COLORREF colour = GetSysColor(COLOR_DESKTOP);
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+#else
+    return QColor::fromRgb(kFallbackBackground);
+#endif
+}
+
+} // namespace
+
+PictureArea::PictureArea(QWidget* parent)
+    : QFrame(parent), display_(kSurfaceWidth, kSurfaceHeight, QImage::Format_RGB32),
+      background_(DesktopColour()) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(kBorderWidth);
+    setFocusPolicy(Qt::TabFocus);
+    ShowPicture();
+}
+
+void PictureArea::SetPicture(const QImage& picture) {
+    picture_ = picture.copy(0, 0, std::min(picture.width(), kSurfaceWidth),
+                            std::min(picture.height(), kSurfaceHeight));
+    ShowPicture();
+}
+
+void PictureArea::ClearPicture() {
+    picture_ = QImage();
+    ShowPicture();
+}
+
+void PictureArea::ShowPicture() {
+    display_.fill(background_);
+    if (!picture_.isNull()) {
+        QPainter painter(&display_);
+        painter.drawImage(0, 0, picture_);
+    }
+    update();
+}
+
+void PictureArea::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    // No smoothing: on a high-density screen each picture pixel stays a solid square.
+    QPainter painter(this);
+    painter.drawImage(SurfaceOrigin(), display_);
+}
+
+PictureArea::Surface::Surface(PictureArea& area)
+    : area_(area), bits_(area.display_.bits()), bytesPerLine_(area.display_.bytesPerLine()) {}
+
+PictureArea::Surface::~Surface() {
+    area_.update();
+}
+
+} // namespace tilvane::platform

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "packed_colour.h"
+#include "tile_selection.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QImage>
+
+namespace tilvane::platform {
+
+// The picture area: a sunken frame around a 256 x 128 drawing surface that shows its picture
+// unscaled from the top-left pixel over a background colour. What it displays is kept as an
+// image of its own, so previews drawn through the pixel surface change the display but never the
+// stored picture; showing the picture again removes them.
+class PictureArea : public QFrame {
+    Q_OBJECT
+
+  public:
+    static constexpr int kBorderWidth = 2;
+    static constexpr int kSurfaceWidth = kGridPixelWidth;
+    static constexpr int kSurfaceHeight = kGridPixelHeight;
+
+    explicit PictureArea(QWidget* parent = nullptr);
+
+    // The stored picture, cut to the part the area can show.
+    [[nodiscard]] const QImage& Picture() const { return picture_; }
+    void SetPicture(const QImage& picture);
+    void ClearPicture();
+    // Redraws the display from the stored picture, dropping every preview drawn since.
+    void ShowPicture();
+
+    [[nodiscard]] QColor Background() const { return background_; }
+    // Where the drawing surface's (0, 0) lies in the widget.
+    [[nodiscard]] QPoint SurfaceOrigin() const { return contentsRect().topLeft(); }
+
+    // Reads and draws the displayed pixels, in drawing-surface pixels whatever the screen's
+    // density. The area repaints what was drawn when the surface goes away; a conversion draws
+    // without yielding, so nothing could be painted before that anyway.
+    class Surface {
+      public:
+        explicit Surface(PictureArea& area);
+        ~Surface();
+        Surface(const Surface&) = delete;
+        Surface& operator=(const Surface&) = delete;
+
+        [[nodiscard]] PackedColour Read(int x, int y) const {
+            return Contains(x, y) ? PackedFromRgb(PixelAt(x, y)) : kUnreadablePixel;
+        }
+        void Draw(int x, int y, PackedColour colour) {
+            if (Contains(x, y)) {
+                PixelAt(x, y) = RgbFromPacked(colour);
+            }
+        }
+
+      private:
+        static constexpr bool Contains(int x, int y) {
+            return static_cast<unsigned>(x) < kSurfaceWidth &&
+                   static_cast<unsigned>(y) < kSurfaceHeight;
+        }
+        static constexpr PackedColour PackedFromRgb(QRgb rgb) {
+            return PackColour(qRed(rgb), qGreen(rgb), qBlue(rgb));
+        }
+        static constexpr QRgb RgbFromPacked(PackedColour colour) {
+            return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+        }
+        [[nodiscard]] QRgb& PixelAt(int x, int y) const {
+            return reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_)[x];
+        }
+
+        PictureArea& area_;
+        uchar* bits_;
+        qsizetype bytesPerLine_;
+    };
+
+    [[nodiscard]] Surface PixelSurface() { return Surface(*this); }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage picture_;
+    QImage display_;
+    QColor background_;
+};
+
+} // namespace tilvane::platform

@@ -1,0 +1,43 @@
+#include "spinner.h"
+
+#include <QWheelEvent>
+
+namespace tilvane::platform {
+
+Spinner::Spinner(int bottomValue, int topValue, int value, QWidget* parent)
+    : QScrollBar(Qt::Vertical, parent) {
+    setRange(bottomValue, topValue);
+    setSingleStep(1);
+    setPageStep(1);
+    setValue(value);
+    // The highest value belongs at the top, where the up arrow is.
+    setInvertedAppearance(true);
+    connect(this, &QAbstractSlider::actionTriggered, this, &Spinner::StepTheOtherWay);
+}
+
+// Called after the slider position moved for the action but before the value follows it, so the
+// position can still be put where the step should have gone.
+void Spinner::StepTheOtherWay(int action) {
+    switch (action) {
+    case SliderSingleStepAdd:
+    case SliderPageStepAdd:
+        setSliderPosition(value() - 1);
+        break;
+    case SliderSingleStepSub:
+    case SliderPageStepSub:
+        setSliderPosition(value() + 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void Spinner::wheelEvent(QWheelEvent* event) {
+    const int turn = event->angleDelta().y();
+    if (turn != 0) {
+        setValue(value() + (turn > 0 ? 1 : -1));
+    }
+    event->accept();
+}
+
+} // namespace tilvane::platform
