@@ -19,6 +19,12 @@
 #include <QPushButton>
 #include <QScreen>
 
+// The window's icons are compiled into this static library; nothing else refers to them, so
+// they are registered by hand rather than left for the linker to drop.
+static void RegisterWindowResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace tilvane {
 
 namespace {
@@ -105,6 +111,7 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
       services_(services) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tilvane"));
+    RegisterWindowResources();
     setWindowIcon(WindowIcon());
     setFont(WindowFont());
     setFixedSize(kClientSize);
