@@ -12,6 +12,9 @@ Spinner::Spinner(int bottomValue, int topValue, int value, QWidget* parent)
     setValue(value);
     // The highest value belongs at the top, where the up arrow is.
     setInvertedAppearance(true);
+    // A scroll bar's own menu offers "Scroll here", "Top" and "Bottom", which mean nothing on a
+    // spinner with no thumb.
+    setContextMenuPolicy(Qt::NoContextMenu);
     connect(this, &QAbstractSlider::actionTriggered, this, &Spinner::StepTheOtherWay);
 }
 

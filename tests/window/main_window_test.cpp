@@ -1,11 +1,13 @@
 #include "window_test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QWheelEvent>
 
 using namespace tilvane;
 using namespace tilvane::testing;
@@ -63,6 +65,7 @@ class MainWindowTest : public QObject {
     void wideningPastTheRightEdgeSnapsBack();
     void movingUpNeverRegrowsTheHeight();
     void randomArrowClicksKeepTheSelectionInsideTheGrid();
+    void keysAndWheelStepLikeTheArrows();
     void unRgbTakesOneChannel();
 };
 
@@ -264,6 +267,23 @@ void MainWindowTest::randomArrowClicksKeepTheSelectionInsideTheGrid() {
             return;
         }
     }
+}
+
+void MainWindowTest::keysAndWheelStepLikeTheArrows() {
+    const Window w;
+    auto* spinner = w.Find<QScrollBar>("vscY");
+    spinner->setFocus();
+    QTest::keyClick(spinner, Qt::Key_Up);
+    QCOMPARE(spinner->value(), 1);
+    QTest::keyClick(spinner, Qt::Key_Down);
+    QCOMPARE(spinner->value(), 0);
+
+    const QPoint centre = spinner->rect().center();
+    QWheelEvent wheelUp(centre, spinner->mapToGlobal(centre), {}, {0, 120}, Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(spinner, &wheelUp);
+    QCOMPARE(spinner->value(), 1);
+    VerifyShows(w, 0, 1, 32, 15, "wheel turned up on y");
 }
 
 void MainWindowTest::unRgbTakesOneChannel() {

@@ -1,0 +1,67 @@
+// The convert command as the user meets it: from the click on Convert to the char map in the
+// text box with the previews painted, over the whole grid with comments on, on the real window
+// and Qt's offscreen platform.
+#include "clipboard.h"
+#include "event_pump.h"
+#include "main_window.h"
+#include "message_box.h"
+#include "style.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QImage FourGreys() {
+    const QRgb greys[] = {qRgb(0, 0, 0), qRgb(100, 100, 100), qRgb(180, 180, 180),
+                          qRgb(255, 255, 255)};
+    QImage picture(256, 128, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, greys[(x * 7 + y * 13) % 4]);
+        }
+    }
+    return picture;
+}
+
+void BM_ConvertCommandWholeGrid(benchmark::State& state) {
+    tilvane::platform::SystemClipboard clipboard;
+    tilvane::platform::SystemMessageBox messageBox;
+    tilvane::platform::SystemEventPump events;
+    tilvane::frmMain window({clipboard, messageBox, events});
+    window.show();
+    QGuiApplication::clipboard()->setImage(FourGreys());
+    window.findChild<QPushButton*>(QStringLiteral("cmdPaste"))->click();
+    auto* convert = window.findChild<QPushButton*>(QStringLiteral("cmdConvert"));
+    const auto* text = window.findChild<QPlainTextEdit*>(QStringLiteral("txtCharMap"));
+    QCoreApplication::processEvents();
+
+    for (auto _ : state) {
+        convert->click();
+        // Paints the previews and the new text.
+        QCoreApplication::processEvents();
+    }
+    state.counters["text_bytes"] = static_cast<double>(text->toPlainText().size());
+}
+BENCHMARK(BM_ConvertCommandWholeGrid)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    tilvane::platform::UseTilvaneStyle();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
