@@ -87,12 +87,22 @@ if ! wait_for copied_expected_text; then
 fi
 echo "copied char map matches byte for byte ($(wc -c <"$work/copied.txt") bytes)"
 
+# Pastes what the clipboard holds and expects the message box, answered with Return.
+expect_message_box() {
+    click "${paste[@]}"
+    wait_for test "$(visible_windows)" -ge 2 || fail "no message box for $1"
+    box=$(xdotool search --onlyvisible --pid "$app_pid" | grep -v "^$window\$" | head -n 1)
+    xdotool windowfocus --sync "$box" key Return
+    wait_for test "$(visible_windows)" -eq 1 || fail "the message box for $1 did not close"
+    kill -0 "$app_pid" || fail "tilvane ended after $1"
+    echo "$1 gave the message box"
+}
+
 printf 'not a picture' | xclip -selection clipboard -i 2>/dev/null
-click "${paste[@]}"
-wait_for test "$(visible_windows)" -ge 2 || fail "no message box for text on the clipboard"
-box=$(xdotool search --onlyvisible --pid "$app_pid" | grep -v "^$window\$" | head -n 1)
-xdotool windowfocus --sync "$box" key Return
-wait_for test "$(visible_windows)" -eq 1 || fail "the message box did not close"
-kill -0 "$app_pid" || fail "tilvane ended"
-echo "text on the clipboard gave the message box"
+expect_message_box "text on the clipboard"
+
+head -c 2000 /dev/urandom | cat <(printf '\x89PNG\r\n\x1a\n') - >"$work/corrupt.png"
+xclip -selection clipboard -t image/png -i "$work/corrupt.png" 2>/dev/null
+expect_message_box "a corrupt PNG"
+
 echo "1 passed, 0 failed"

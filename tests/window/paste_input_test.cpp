@@ -66,7 +66,13 @@ class PasteInputTest : public QObject {
   private slots:
     void anyClipboardContentIsShownOrReported_data();
     void anyClipboardContentIsShownOrReported();
+    void anUnreadableClipboardHoldsNoPicture();
 };
+
+// The platform reports a clipboard it cannot read as no content at all.
+void PasteInputTest::anUnreadableClipboardHoldsNoPicture() {
+    QVERIFY(platform::PictureFromMimeData(nullptr).isNull());
+}
 
 void PasteInputTest::anyClipboardContentIsShownOrReported_data() {
     QTest::addColumn<MimeMaker>("make");
