@@ -11,32 +11,28 @@ build=${1:-build/dev}
 runs=${RUNS:-20}
 tilvane="$build/app/tilvane"
 make_test_picture="$build/tests/e2e/make_test_picture"
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-
-cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-until [[ -s $work/display ]]; do sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
+source "$(dirname "$0")/../tests/e2e/x_session.sh"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 mapped() { xdotool search --onlyvisible --pid "$app_pid" >/dev/null 2>&1; }
+
+# Waits for the program's window, or fails if the program ends first.
+until_mapped() {
+    until mapped; do
+        if ! kill -0 "$app_pid" 2>/dev/null; then
+            echo "tilvane ended before its window was shown" >&2
+            exit 1
+        fi
+    done
+}
 
 times=()
 for _ in $(seq "$runs"); do
     start=$(now_ms)
     "$tilvane" 2>/dev/null &
     app_pid=$!
-    until mapped; do :; done
+    until_mapped
     times+=($(($(now_ms) - start)))
     kill "$app_pid"
     wait "$app_pid" 2>/dev/null || true
@@ -49,7 +45,7 @@ echo "start-up to window shown, ms over $runs runs: median $(sed -n "$(((runs + 
 "$make_test_picture" "$work/picture.png"
 "$tilvane" 2>/dev/null &
 app_pid=$!
-until mapped; do sleep 0.05; done
+until_mapped
 window=$(xdotool search --onlyvisible --pid "$app_pid" | head -n 1)
 xclip -selection clipboard -t image/png -i "$work/picture.png" 2>/dev/null
 xdotool mousemove --window "$window" 336 44 click 1

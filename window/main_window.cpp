@@ -207,36 +207,39 @@ void frmMain::Form_Load() {
 // grid by assigning the width or height spinner a smaller value; that assignment runs the width or
 // height handler nested, which overwrites the label and marquee with the clamped value.
 void frmMain::vscX_Change(int value) {
-    lblX->setText(QString::number(value));
-    selection_.SelX = static_cast<std::int16_t>(value);
-    UpdateSelectionBox();
-    if (selection_.PassesRightEdge()) {
-        vscWidth->setValue(selection_.WidthToRightEdge());
-    }
+    ShowSelectionValue(lblX, &TileSelection::SelX, value);
+    KeepWidthInsideGrid();
 }
 
 void frmMain::vscY_Change(int value) {
-    lblY->setText(QString::number(value));
-    selection_.SelY = static_cast<std::int16_t>(value);
-    UpdateSelectionBox();
-    if (selection_.PassesBottomEdge()) {
-        vscHeight->setValue(selection_.HeightToBottomEdge());
-    }
+    ShowSelectionValue(lblY, &TileSelection::SelY, value);
+    KeepHeightInsideGrid();
 }
 
 void frmMain::vscWidth_Change(int value) {
-    lblWidth->setText(QString::number(value));
-    selection_.SelWidth = static_cast<std::int16_t>(value);
+    ShowSelectionValue(lblWidth, &TileSelection::SelWidth, value);
+    KeepWidthInsideGrid();
+}
+
+void frmMain::vscHeight_Change(int value) {
+    ShowSelectionValue(lblHeight, &TileSelection::SelHeight, value);
+    KeepHeightInsideGrid();
+}
+
+// The spinners' ranges keep every value within 16 bits.
+void frmMain::ShowSelectionValue(QLabel* label, std::int16_t TileSelection::*field, int value) {
+    label->setText(QString::number(value));
+    selection_.*field = static_cast<std::int16_t>(value);
     UpdateSelectionBox();
+}
+
+void frmMain::KeepWidthInsideGrid() {
     if (selection_.PassesRightEdge()) {
         vscWidth->setValue(selection_.WidthToRightEdge());
     }
 }
 
-void frmMain::vscHeight_Change(int value) {
-    lblHeight->setText(QString::number(value));
-    selection_.SelHeight = static_cast<std::int16_t>(value);
-    UpdateSelectionBox();
+void frmMain::KeepHeightInsideGrid() {
     if (selection_.PassesBottomEdge()) {
         vscHeight->setValue(selection_.HeightToBottomEdge());
     }

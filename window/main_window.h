@@ -57,6 +57,9 @@ class frmMain : public QWidget {
     void vscY_Change(int value);
     void vscWidth_Change(int value);
     void vscHeight_Change(int value);
+    void ShowSelectionValue(QLabel* label, std::int16_t TileSelection::*field, int value);
+    void KeepWidthInsideGrid();
+    void KeepHeightInsideGrid();
     void UpdateSelectionBox();
 
     void cmdPaste_Click();

@@ -7,31 +7,11 @@ set -euo pipefail
 
 tilvane=$1
 make_test_picture=$2
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-
-cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/x_session.sh"
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
-}
-
-# Waits up to ten seconds for a command to succeed.
-wait_for() {
-    for _ in $(seq 100); do
-        if "$@" >/dev/null 2>&1; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
 }
 
 # Clicks at a point of the window's client area.
@@ -43,12 +23,6 @@ click() {
 visible_windows() {
     xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l
 }
-
-# A display of its own, picked by the server.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
 
 "$make_test_picture" "$work/picture.png" || fail "could not write the test picture"
 
