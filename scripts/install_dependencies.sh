@@ -9,7 +9,7 @@ packages=(
     # the window
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation
     # end-to-end tests on a real X server and clipboard
-    xvfb xauth xdotool xclip x11-utils
+    xvfb xdotool xclip
 )
 
 missing=()

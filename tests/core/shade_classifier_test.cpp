@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "shade_classifier.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,11 @@ struct ShadeCase {
     PackedColour colour;
     Shade shade;
 };
+
+// Names the case in test names and failure messages instead of dumping its bytes.
+void PrintTo(const ShadeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 constexpr Shade kNone{ShadeLevel::None, 0};
 constexpr Shade kLevel0{ShadeLevel::Level0, PackColour(64, 0, 0)};
@@ -49,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShadeCase{"most negative", INT32_MIN, kNone},
                     ShadeCase{"top byte set", 0x01000000, kNone},
                     ShadeCase{"largest", INT32_MAX, kNone}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    testing_support::CaseName<ShadeCase>);
 
 } // namespace
 } // namespace tilvane

@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "tile_selection.h"
 
 #include <cstdint>
@@ -25,6 +26,11 @@ struct KeepInsideCase {
     std::int16_t value;
     TileSelection after;
 };
+
+// Names the case in test names and failure messages instead of dumping its bytes.
+void PrintTo(const KeepInsideCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class KeepInside : public testing::TestWithParam<KeepInsideCase> {};
 
@@ -74,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                        &TileSelection::SetHeight,
                        32767,
                        {0, 32767, 1, -32751}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    testing_support::CaseName<KeepInsideCase>);
 
 TEST(TileSelectionMarquee, IsOnePixelLargerThanItsTiles) {
     const struct {
