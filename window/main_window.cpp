@@ -255,7 +255,7 @@ void frmMain::UpdateSelectionBox() {
 }
 
 // Reads the clipboard once: the picture it checks is the picture it shows, even if another
-// program changes the clipboard in between.
+// program changes the clipboard in between. The new picture replaces the old one whole.
 void frmMain::cmdPaste_Click() {
     const QImage picture = services_.clipboard.Picture();
     if (picture.isNull()) {
@@ -263,7 +263,6 @@ void frmMain::cmdPaste_Click() {
         return;
     }
     shaBox->hide();
-    picCharMap->ClearPicture();
     picCharMap->SetPicture(picture);
     shaBox->show();
     cmdConvert->setEnabled(true);
