@@ -17,10 +17,6 @@ QImage DecodePicture(const QByteArray& encoded) {
     return reader.read();
 }
 
-bool IsUsable(const QImage& picture) {
-    return !picture.isNull() && !picture.size().isEmpty();
-}
-
 } // namespace
 
 QImage PictureFromMimeData(const QMimeData* mime) {
@@ -28,7 +24,7 @@ QImage PictureFromMimeData(const QMimeData* mime) {
         return {};
     }
     if (mime->hasImage()) {
-        if (const QImage picture = qvariant_cast<QImage>(mime->imageData()); IsUsable(picture)) {
+        if (const QImage picture = qvariant_cast<QImage>(mime->imageData()); !picture.isNull()) {
             return picture;
         }
     }
@@ -36,7 +32,7 @@ QImage PictureFromMimeData(const QMimeData* mime) {
         if (!format.startsWith(QLatin1String("image/"))) {
             continue;
         }
-        if (const QImage picture = DecodePicture(mime->data(format)); IsUsable(picture)) {
+        if (const QImage picture = DecodePicture(mime->data(format)); !picture.isNull()) {
             return picture;
         }
     }
