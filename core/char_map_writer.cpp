@@ -16,7 +16,7 @@ std::size_t CharMapText::LongestTileLine() {
            kLineBreak.size();
 }
 
-CharMapText::CharMapText(int tileCount, bool comments) : comments_(comments) {
+CharMapText::CharMapText(long long tileCount, bool comments) : comments_(comments) {
     const auto tiles = static_cast<std::size_t>(tileCount > 0 ? tileCount : 0);
     text_.resize(kCharMapHeader.size() + tiles * LongestTileLine() + kCharMapFooter.size());
     Append(kCharMapHeader);

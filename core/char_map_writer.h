@@ -26,7 +26,7 @@ constexpr int PackLevel(int rowValue, int column, ShadeLevel level) {
 // once for the whole selection, so no row value costs an allocation or a formatting call.
 class CharMapText {
   public:
-    CharMapText(int tileCount, bool comments);
+    CharMapText(long long tileCount, bool comments);
 
     void BeginTile() {
         ++tileNumber_;
@@ -84,15 +84,14 @@ template <PixelSurface Surface> int ConvertTileRow(Surface& surface, int left, i
 }
 
 // The C array declaration for the selected tiles: one line of eight row values per tile, tile
-// rows top to bottom and tiles left to right within a row of tiles. Only tiles on the grid are
-// visited, so any selection is safe; the window only ever passes one inside the grid.
+// rows top to bottom and tiles left to right within a row of tiles. Every selected tile gets its
+// line, on the grid or not: the surface answers for its own bounds, and a pixel it cannot read
+// has no level, so a tile off the picture area writes 0x0000 rows and draws nothing.
 template <PixelSurface Surface>
 std::string BuildCharMap(const TileSelection& selection, Surface& surface, bool comments) {
-    const TileSpan rows = selection.RowsOnGrid();
-    const TileSpan columns = selection.ColumnsOnGrid();
-    CharMapText text((rows.last - rows.first) * (columns.last - columns.first), comments);
-    for (int ty = rows.first; ty < rows.last; ++ty) {
-        for (int tx = columns.first; tx < columns.last; ++tx) {
+    CharMapText text(selection.TileCount(), comments);
+    for (int ty = selection.SelY; ty < selection.SelY + selection.SelHeight; ++ty) {
+        for (int tx = selection.SelX; tx < selection.SelX + selection.SelWidth; ++tx) {
             text.BeginTile();
             for (int r = 0; r < kTileEdge; ++r) {
                 text.AppendRow(ConvertTileRow(surface, tx * kTileEdge, ty * kTileEdge + r));

@@ -1,71 +1,32 @@
 #include "tile_selection.h"
 
-#include <algorithm>
-
 namespace tilvane {
 
 namespace {
 
-// The sums are taken in int: with 16-bit fields they cannot overflow, and a width past the edge
-// only arises when the position is above -32735, so the clamped value fits 16 bits again.
-bool Passes(std::int16_t position, std::int16_t size, int gridSize) {
-    return int{position} + int{size} > gridSize;
-}
-
-std::int16_t SizeToEdge(std::int16_t position, int gridSize) {
-    return static_cast<std::int16_t>(gridSize - int{position});
-}
-
-TileSpan SpanOnGrid(std::int16_t position, std::int16_t size, int gridSize) {
-    const int first = std::clamp(int{position}, 0, gridSize);
-    const int last = std::clamp(int{position} + int{size}, first, gridSize);
-    return {first, last};
+// The size that keeps [position, position + size) from passing the grid's edge.
+int KeptInside(int position, int size, int gridSize) {
+    return position + size > gridSize ? gridSize - position : size;
 }
 
 } // namespace
 
-void TileSelection::SetX(std::int16_t value) {
+void TileSelection::SetX(int value) {
     SelX = value;
-    if (PassesRightEdge()) {
-        SelWidth = WidthToRightEdge();
-    }
+    SelWidth = KeptInside(SelX, SelWidth, kGridColumns);
 }
 
-void TileSelection::SetY(std::int16_t value) {
+void TileSelection::SetY(int value) {
     SelY = value;
-    if (PassesBottomEdge()) {
-        SelHeight = HeightToBottomEdge();
-    }
+    SelHeight = KeptInside(SelY, SelHeight, kGridRows);
 }
 
-void TileSelection::SetWidth(std::int16_t value) {
-    SelWidth = value;
-    if (PassesRightEdge()) {
-        SelWidth = WidthToRightEdge();
-    }
+void TileSelection::SetWidth(int value) {
+    SelWidth = KeptInside(SelX, value, kGridColumns);
 }
 
-void TileSelection::SetHeight(std::int16_t value) {
-    SelHeight = value;
-    if (PassesBottomEdge()) {
-        SelHeight = HeightToBottomEdge();
-    }
-}
-
-bool TileSelection::PassesRightEdge() const {
-    return Passes(SelX, SelWidth, kGridColumns);
-}
-
-bool TileSelection::PassesBottomEdge() const {
-    return Passes(SelY, SelHeight, kGridRows);
-}
-
-std::int16_t TileSelection::WidthToRightEdge() const {
-    return SizeToEdge(SelX, kGridColumns);
-}
-
-std::int16_t TileSelection::HeightToBottomEdge() const {
-    return SizeToEdge(SelY, kGridRows);
+void TileSelection::SetHeight(int value) {
+    SelHeight = KeptInside(SelY, value, kGridRows);
 }
 
 MarqueeRect TileSelection::Marquee() const {
@@ -73,12 +34,11 @@ MarqueeRect TileSelection::Marquee() const {
             SelHeight * kTileEdge + 1};
 }
 
-TileSpan TileSelection::ColumnsOnGrid() const {
-    return SpanOnGrid(SelX, SelWidth, kGridColumns);
-}
-
-TileSpan TileSelection::RowsOnGrid() const {
-    return SpanOnGrid(SelY, SelHeight, kGridRows);
+long long TileSelection::TileCount() const {
+    if (SelWidth <= 0 || SelHeight <= 0) {
+        return 0;
+    }
+    return static_cast<long long>(SelWidth) * SelHeight;
 }
 
 } // namespace tilvane

@@ -1,5 +1,6 @@
 #include "char_map_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
@@ -144,8 +145,7 @@ TEST(BuildCharMap, SecondBuildOverTheSameSurfaceReadsOnlyPreviews) {
 }
 
 TEST(BuildCharMap, SelectionsWithoutTilesGiveAnEmptyDeclaration) {
-    const TileSelection empty[] = {
-        {0, 0, 0, 0}, {5, 5, 3, 0}, {4, 4, -1, 2}, {32, 0, 1, 1}, {-40, -40, 5, 5}};
+    const TileSelection empty[] = {{0, 0, 0, 0}, {5, 5, 3, 0}, {4, 4, -1, 2}, {40, 40, -5, -5}};
     for (const TileSelection& selection : empty) {
         for (const bool comments : {true, false}) {
             RecordingSurface surface;
@@ -156,20 +156,42 @@ TEST(BuildCharMap, SelectionsWithoutTilesGiveAnEmptyDeclaration) {
     }
 }
 
-TEST(BuildCharMap, SelectionsPastTheGridTouchOnlyPixelsOnIt) {
-    const TileSelection selections[] = {{30, 14, 32767, 32767}, {-3, -2, 5, 4}, {0, 0, 100, 1}};
-    for (const TileSelection& selection : selections) {
+// Every selected tile gets its line. A pixel off the picture area cannot be read: it adds no bits
+// and gets no preview, while the pixels on the area convert as usual.
+TEST(BuildCharMap, TilesOffTheGridWriteZeroRowsAndDrawNothing) {
+    const struct {
+        const char* name;
+        TileSelection selection;
+        int tilesOnGrid;
+    } cases[] = {
+        {"past the right edge", {31, 0, 3, 1}, 1},
+        {"past the bottom edge", {0, 15, 1, 2}, 1},
+        {"left of and above the grid", {-1, -1, 2, 2}, 1},
+        {"wholly off the grid", {32, 16, 2, 1}, 0},
+        {"far off the grid", {-40, -40, 1, 1}, 0},
+    };
+    for (const auto& c : cases) {
         RecordingSurface surface;
-        BuildCharMap(selection, surface, true);
-        for (const auto& access : surface.accesses) {
-            ASSERT_TRUE(MemorySurface::Contains(access.x, access.y))
-                << access.kind << " at " << access.x << ", " << access.y;
+        surface.pixels = MemorySurface(kWhite);
+        const std::vector<std::string> lines =
+            SplitLines(BuildCharMap(c.selection, surface, false));
+        const long long tiles = c.selection.TileCount();
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(tiles + 2)) << c.name;
+        int whiteTiles = 0;
+        int zeroTiles = 0;
+        for (long long tile = 0; tile < tiles; ++tile) {
+            const std::string& line = lines[static_cast<std::size_t>(1 + tile)];
+            whiteTiles += line.starts_with("    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, "
+                                           "0xFFFF, 0xFFFF");
+            zeroTiles += line.starts_with("    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, "
+                                          "0x0000, 0x0000");
         }
-        const TileSpan columns = selection.ColumnsOnGrid();
-        const TileSpan rows = selection.RowsOnGrid();
-        const auto tiles =
-            static_cast<std::size_t>((columns.last - columns.first) * (rows.last - rows.first));
-        EXPECT_EQ(surface.accesses.size(), tiles * 64 * 2);
+        EXPECT_EQ(whiteTiles, c.tilesOnGrid) << c.name;
+        EXPECT_EQ(zeroTiles, tiles - c.tilesOnGrid) << c.name;
+        const auto draws = std::count_if(surface.accesses.begin(), surface.accesses.end(),
+                                         [](const auto& access) { return access.kind == 'd'; });
+        EXPECT_EQ(draws, c.tilesOnGrid * 64) << c.name;
+        EXPECT_EQ(surface.accesses.size(), static_cast<std::size_t>(tiles * 64 + draws)) << c.name;
     }
 }
 
@@ -244,10 +266,10 @@ TEST(BuildCharMap, AgreesWithThePlainReferenceOnRandomPictures) {
             }
         }
         MemorySurface slow = fast;
-        const auto x = static_cast<std::int16_t>(random() % 32);
-        const auto y = static_cast<std::int16_t>(random() % 16);
-        const auto w = static_cast<std::int16_t>(1 + random() % (32 - x));
-        const auto h = static_cast<std::int16_t>(1 + random() % (16 - y));
+        const auto x = static_cast<int>(random() % 32);
+        const auto y = static_cast<int>(random() % 16);
+        const auto w = static_cast<int>(1 + random() % static_cast<unsigned>(32 - x));
+        const auto h = static_cast<int>(1 + random() % static_cast<unsigned>(16 - y));
         const TileSelection selection{x, y, w, h};
         const bool comments = round % 2 == 0;
 

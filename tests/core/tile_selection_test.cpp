@@ -1,7 +1,6 @@
 #include "case_name.h"
 #include "tile_selection.h"
 
-#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -17,13 +16,13 @@ std::ostream& operator<<(std::ostream& out, const TileSelection& s) {
 
 namespace {
 
-using Setter = void (TileSelection::*)(std::int16_t);
+using Setter = void (TileSelection::*)(int);
 
 struct KeepInsideCase {
     const char* name;
     TileSelection before;
     Setter set;
-    std::int16_t value;
+    int value;
     TileSelection after;
 };
 
@@ -96,28 +95,21 @@ TEST(TileSelectionMarquee, IsOnePixelLargerThanItsTiles) {
     }
 }
 
-TEST(TileSelectionOnGrid, KeepsOnlyTilesThatLieOnTheGrid) {
+TEST(TileSelectionTileCount, CountsNothingForAnEmptyOrInvertedRectangle) {
     const struct {
         TileSelection selection;
-        TileSpan columns;
-        TileSpan rows;
+        long long tiles;
     } cases[] = {
-        {{0, 0, 32, 16}, {0, 32}, {0, 16}},
-        {{5, 3, 2, 4}, {5, 7}, {3, 7}},
-        {{0, 0, 0, 0}, {0, 0}, {0, 0}},
-        {{4, 4, -3, -3}, {4, 4}, {4, 4}},
-        {{-2, -1, 4, 3}, {0, 2}, {0, 2}},
-        {{30, 14, 32767, 32767}, {30, 32}, {14, 16}},
-        {{-32768, -32768, 32767, 32767}, {0, 0}, {0, 0}},
-        {{32767, 32767, 32767, 32767}, {32, 32}, {16, 16}},
+        {{0, 0, 32, 16}, 512},
+        {{5, 3, 2, 4}, 8},
+        {{0, 0, 0, 16}, 0},
+        {{4, 4, -3, -3}, 0},
+        {{4, 4, -3, 2}, 0},
+        {{-2, -1, 4, 3}, 12},
+        {{0, 0, 100000, 100000}, 10000000000LL},
     };
     for (const auto& c : cases) {
-        const TileSpan columns = c.selection.ColumnsOnGrid();
-        const TileSpan rows = c.selection.RowsOnGrid();
-        EXPECT_EQ(columns.first, c.columns.first) << c.selection;
-        EXPECT_EQ(columns.last, c.columns.last) << c.selection;
-        EXPECT_EQ(rows.first, c.rows.first) << c.selection;
-        EXPECT_EQ(rows.last, c.rows.last) << c.selection;
+        EXPECT_EQ(c.selection.TileCount(), c.tiles) << c.selection;
     }
 }
 

@@ -1,0 +1,23 @@
+#include "compositing.h"
+
+#include <algorithm>
+
+namespace tilvane {
+
+void CompositeOntoArea(PixelRows<const Argb> picture, Argb background, PixelRows<Argb> area) {
+    const int shownWidth = std::clamp(picture.width, 0, area.width);
+    const int shownHeight = std::clamp(picture.height, 0, area.height);
+    for (int y = 0; y < area.height; ++y) {
+        Argb* out = area.pixels.data() + y * area.stride;
+        int x = 0;
+        if (y < shownHeight) {
+            const Argb* in = picture.pixels.data() + y * picture.stride;
+            for (; x < shownWidth; ++x) {
+                out[x] = CompositePixel(in[x], background);
+            }
+        }
+        std::fill(out + x, out + area.width, background);
+    }
+}
+
+} // namespace tilvane
