@@ -3,13 +3,14 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "style.h"
+#include "tilvane_version.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tilvane"));
-    QApplication::setApplicationVersion(QStringLiteral(TILVANE_VERSION));
+    QApplication::setApplicationVersion(QString::fromLatin1(tilvane::kVersion));
     tilvane::platform::UseTilvaneStyle();
 
     tilvane::platform::SystemClipboard clipboard;

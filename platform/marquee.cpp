@@ -10,30 +10,14 @@ namespace tilvane::platform {
 Marquee::Marquee(PictureArea& area) : QWidget(&area), area_(area) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
-    Place();
+    SetRect(0, 0, 0, 0);
 }
 
-void Marquee::SetLeft(int left) {
+void Marquee::SetRect(int left, int top, int width, int height) {
     left_ = left;
-    Place();
-}
-
-void Marquee::SetTop(int top) {
     top_ = top;
-    Place();
-}
-
-void Marquee::SetWidth(int width) {
     width_ = width;
-    Place();
-}
-
-void Marquee::SetHeight(int height) {
     height_ = height;
-    Place();
-}
-
-void Marquee::Place() {
     setGeometry(QRect(area_.SurfaceOrigin() + QPoint(left_, top_), QSize(width_, height_)));
 }
 

@@ -21,17 +21,12 @@ class Marquee : public QWidget {
     [[nodiscard]] int Top() const { return top_; }
     [[nodiscard]] int Width() const { return width_; }
     [[nodiscard]] int Height() const { return height_; }
-    void SetLeft(int left);
-    void SetTop(int top);
-    void SetWidth(int width);
-    void SetHeight(int height);
+    void SetRect(int left, int top, int width, int height);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    void Place();
-
     PictureArea& area_;
     int left_ = 0;
     int top_ = 0;

@@ -5,7 +5,7 @@
 namespace tilvane::platform {
 
 // A modal message with the information icon and one OK button. Its prompt separates lines with
-// a lone carriage return, as the window writes them.
+// line feeds, the form in which it is shown.
 class MessageBox {
   public:
     virtual ~MessageBox() = default;

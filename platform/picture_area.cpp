@@ -1,5 +1,8 @@
 #include "picture_area.h"
 
+#include "area_image.h"
+#include "picture_decoding.h"
+
 #include <QPainter>
 
 #ifdef Q_OS_WIN
@@ -25,9 +28,7 @@ QColor DesktopColour() {
 
 } // namespace
 
-PictureArea::PictureArea(QWidget* parent)
-    : QFrame(parent), display_(kSurfaceWidth, kSurfaceHeight, QImage::Format_RGB32),
-      background_(DesktopColour()) {
+PictureArea::PictureArea(QWidget* parent) : QFrame(parent), background_(DesktopColour()) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorderWidth);
     setFocusPolicy(Qt::TabFocus);
@@ -35,8 +36,7 @@ PictureArea::PictureArea(QWidget* parent)
 }
 
 void PictureArea::SetPicture(const QImage& picture) {
-    picture_ = picture.copy(0, 0, std::min(picture.width(), kSurfaceWidth),
-                            std::min(picture.height(), kSurfaceHeight));
+    picture_ = AreaPart(picture);
     ShowPicture();
 }
 
@@ -46,12 +46,13 @@ void PictureArea::ClearPicture() {
 }
 
 void PictureArea::ShowPicture() {
-    display_.fill(background_);
-    if (!picture_.isNull()) {
-        QPainter painter(&display_);
-        painter.drawImage(0, 0, picture_);
-    }
+    display_ = AreaImage(picture_, background_);
     update();
+}
+
+PictureArea::Surface PictureArea::RedrawnSurface() {
+    ShowPicture();
+    return Surface(*this);
 }
 
 void PictureArea::paintEvent(QPaintEvent* event) {

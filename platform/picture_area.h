@@ -10,9 +10,9 @@
 namespace tilvane::platform {
 
 // The picture area: a sunken frame around a 256 x 128 drawing surface that shows its picture
-// unscaled from the top-left pixel over a background colour. What it displays is kept as an
-// image of its own, so previews drawn through the pixel surface change the display but never the
-// stored picture; showing the picture again removes them.
+// unscaled from the top-left pixel over a background colour (see AreaImage). What it displays is
+// kept as an image of its own, so previews drawn through the pixel surface change the display but
+// never the stored picture; showing the picture again removes them.
 class PictureArea : public QFrame {
     Q_OBJECT
 
@@ -23,12 +23,10 @@ class PictureArea : public QFrame {
 
     explicit PictureArea(QWidget* parent = nullptr);
 
-    // The stored picture, cut to the part the area can show.
+    // The stored picture, cut to the part the area can show, as QImage::Format_ARGB32.
     [[nodiscard]] const QImage& Picture() const { return picture_; }
     void SetPicture(const QImage& picture);
     void ClearPicture();
-    // Redraws the display from the stored picture, dropping every preview drawn since.
-    void ShowPicture();
 
     [[nodiscard]] QColor Background() const { return background_; }
     // Where the drawing surface's (0, 0) lies in the widget.
@@ -73,12 +71,17 @@ class PictureArea : public QFrame {
         qsizetype bytesPerLine_;
     };
 
-    [[nodiscard]] Surface PixelSurface() { return Surface(*this); }
+    // The display redrawn from the stored picture, dropping every preview drawn since, then the
+    // surface over it: a conversion always reads the picture itself, never the reds of the one
+    // before, which are all level 0.
+    [[nodiscard]] Surface RedrawnSurface();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void ShowPicture();
+
     QImage picture_;
     QImage display_;
     QColor background_;

@@ -1,5 +1,7 @@
 #include "spinner.h"
 
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 
 namespace tilvane::platform {
@@ -15,6 +17,7 @@ Spinner::Spinner(int bottomValue, int topValue, int value, QWidget* parent)
     // A scroll bar's own menu offers "Scroll here", "Top" and "Bottom", which mean nothing on a
     // spinner with no thumb.
     setContextMenuPolicy(Qt::NoContextMenu);
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractSlider::actionTriggered, this, &Spinner::StepTheOtherWay);
 }
 
@@ -33,6 +36,18 @@ void Spinner::StepTheOtherWay(int action) {
     default:
         break;
     }
+}
+
+void Spinner::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.backgroundColor = palette().color(QPalette::Window);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }
 
 void Spinner::wheelEvent(QWheelEvent* event) {

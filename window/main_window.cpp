@@ -9,6 +9,7 @@
 #include "message_box.h"
 #include "picture_area.h"
 #include "spinner.h"
+#include "tilvane_version.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -18,6 +19,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextDocument>
 
 // The window's icons are compiled into this static library; nothing else refers to them, so
 // they are registered by hand rather than left for the linker to drop.
@@ -39,22 +43,53 @@ const QString kCommentCaption = QStringLiteral("Include Char numbers as line com
 const QString kCredit = QStringLiteral("\u00A9 2002 the Tilvane project");
 const QString kPasteFailedPrompt = QStringLiteral("Unable to paste image.");
 const QString kAboutTitle = QStringLiteral("About Tilvane...");
-const QStringList kAboutLines = {
-    QStringLiteral("Tilvane 1.01"),
-    QStringLiteral("Copyright \u00A9 2002 the Tilvane project"),
-    QStringLiteral("Written by the Tilvane developers"),
-    QStringLiteral("    Contact: the Tilvane issue tracker"),
-    QString(),
-    QStringLiteral("Converts an image into a DWORD array."),
-    QStringLiteral("Best used with 4 colour greyscale images."),
-};
-// Message boxes separate their lines with a carriage return alone.
-const QString kAboutPrompt = kAboutLines.join(QLatin1Char('\r'));
+
+// The version as the About box has always shown it: major, a dot, then minor and revision run
+// together, so 1.0.0.1 reads "1.01".
+QString AboutPrompt() {
+    return QStringList{
+        QStringLiteral("Tilvane %1.%2%3")
+            .arg(kVersionMajor)
+            .arg(kVersionMinor)
+            .arg(kVersionRevision),
+        QStringLiteral("Copyright \u00A9 2002 the Tilvane project"),
+        QStringLiteral("Written by the Tilvane developers"),
+        QStringLiteral("    Contact: the Tilvane issue tracker"),
+        QString(),
+        QStringLiteral("Converts an image into a DWORD array."),
+        QStringLiteral("Best used with 4 colour greyscale images."),
+    }
+        .join(QLatin1Char('\n'));
+}
 
 // The spinners start here; loading the window moves them to the whole grid at once.
 constexpr int kSpinnerStartValue = 10;
 constexpr double kCharMapPointSize = 9.75;
 constexpr double kWindowPointSize = 7.5;
+
+// Where each control lies in the client area, in pixels at 96 dots per inch.
+namespace layout {
+constexpr QRect picCharMap{8, 8, 260, 132};
+constexpr QRect cmdPaste{280, 32, 113, 25};
+constexpr QRect cmdConvert{400, 32, 113, 25};
+constexpr QRect cmdCopy{280, 72, 113, 25};
+constexpr QRect cmdClear{400, 72, 113, 25};
+constexpr QRect lblX1{288, 114, 41, 17};
+constexpr QRect lblX{336, 112, 33, 17};
+constexpr QRect vscX{368, 112, 17, 17};
+constexpr QRect lblY1{408, 114, 41, 17};
+constexpr QRect lblY{456, 112, 33, 17};
+constexpr QRect vscY{488, 112, 17, 17};
+constexpr QRect lblWidth1{288, 138, 41, 17};
+constexpr QRect lblWidth{336, 136, 33, 17};
+constexpr QRect vscWidth{368, 136, 17, 17};
+constexpr QRect lblHeight1{408, 138, 41, 17};
+constexpr QRect lblHeight{456, 136, 33, 17};
+constexpr QRect vscHeight{488, 136, 17, 17};
+constexpr QRect chkComment{32, 144, 209, 17};
+constexpr QRect txtCharMap{8, 168, 505, 249};
+constexpr QRect lblAbout{320, 8, 153, 17};
+} // namespace layout
 
 template <typename Control, typename... Args>
 Control* Place(QWidget* parent, const char* name, QRect geometry, Args&&... args) {
@@ -64,10 +99,17 @@ Control* Place(QWidget* parent, const char* name, QRect geometry, Args&&... args
     return control;
 }
 
+// Labels draw their text from the top of their box, as the classic runtime does.
+QLabel* PlaceCaptionLabel(QWidget* parent, const char* name, QRect geometry, const char* caption) {
+    auto* label = Place<QLabel>(parent, name, geometry, QString::fromLatin1(caption));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
 QLabel* PlaceValueLabel(QWidget* parent, const char* name, QRect geometry) {
     auto* label = Place<QLabel>(parent, name, geometry, QStringLiteral("0"));
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    label->setAlignment(Qt::AlignCenter);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return label;
 }
 
@@ -115,57 +157,65 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
     setWindowIcon(WindowIcon());
     setFont(WindowFont());
     setFixedSize(kClientSize);
-    CreateControls();
+    CreatePictureControls();
+    CreateCommandButtons();
+    CreateSelectionControls();
+    CreateTextControls();
     SetFocusOrder();
     ConnectHandlers();
     CentreOnScreen();
     Form_Load();
+    // Space pastes at once when the window opens.
+    cmdPaste->setFocus();
 }
 
-void frmMain::CreateControls() {
-    picCharMap = Place<platform::PictureArea>(this, "picCharMap", {8, 8, 260, 132});
+void frmMain::CreatePictureControls() {
+    picCharMap = Place<platform::PictureArea>(this, "picCharMap", layout::picCharMap);
     shaBox = new platform::Marquee(*picCharMap);
     shaBox->setObjectName(QStringLiteral("shaBox"));
-    shaBox->SetWidth(257);
-    shaBox->SetHeight(129);
+}
 
-    cmdPaste = Place<QPushButton>(this, "cmdPaste", {280, 32, 113, 25}, kPasteCaption);
-    cmdConvert = Place<QPushButton>(this, "cmdConvert", {400, 32, 113, 25}, kConvertCaption);
+void frmMain::CreateCommandButtons() {
+    cmdPaste = Place<QPushButton>(this, "cmdPaste", layout::cmdPaste, kPasteCaption);
+    cmdConvert = Place<QPushButton>(this, "cmdConvert", layout::cmdConvert, kConvertCaption);
     cmdConvert->setEnabled(false);
-    cmdCopy = Place<QPushButton>(this, "cmdCopy", {280, 72, 113, 25}, kCopyCaption);
+    cmdCopy = Place<QPushButton>(this, "cmdCopy", layout::cmdCopy, kCopyCaption);
     cmdCopy->setEnabled(false);
-    cmdClear = Place<QPushButton>(this, "cmdClear", {400, 72, 113, 25}, kClearCaption);
+    cmdClear = Place<QPushButton>(this, "cmdClear", layout::cmdClear, kClearCaption);
+    lblAbout = Place<platform::ClickableLabel>(this, "lblAbout", layout::lblAbout, kCredit);
+    lblAbout->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblAbout->setCursor(Qt::WhatsThisCursor);
+}
 
-    lblX1 = Place<QLabel>(this, "lblX1", {288, 114, 41, 17}, QStringLiteral("X Pos:"));
-    lblX = PlaceValueLabel(this, "lblX", {336, 112, 33, 17});
-    vscX = Place<platform::Spinner>(this, "vscX", {368, 112, 17, 17}, 0, kGridColumns - 1,
+void frmMain::CreateSelectionControls() {
+    lblX1 = PlaceCaptionLabel(this, "lblX1", layout::lblX1, "X Pos:");
+    lblX = PlaceValueLabel(this, "lblX", layout::lblX);
+    vscX = Place<platform::Spinner>(this, "vscX", layout::vscX, 0, kGridColumns - 1,
                                     kSpinnerStartValue);
-    lblY1 = Place<QLabel>(this, "lblY1", {408, 114, 41, 17}, QStringLiteral("Y Pos:"));
-    lblY = PlaceValueLabel(this, "lblY", {456, 112, 33, 17});
-    vscY = Place<platform::Spinner>(this, "vscY", {488, 112, 17, 17}, 0, kGridRows - 1,
-                                    kSpinnerStartValue);
-    lblWidth1 = Place<QLabel>(this, "lblWidth1", {288, 138, 41, 17}, QStringLiteral("Width:"));
-    lblWidth = PlaceValueLabel(this, "lblWidth", {336, 136, 33, 17});
-    vscWidth = Place<platform::Spinner>(this, "vscWidth", {368, 136, 17, 17}, 1, kGridColumns,
+    lblY1 = PlaceCaptionLabel(this, "lblY1", layout::lblY1, "Y Pos:");
+    lblY = PlaceValueLabel(this, "lblY", layout::lblY);
+    vscY =
+        Place<platform::Spinner>(this, "vscY", layout::vscY, 0, kGridRows - 1, kSpinnerStartValue);
+    lblWidth1 = PlaceCaptionLabel(this, "lblWidth1", layout::lblWidth1, "Width:");
+    lblWidth = PlaceValueLabel(this, "lblWidth", layout::lblWidth);
+    vscWidth = Place<platform::Spinner>(this, "vscWidth", layout::vscWidth, 1, kGridColumns,
                                         kSpinnerStartValue);
-    lblHeight1 = Place<QLabel>(this, "lblHeight1", {408, 138, 41, 17}, QStringLiteral("Height:"));
-    lblHeight = PlaceValueLabel(this, "lblHeight", {456, 136, 33, 17});
-    vscHeight = Place<platform::Spinner>(this, "vscHeight", {488, 136, 17, 17}, 1, kGridRows,
+    lblHeight1 = PlaceCaptionLabel(this, "lblHeight1", layout::lblHeight1, "Height:");
+    lblHeight = PlaceValueLabel(this, "lblHeight", layout::lblHeight);
+    vscHeight = Place<platform::Spinner>(this, "vscHeight", layout::vscHeight, 1, kGridRows,
                                          kSpinnerStartValue);
+}
 
-    chkComment = Place<QCheckBox>(this, "chkComment", {32, 144, 209, 17}, kCommentCaption);
+void frmMain::CreateTextControls() {
+    chkComment = Place<QCheckBox>(this, "chkComment", layout::chkComment, kCommentCaption);
     chkComment->setChecked(true);
 
-    txtCharMap = Place<QPlainTextEdit>(this, "txtCharMap", {8, 168, 505, 249});
+    txtCharMap = Place<QPlainTextEdit>(this, "txtCharMap", layout::txtCharMap);
     txtCharMap->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtCharMap->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtCharMap->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtCharMap->setTabChangesFocus(true);
     txtCharMap->setFont(CharMapFont());
-
-    lblAbout = Place<platform::ClickableLabel>(this, "lblAbout", {320, 8, 153, 17}, kCredit);
-    lblAbout->setAlignment(Qt::AlignCenter);
-    lblAbout->setCursor(Qt::WhatsThisCursor);
 }
 
 void frmMain::SetFocusOrder() {
@@ -203,55 +253,50 @@ void frmMain::Form_Load() {
     vscHeight->setValue(kGridRows);
 }
 
-// Each change handler shows and stores its value first, then keeps the selection inside the
-// grid by assigning the width or height spinner a smaller value; that assignment runs the width or
-// height handler nested, which overwrites the label and marquee with the clamped value.
+// Each change handler stores its value through the selection, which keeps the rectangle inside
+// the grid, then shows the selection as it now is.
 void frmMain::vscX_Change(int value) {
-    ShowSelectionValue(lblX, &TileSelection::SelX, value);
-    KeepWidthInsideGrid();
+    selection_.SetX(value);
+    ShowSelection();
 }
 
 void frmMain::vscY_Change(int value) {
-    ShowSelectionValue(lblY, &TileSelection::SelY, value);
-    KeepHeightInsideGrid();
+    selection_.SetY(value);
+    ShowSelection();
 }
 
 void frmMain::vscWidth_Change(int value) {
-    ShowSelectionValue(lblWidth, &TileSelection::SelWidth, value);
-    KeepWidthInsideGrid();
+    selection_.SetWidth(value);
+    ShowSelection();
 }
 
 void frmMain::vscHeight_Change(int value) {
-    ShowSelectionValue(lblHeight, &TileSelection::SelHeight, value);
-    KeepHeightInsideGrid();
+    selection_.SetHeight(value);
+    ShowSelection();
 }
 
-// The spinners' ranges keep every value within 16 bits.
-void frmMain::ShowSelectionValue(QLabel* label, std::int16_t TileSelection::*field, int value) {
-    label->setText(QString::number(value));
-    selection_.*field = static_cast<std::int16_t>(value);
+// Spinners, labels and marquee all show the stored selection. A spinner brought back to a
+// clamped value raises no change of its own: the selection already holds that value.
+void frmMain::ShowSelection() {
+    const QSignalBlocker blockX(vscX);
+    const QSignalBlocker blockY(vscY);
+    const QSignalBlocker blockWidth(vscWidth);
+    const QSignalBlocker blockHeight(vscHeight);
+    vscX->setValue(selection_.SelX);
+    vscY->setValue(selection_.SelY);
+    vscWidth->setValue(selection_.SelWidth);
+    vscHeight->setValue(selection_.SelHeight);
+    lblX->setText(QString::number(selection_.SelX));
+    lblY->setText(QString::number(selection_.SelY));
+    lblWidth->setText(QString::number(selection_.SelWidth));
+    lblHeight->setText(QString::number(selection_.SelHeight));
     UpdateSelectionBox();
-}
-
-void frmMain::KeepWidthInsideGrid() {
-    if (selection_.PassesRightEdge()) {
-        vscWidth->setValue(selection_.WidthToRightEdge());
-    }
-}
-
-void frmMain::KeepHeightInsideGrid() {
-    if (selection_.PassesBottomEdge()) {
-        vscHeight->setValue(selection_.HeightToBottomEdge());
-    }
 }
 
 // Moves the marquee without touching its visibility: hidden after a conversion, it moves unseen.
 void frmMain::UpdateSelectionBox() {
     const MarqueeRect marquee = selection_.Marquee();
-    shaBox->SetLeft(marquee.left);
-    shaBox->SetTop(marquee.top);
-    shaBox->SetWidth(marquee.width);
-    shaBox->SetHeight(marquee.height);
+    shaBox->SetRect(marquee.left, marquee.top, marquee.width, marquee.height);
 }
 
 // Reads the clipboard once: the picture it checks is the picture it shows, even if another
@@ -276,33 +321,28 @@ void frmMain::cmdClear_Click() {
     cmdCopy->setEnabled(false);
 }
 
-// The box keeps its lines apart with line feeds; the char map is copied with CR LF, as built.
 void frmMain::cmdCopy_Click() {
-    QString text = txtCharMap->toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    services_.clipboard.SetText(text);
+    services_.clipboard.AddText(CharMapBoxText());
 }
 
 void frmMain::lblAbout_Click() {
-    services_.messageBox.Inform(kAboutTitle, kAboutPrompt);
+    services_.messageBox.Inform(kAboutTitle, AboutPrompt());
 }
 
-// The area shows its picture again before any pixel is read: the previews of an earlier
-// conversion are all level-0 reds and would otherwise turn a second conversion into zeroes. A
-// spinner click still queued is handled while events are processed, before the selection is read.
+// A spinner click still queued is handled while events are processed, before the selection is
+// read.
 void frmMain::cmdConvert_Click() {
     SetCommandsEnabled(false);
     cmdConvert->setText(kConvertingCaption);
     shaBox->hide();
-    picCharMap->ShowPicture();
     services_.events.ProcessPendingEvents();
 
     std::string text;
     {
-        platform::PictureArea::Surface surface = picCharMap->PixelSurface();
+        platform::PictureArea::Surface surface = picCharMap->RedrawnSurface();
         text = BuildCharMap(selection_, surface, chkComment->isChecked());
     }
-    txtCharMap->setPlainText(QString::fromStdString(text));
+    txtCharMap->setPlainText(QString::fromLatin1(text));
 
     SetCommandsEnabled(true);
     cmdConvert->setText(kConvertCaption);
@@ -315,6 +355,19 @@ void frmMain::SetCommandsEnabled(bool enabled) {
     cmdCopy->setEnabled(enabled);
     cmdClear->setEnabled(enabled);
     txtCharMap->setEnabled(enabled);
+}
+
+// Exactly what the box holds, the user's edits and every no-break space included, with its
+// lines joined by the char map's own line break.
+QString frmMain::CharMapBoxText() const {
+    QStringList lines;
+    for (QTextBlock block = txtCharMap->document()->begin(); block.isValid();
+         block = block.next()) {
+        lines << block.text();
+    }
+    QString text = lines.join(QLatin1String(kLineBreak.data(), kLineBreak.size()));
+    text.replace(QChar::LineSeparator, QLatin1String(kLineBreak.data(), kLineBreak.size()));
+    return text;
 }
 
 std::int32_t frmMain::UnRGB(const std::int32_t& RGBCol, const QString& Colour) const {

@@ -47,7 +47,10 @@ class frmMain : public QWidget {
     [[nodiscard]] std::int32_t UnRGB(const std::int32_t& RGBCol, const QString& Colour) const;
 
   private:
-    void CreateControls();
+    void CreatePictureControls();
+    void CreateCommandButtons();
+    void CreateSelectionControls();
+    void CreateTextControls();
     void SetFocusOrder();
     void ConnectHandlers();
     void CentreOnScreen();
@@ -57,9 +60,7 @@ class frmMain : public QWidget {
     void vscY_Change(int value);
     void vscWidth_Change(int value);
     void vscHeight_Change(int value);
-    void ShowSelectionValue(QLabel* label, std::int16_t TileSelection::*field, int value);
-    void KeepWidthInsideGrid();
-    void KeepHeightInsideGrid();
+    void ShowSelection();
     void UpdateSelectionBox();
 
     void cmdPaste_Click();
@@ -69,6 +70,7 @@ class frmMain : public QWidget {
     void lblAbout_Click();
 
     void SetCommandsEnabled(bool enabled);
+    [[nodiscard]] QString CharMapBoxText() const;
 
     WindowServices services_;
     TileSelection selection_;

@@ -16,7 +16,7 @@ namespace {
 // 0, 1, 2, 3, 0, 1, 2, 3 and on, giving 0xE4E4, 0x3939, 0x4E4E, 0x9393. Tile 1: row r has level
 // r mod 4 throughout, giving 0x0000, 0x5555, 0xAAAA, 0xFFFF.
 QImage TwoTiles() {
-    QImage picture(16, 8, QImage::Format_RGB32);
+    QImage picture(16, 8, QImage::Format_ARGB32);
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
             picture.setPixel(c, r, GreyOfLevel((c + r) % 4));
@@ -68,14 +68,7 @@ const CommandState kConverting{false, false, false, false, false, QStringLiteral
 const CommandState kConverted{true, true, true, true, true, kConvert, false};
 const CommandState kPastedAfterConvert{true, true, true, true, true, kConvert, true};
 
-void SelectTwoTiles(const Window& w) {
-    w.Find<QScrollBar>("vscWidth")->setValue(2);
-    w.Find<QScrollBar>("vscHeight")->setValue(1);
-}
-
-QString ClipboardText() {
-    return QGuiApplication::clipboard()->text();
-}
+constexpr TileSelection kTwoTiles{0, 0, 2, 1};
 
 } // namespace
 
@@ -94,12 +87,16 @@ class CommandsTest : public QObject {
     void clearEmptiesPictureAndText();
     void copyTakesTheEditedText();
     void aboutShowsSevenLines();
+    void copyKeepsEveryCharacterAndThePicture();
+    void translucentPicturesAreCompositedExactly();
+    void realMessageBoxShowsTheInformationIcon();
+    void realClipboardKeepsThePictureBesideCopiedText();
 };
 
 void CommandsTest::pasteShowsThePictureAndEnablesConvert() {
-    const Window w;
+    Window w;
     QCOMPARE(StateOf(w), kAtStart);
-    PutPictureOnClipboard(TwoTiles());
+    w.clipboard.HoldPicture(TwoTiles());
     w.Click("cmdPaste");
     QCOMPARE(StateOf(w), kPasted);
     QCOMPARE(w.Find<platform::PictureArea>("picCharMap")->Picture(), TwoTiles());
@@ -108,8 +105,8 @@ void CommandsTest::pasteShowsThePictureAndEnablesConvert() {
 }
 
 void CommandsTest::pasteWithoutAPictureShowsAMessageAndChangesNothing() {
-    const Window w;
-    PutPictureOnClipboard(TwoTiles());
+    Window w;
+    w.clipboard.HoldPicture(TwoTiles());
     w.Click("cmdPaste");
     w.Click("cmdConvert");
     auto* text = w.Find<QPlainTextEdit>("txtCharMap");
@@ -118,13 +115,12 @@ void CommandsTest::pasteWithoutAPictureShowsAMessageAndChangesNothing() {
     const QString edited = text->toPlainText();
     const CommandState before = StateOf(w);
 
-    QGuiApplication::clipboard()->setText(QStringLiteral("not a picture"));
-    const ShownMessage message = AnswerMessageBox([&] { w.Click("cmdPaste"); });
+    w.clipboard.HoldText(QStringLiteral("not a picture"));
+    w.Click("cmdPaste");
 
-    QVERIFY(message.shown);
-    QCOMPARE(message.text, QStringLiteral("Unable to paste image."));
-    QCOMPARE(message.title, QString());
-    QCOMPARE(message.icon, QMessageBox::Information);
+    QCOMPARE(w.messageBox.shown, 1);
+    QCOMPARE(w.messageBox.prompt, QStringLiteral("Unable to paste image."));
+    QCOMPARE(w.messageBox.title, QString());
     QCOMPARE(StateOf(w), before);
     QCOMPARE(text->toPlainText(), edited);
     QCOMPARE(w.Find<platform::PictureArea>("picCharMap")->Picture(), TwoTiles());
@@ -140,35 +136,29 @@ void CommandsTest::convertWritesTheCharMap_data() {
 void CommandsTest::convertWritesTheCharMap() {
     QFETCH(bool, comments);
     QFETCH(QString, expected);
-    const Window w;
-    PutPictureOnClipboard(TwoTiles());
+    Window w;
+    w.clipboard.HoldPicture(TwoTiles());
     w.Click("cmdPaste");
-    SelectTwoTiles(w);
+    w.Select(kTwoTiles);
     w.Find<QCheckBox>("chkComment")->setChecked(comments);
     w.Click("cmdConvert");
 
     QCOMPARE(StateOf(w), kConverted);
     QCOMPARE(w.Find<QPlainTextEdit>("txtCharMap")->toPlainText(), Unix(expected));
     w.Click("cmdCopy");
-    QCOMPARE(ClipboardText(), expected);
+    QCOMPARE(w.clipboard.Text(), expected);
 }
 
 void CommandsTest::convertingTwiceGivesTheSameText() {
-    const Window w;
-    PutPictureOnClipboard(TwoTiles());
-    w.Click("cmdPaste");
-    SelectTwoTiles(w);
-    w.Click("cmdConvert");
+    Window w;
+    w.PasteSelectConvert(TwoTiles(), kTwoTiles);
     w.Click("cmdConvert");
     QCOMPARE(w.Find<QPlainTextEdit>("txtCharMap")->toPlainText(), Unix(kTwoTilesWithComments));
 }
 
 void CommandsTest::previewsStayInTheFourRedsAndThePictureIsKept() {
-    const Window w;
-    PutPictureOnClipboard(TwoTiles());
-    w.Click("cmdPaste");
-    SelectTwoTiles(w);
-    w.Click("cmdConvert");
+    Window w;
+    w.PasteSelectConvert(TwoTiles(), kTwoTiles);
 
     auto* area = w.Find<platform::PictureArea>("picCharMap");
     QTest::qWait(20);
@@ -191,8 +181,8 @@ void CommandsTest::previewsStayInTheFourRedsAndThePictureIsKept() {
 // A spinner click still queued when events are processed changes the selection converted.
 void CommandsTest::commandsAreLockedWhileConverting() {
     ProbingEventPump pump;
-    const Window w(pump);
-    PutPictureOnClipboard(TwoTiles());
+    Window w(pump);
+    w.clipboard.HoldPicture(TwoTiles());
     w.Click("cmdPaste");
     w.Find<QScrollBar>("vscWidth")->setValue(1);
     w.Find<QScrollBar>("vscHeight")->setValue(1);
@@ -211,8 +201,8 @@ void CommandsTest::commandsAreLockedWhileConverting() {
 }
 
 void CommandsTest::pasteShowsTheMarqueeAgainAfterAConversion() {
-    const Window w;
-    PutPictureOnClipboard(TwoTiles());
+    Window w;
+    w.clipboard.HoldPicture(TwoTiles());
     w.Click("cmdPaste");
     w.Click("cmdConvert");
     QCOMPARE(StateOf(w), kConverted);
@@ -222,19 +212,19 @@ void CommandsTest::pasteShowsTheMarqueeAgainAfterAConversion() {
     QVERIFY(!box->isVisible());
     QCOMPARE(box->Left(), 8);
 
-    QImage second(4, 4, QImage::Format_RGB32);
+    QImage second(4, 4, QImage::Format_ARGB32);
     second.fill(Qt::white);
-    PutPictureOnClipboard(second);
+    w.clipboard.HoldPicture(second);
     w.Click("cmdPaste");
     QCOMPARE(StateOf(w), kPastedAfterConvert);
     QCOMPARE(w.Find<platform::PictureArea>("picCharMap")->Picture(), second);
 }
 
 void CommandsTest::clearEmptiesPictureAndText() {
-    const Window w;
-    PutPictureOnClipboard(TwoTiles());
+    Window w;
+    w.clipboard.HoldPicture(TwoTiles());
     w.Click("cmdPaste");
-    SelectTwoTiles(w);
+    w.Select(kTwoTiles);
     w.Find<QCheckBox>("chkComment")->setChecked(false);
     w.Click("cmdConvert");
     w.Click("cmdClear");
@@ -247,11 +237,8 @@ void CommandsTest::clearEmptiesPictureAndText() {
 }
 
 void CommandsTest::copyTakesTheEditedText() {
-    const Window w;
-    PutPictureOnClipboard(TwoTiles());
-    w.Click("cmdPaste");
-    SelectTwoTiles(w);
-    w.Click("cmdConvert");
+    Window w;
+    w.PasteSelectConvert(TwoTiles(), kTwoTiles);
     auto* text = w.Find<QPlainTextEdit>("txtCharMap");
     text->moveCursor(QTextCursor::End);
     QTest::keyClick(text, Qt::Key_Return);
@@ -259,18 +246,16 @@ void CommandsTest::copyTakesTheEditedText() {
     const CommandState before = StateOf(w);
 
     w.Click("cmdCopy");
-    QCOMPARE(ClipboardText(), kTwoTilesWithComments + QStringLiteral("\r\n// edited"));
+    QCOMPARE(w.clipboard.Text(), kTwoTilesWithComments + QStringLiteral("\r\n// edited"));
     QCOMPARE(StateOf(w), before);
 }
 
 void CommandsTest::aboutShowsSevenLines() {
-    const Window w;
-    const ShownMessage message =
-        AnswerMessageBox([&] { QTest::mouseClick(w.Find<QLabel>("lblAbout"), Qt::LeftButton); });
-    QVERIFY(message.shown);
-    QCOMPARE(message.title, QStringLiteral("About Tilvane..."));
-    QCOMPARE(message.icon, QMessageBox::Information);
-    const QStringList lines = message.text.split(QLatin1Char('\n'));
+    Window w;
+    QTest::mouseClick(w.Find<QLabel>("lblAbout"), Qt::LeftButton);
+    QCOMPARE(w.messageBox.shown, 1);
+    QCOMPARE(w.messageBox.title, QStringLiteral("About Tilvane..."));
+    const QStringList lines = w.messageBox.prompt.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 7);
     QCOMPARE(lines[0], QStringLiteral("Tilvane 1.01"));
     QVERIFY(lines[1].contains(QStringLiteral("2002")));
@@ -278,6 +263,81 @@ void CommandsTest::aboutShowsSevenLines() {
     QCOMPARE(lines[4], QString());
     QCOMPARE(lines[5], QStringLiteral("Converts an image into a DWORD array."));
     QCOMPARE(lines[6], QStringLiteral("Best used with 4 colour greyscale images."));
+}
+
+// A no-break space typed into the box, and a line break the user adds, reach the clipboard as
+// they are, with CR LF; the picture on the clipboard stays there for the next paste, copy after
+// copy.
+void CommandsTest::copyKeepsEveryCharacterAndThePicture() {
+    Window w;
+    w.PasteSelectConvert(TwoTiles(), kTwoTiles);
+    auto* text = w.Find<QPlainTextEdit>("txtCharMap");
+    text->moveCursor(QTextCursor::End);
+    text->insertPlainText(QStringLiteral("\n//\u00A0x\u00A0\u00A0y"));
+
+    w.Click("cmdCopy");
+    w.Click("cmdCopy");
+    QCOMPARE(w.clipboard.Text(),
+             kTwoTilesWithComments + QStringLiteral("\r\n//\u00A0x\u00A0\u00A0y"));
+    QCOMPARE(w.clipboard.Picture(), TwoTiles());
+
+    w.Click("cmdPaste");
+    QCOMPARE(w.messageBox.shown, 0);
+    QCOMPARE(w.Find<platform::PictureArea>("picCharMap")->Picture(), TwoTiles());
+}
+
+// One tile, each row a single colour laid over the teal background (0, 128, 128), worked out
+// by hand with (source * alpha + teal * (255 - alpha)) / 255, rounded:
+//   row 0: black, alpha 0          -> (0, 128, 128), packed 0x808000: level 1, 0x5555
+//   row 1: white, alpha 128        -> (128, 192, 192), 0xC0C080: level 2, 0xAAAA
+//   row 2: white, opaque           -> level 3, 0xFFFF
+//   row 3: black, opaque           -> level 0, 0x0000
+//   row 4: black, alpha 64         -> (0, 96, 96), 0x606000: level 1, 0x5555
+//   row 5: (0, 0, 247), alpha 27   -> (0, 114, 141), 0x8D7200: level 2, 0xAAAA
+//   row 6: (0, 0, 234), alpha 30   -> (0, 113, 140), 0x8C7100: level 1, 0x5555
+//   row 7: white, alpha 200        -> (200, 228, 228), 0xE4E4C8: level 3, 0xFFFF
+// Rows 5 and 6 sit on the level boundary 0x8C8C8C: a painter that rounds the premultiplied
+// source and the background apart gets blue 140 and 141 there, and the opposite levels.
+void CommandsTest::translucentPicturesAreCompositedExactly() {
+#ifdef Q_OS_WIN
+    QSKIP("the background is the desktop colour here, not teal");
+#endif
+    const QRgb rows[] = {qRgba(0, 0, 0, 0),    qRgba(255, 255, 255, 128), qRgba(255, 255, 255, 255),
+                         qRgba(0, 0, 0, 255),  qRgba(0, 0, 0, 64),        qRgba(0, 0, 247, 27),
+                         qRgba(0, 0, 234, 30), qRgba(255, 255, 255, 200)};
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            picture.setPixel(c, r, rows[r]);
+        }
+    }
+    Window w;
+    w.PasteSelectConvert(picture, {0, 0, 1, 1});
+    QCOMPARE(w.CharMapText(),
+             QStringLiteral("static HWORD chCharMap[] = {\n"
+                            "    0x5555, 0xAAAA, 0xFFFF, 0x0000, 0x5555, 0xAAAA, 0x5555, 0xFFFF"
+                            "  // Char 0\n"
+                            "};"));
+}
+
+void CommandsTest::realMessageBoxShowsTheInformationIcon() {
+    platform::SystemMessageBox messageBox;
+    const ShownMessage message = AnswerMessageBox(
+        [&] { messageBox.Inform(QStringLiteral("Title"), QStringLiteral("one\ntwo")); });
+    QVERIFY(message.shown);
+    QCOMPARE(message.title, QStringLiteral("Title"));
+    QCOMPARE(message.text, QStringLiteral("one\ntwo"));
+    QCOMPARE(message.icon, QMessageBox::Information);
+}
+
+void CommandsTest::realClipboardKeepsThePictureBesideCopiedText() {
+    platform::SystemClipboard clipboard;
+    QGuiApplication::clipboard()->setImage(TwoTiles());
+    QCOMPARE(clipboard.Picture(), TwoTiles());
+    clipboard.AddText(QStringLiteral("first"));
+    clipboard.AddText(QStringLiteral("second\r\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("second\r\n"));
+    QCOMPARE(clipboard.Picture(), TwoTiles());
 }
 
 QTEST_MAIN(CommandsTest)

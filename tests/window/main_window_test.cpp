@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QWheelEvent>
 
 using namespace tilvane;
@@ -36,8 +37,7 @@ ShownSelection Shown(const Window& w) {
 void VerifyShows(const Window& w, int x, int y, int width, int height, const QString& step) {
     const ShownSelection shown = Shown(w);
     const int expected[] = {x, y, width, height};
-    const TileSelection stored{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                               static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
+    const TileSelection stored{x, y, width, height};
     for (int i = 0; i < 4; ++i) {
         QVERIFY2(shown.spinners[i] == expected[i],
                  qPrintable(step + " spinner " + QString::number(i)));
@@ -58,6 +58,10 @@ class MainWindowTest : public QObject {
     void controlsStartAsLaidOut();
     void windowIsFixedCentredAndTitled();
     void focusFollowsTheLayoutOrder();
+    void focusStartsOnPaste();
+    void tabWalksTheFocusOrder_data();
+    void tabWalksTheFocusOrder();
+    void focusedSpinnerStepsWithTheArrowKeys();
     void charMapBoxIsAnUnwrappedFixedPitchEditor();
     void loadingSelectsTheWholeGrid();
     void bothArrowsOfEverySpinnerAreClickable();
@@ -74,34 +78,38 @@ void MainWindowTest::controlsStartAsLaidOut_data() {
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("alignment");
 
+    // Labels draw their text from the top of their box; the rest have no alignment to check.
+    const int left = Qt::AlignLeft | Qt::AlignTop;
+    const int centred = Qt::AlignHCenter | Qt::AlignTop;
     const auto row = [](const char* name, const char* kind, QRect geometry, const char* caption,
-                        bool enabled) {
+                        bool enabled, int alignment = 0) {
         QTest::newRow(name) << QString::fromLatin1(kind) << geometry << QString::fromUtf8(caption)
-                            << enabled;
+                            << enabled << alignment;
     };
     row("picCharMap", "tilvane::platform::PictureArea", {8, 8, 260, 132}, "", true);
     row("cmdPaste", "QPushButton", {280, 32, 113, 25}, "Paste from Clipboard", true);
     row("cmdConvert", "QPushButton", {400, 32, 113, 25}, "Convert to Char Map", false);
     row("cmdCopy", "QPushButton", {280, 72, 113, 25}, "Copy to Clipboard", false);
     row("cmdClear", "QPushButton", {400, 72, 113, 25}, "Clear Image && Text", true);
-    row("lblX1", "QLabel", {288, 114, 41, 17}, "X Pos:", true);
-    row("lblX", "QLabel", {336, 112, 33, 17}, "0", true);
+    row("lblX1", "QLabel", {288, 114, 41, 17}, "X Pos:", true, left);
+    row("lblX", "QLabel", {336, 112, 33, 17}, "0", true, centred);
     row("vscX", "tilvane::platform::Spinner", {368, 112, 17, 17}, "0", true);
-    row("lblY1", "QLabel", {408, 114, 41, 17}, "Y Pos:", true);
-    row("lblY", "QLabel", {456, 112, 33, 17}, "0", true);
+    row("lblY1", "QLabel", {408, 114, 41, 17}, "Y Pos:", true, left);
+    row("lblY", "QLabel", {456, 112, 33, 17}, "0", true, centred);
     row("vscY", "tilvane::platform::Spinner", {488, 112, 17, 17}, "0", true);
-    row("lblWidth1", "QLabel", {288, 138, 41, 17}, "Width:", true);
-    row("lblWidth", "QLabel", {336, 136, 33, 17}, "32", true);
+    row("lblWidth1", "QLabel", {288, 138, 41, 17}, "Width:", true, left);
+    row("lblWidth", "QLabel", {336, 136, 33, 17}, "32", true, centred);
     row("vscWidth", "tilvane::platform::Spinner", {368, 136, 17, 17}, "32", true);
-    row("lblHeight1", "QLabel", {408, 138, 41, 17}, "Height:", true);
-    row("lblHeight", "QLabel", {456, 136, 33, 17}, "16", true);
+    row("lblHeight1", "QLabel", {408, 138, 41, 17}, "Height:", true, left);
+    row("lblHeight", "QLabel", {456, 136, 33, 17}, "16", true, centred);
     row("vscHeight", "tilvane::platform::Spinner", {488, 136, 17, 17}, "16", true);
     row("chkComment", "QCheckBox", {32, 144, 209, 17}, "Include Char numbers as line comments",
         true);
     row("txtCharMap", "QPlainTextEdit", {8, 168, 505, 249}, "", true);
     row("lblAbout", "tilvane::platform::ClickableLabel", {320, 8, 153, 17},
-        "\u00A9 2002 the Tilvane project", true);
+        "\u00A9 2002 the Tilvane project", true, centred);
 }
 
 // After loading, so the spinners and value labels show the whole grid.
@@ -110,8 +118,9 @@ void MainWindowTest::controlsStartAsLaidOut() {
     QFETCH(QRect, geometry);
     QFETCH(QString, caption);
     QFETCH(bool, enabled);
+    QFETCH(int, alignment);
 
-    const Window w;
+    Window w;
     const auto* control = w.Find<QWidget>(QTest::currentDataTag());
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
     QCOMPARE(control->geometry(), geometry);
@@ -123,6 +132,7 @@ void MainWindowTest::controlsStartAsLaidOut() {
         shownCaption = button->text();
     } else if (const auto* label = qobject_cast<const QLabel*>(control)) {
         shownCaption = label->text();
+        QCOMPARE(static_cast<int>(label->alignment()), alignment);
     } else if (const auto* spinner = qobject_cast<const QScrollBar*>(control)) {
         shownCaption = QString::number(spinner->value());
     } else if (const auto* text = qobject_cast<const QPlainTextEdit*>(control)) {
@@ -132,7 +142,7 @@ void MainWindowTest::controlsStartAsLaidOut() {
 }
 
 void MainWindowTest::windowIsFixedCentredAndTitled() {
-    const Window w;
+    Window w;
     QCOMPARE(w.window->objectName(), QStringLiteral("frmMain"));
     QCOMPARE(w.window->windowTitle(), QStringLiteral("Tilvane"));
     QCOMPARE(w.window->size(), QSize(520, 423));
@@ -158,7 +168,7 @@ void MainWindowTest::windowIsFixedCentredAndTitled() {
 }
 
 void MainWindowTest::focusFollowsTheLayoutOrder() {
-    const Window w;
+    Window w;
     const QStringList expected = {"cmdPaste",   "cmdConvert", "cmdCopy",   "cmdClear",
                                   "vscX",       "vscY",       "vscWidth",  "vscHeight",
                                   "txtCharMap", "picCharMap", "chkComment"};
@@ -173,8 +183,83 @@ void MainWindowTest::focusFollowsTheLayoutOrder() {
     QCOMPARE(order, expected);
 }
 
+void MainWindowTest::focusStartsOnPaste() {
+    Window w;
+    QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("cmdPaste"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    w.clipboard.HoldPicture(picture);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(w.Find<QPushButton>("cmdConvert")->isEnabled());
+}
+
+void MainWindowTest::tabWalksTheFocusOrder_data() {
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QStringList>("order");
+    // Convert and Copy are disabled until a picture is pasted and converted.
+    QTest::newRow("at start") << false << QStringList{"cmdPaste",   "cmdClear",   "vscX",
+                                                      "vscY",       "vscWidth",   "vscHeight",
+                                                      "txtCharMap", "picCharMap", "chkComment"};
+    QTest::newRow("after converting")
+        << true
+        << QStringList{"cmdPaste", "cmdConvert", "cmdCopy",    "cmdClear",   "vscX",      "vscY",
+                       "vscWidth", "vscHeight",  "txtCharMap", "picCharMap", "chkComment"};
+}
+
+// Tab walks the order and comes round to the start; Shift+Tab walks it backwards.
+void MainWindowTest::tabWalksTheFocusOrder() {
+    QFETCH(bool, pasted);
+    QFETCH(QStringList, order);
+    Window w;
+    if (pasted) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        w.PasteSelectConvert(picture, kWholeGrid);
+    }
+    w.Find<QWidget>("cmdPaste")->setFocus();
+    const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+
+    QStringList forwards{focused()};
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forwards << focused();
+    }
+    QCOMPARE(forwards, order + QStringList{order.front()});
+
+    QStringList backwards{focused()};
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backwards << focused();
+    }
+    QStringList reversed(order.rbegin(), order.rend());
+    QCOMPARE(backwards, QStringList{order.front()} + reversed);
+}
+
+// Reached by the keyboard alone, a spinner steps one a key, Up raising, and shows its focus.
+void MainWindowTest::focusedSpinnerStepsWithTheArrowKeys() {
+    Window w;
+    // Paste, Clear, X, Y, Width: Convert and Copy are still disabled.
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    auto* spinner = w.Find<QScrollBar>("vscWidth");
+    QCOMPARE(QApplication::focusWidget(), spinner);
+    const QImage unfocusedLook = [&] {
+        w.Find<QWidget>("vscHeight")->setFocus();
+        return spinner->grab().toImage();
+    }();
+    spinner->setFocus();
+    QVERIFY2(spinner->grab().toImage() != unfocusedLook, "the focused spinner looks the same");
+
+    QTest::keyClick(spinner, Qt::Key_Down);
+    QTest::keyClick(spinner, Qt::Key_Down);
+    VerifyShows(w, 0, 0, 30, 16, "width lowered twice");
+    QTest::keyClick(spinner, Qt::Key_Up);
+    VerifyShows(w, 0, 0, 31, 16, "width raised once");
+}
+
 void MainWindowTest::charMapBoxIsAnUnwrappedFixedPitchEditor() {
-    const Window w;
+    Window w;
     const auto* text = w.Find<QPlainTextEdit>("txtCharMap");
     QVERIFY(!text->isReadOnly());
     QCOMPARE(text->lineWrapMode(), QPlainTextEdit::NoWrap);
@@ -185,13 +270,13 @@ void MainWindowTest::charMapBoxIsAnUnwrappedFixedPitchEditor() {
 }
 
 void MainWindowTest::loadingSelectsTheWholeGrid() {
-    const Window w;
+    Window w;
     VerifyShows(w, 0, 0, 32, 16, "after loading");
     QCOMPARE(w.window->Selection().Marquee(), (MarqueeRect{0, 0, 257, 129}));
 }
 
 void MainWindowTest::bothArrowsOfEverySpinnerAreClickable() {
-    const Window w;
+    Window w;
     for (const char* name : {"vscX", "vscY", "vscWidth", "vscHeight"}) {
         const auto* spinner = w.Find<QScrollBar>(name);
         const QRect up = ArrowRect(spinner, kUpArrow);
@@ -204,14 +289,14 @@ void MainWindowTest::bothArrowsOfEverySpinnerAreClickable() {
 }
 
 void MainWindowTest::raisingXOnTheWholeGridShrinksTheWidth() {
-    const Window w;
+    Window w;
     w.ClickArrow("vscX", kUpArrow);
     VerifyShows(w, 1, 0, 31, 16, "x raised");
     QCOMPARE(w.window->Selection().Marquee(), (MarqueeRect{8, 0, 249, 129}));
 }
 
 void MainWindowTest::wideningPastTheRightEdgeSnapsBack() {
-    const Window w;
+    Window w;
     w.Find<QScrollBar>("vscX")->setValue(20);
     VerifyShows(w, 20, 0, 12, 16, "x at 20");
     w.ClickArrow("vscWidth", kUpArrow);
@@ -219,7 +304,7 @@ void MainWindowTest::wideningPastTheRightEdgeSnapsBack() {
 }
 
 void MainWindowTest::movingUpNeverRegrowsTheHeight() {
-    const Window w;
+    Window w;
     w.Find<QScrollBar>("vscY")->setValue(15);
     VerifyShows(w, 0, 15, 32, 1, "y at 15");
     w.ClickArrow("vscY", kDownArrow);
@@ -231,7 +316,7 @@ void MainWindowTest::movingUpNeverRegrowsTheHeight() {
 // A small model of the keep-inside rule, written apart from the window's, checked after every
 // click on a real arrow.
 void MainWindowTest::randomArrowClicksKeepTheSelectionInsideTheGrid() {
-    const Window w;
+    Window w;
     struct Model {
         int x = 0, y = 0, width = 32, height = 16;
     } model;
@@ -270,7 +355,7 @@ void MainWindowTest::randomArrowClicksKeepTheSelectionInsideTheGrid() {
 }
 
 void MainWindowTest::keysAndWheelStepLikeTheArrows() {
-    const Window w;
+    Window w;
     auto* spinner = w.Find<QScrollBar>("vscY");
     spinner->setFocus();
     QTest::keyClick(spinner, Qt::Key_Up);
@@ -287,7 +372,7 @@ void MainWindowTest::keysAndWheelStepLikeTheArrows() {
 }
 
 void MainWindowTest::unRgbTakesOneChannel() {
-    const Window w;
+    Window w;
     const std::int32_t brown = 86 + 256 * 52 + 65536 * 18;
     const std::int32_t green = 255 * 256;
     QCOMPARE(w.window->UnRGB(brown, QStringLiteral("r")), 86);

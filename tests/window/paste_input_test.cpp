@@ -181,9 +181,9 @@ void PasteInputTest::anyClipboardContentIsShownOrReported() {
     QFETCH(Outcome, outcome);
     QFETCH(QSize, shownSize);
 
-    const Window w;
-    const QImage earlier = Filled(8, 8, QImage::Format_RGB32, qRgb(200, 200, 200));
-    PutPictureOnClipboard(earlier);
+    Window w;
+    const QImage earlier = Filled(8, 8, QImage::Format_ARGB32, qRgb(200, 200, 200));
+    w.clipboard.HoldPicture(earlier);
     w.Click("cmdPaste");
     w.Click("cmdConvert");
     auto* text = w.Find<QPlainTextEdit>("txtCharMap");
@@ -193,12 +193,13 @@ void PasteInputTest::anyClipboardContentIsShownOrReported() {
     auto* area = w.Find<platform::PictureArea>("picCharMap");
     const auto* box = w.Find<platform::Marquee>("shaBox");
 
-    PutOnClipboard(make());
-    const ShownMessage message = AnswerMessageBox([&] { w.Click("cmdPaste"); });
+    w.clipboard.Hold(make());
+    w.Click("cmdPaste");
+    const bool messageShown = w.messageBox.shown > 0;
 
-    if (outcome == Outcome::Message || (outcome == Outcome::Either && message.shown)) {
-        QVERIFY2(message.shown, "no message for a clipboard without a picture");
-        QCOMPARE(message.text, QStringLiteral("Unable to paste image."));
+    if (outcome == Outcome::Message || (outcome == Outcome::Either && messageShown)) {
+        QVERIFY2(messageShown, "no message for a clipboard without a picture");
+        QCOMPARE(w.messageBox.prompt, QStringLiteral("Unable to paste image."));
         QCOMPARE(area->Picture(), earlier);
         QCOMPARE(text->toPlainText(), textBefore);
         QVERIFY(!box->isVisible());
@@ -207,7 +208,7 @@ void PasteInputTest::anyClipboardContentIsShownOrReported() {
         }
         return;
     }
-    QVERIFY2(!message.shown, qPrintable(message.text));
+    QVERIFY2(!messageShown, qPrintable(w.messageBox.prompt));
     QCOMPARE(area->Picture().size(), shownSize);
     QVERIFY(box->isVisible());
     QCOMPARE(text->toPlainText(), textBefore);

@@ -70,7 +70,7 @@ void PictureAreaTest::showsThePictureUnscaledOverTheBackground() {
     const QImage picture = Checkerboard(300, 40);
     area.SetPicture(picture);
     const QImage screen = OnScreen(area);
-    auto surface = area.PixelSurface();
+    auto surface = area.RedrawnSurface();
     for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(255, 39), QPoint(17, 23)}) {
         QCOMPARE(ShownPixel(screen, area, p.x(), p.y()), picture.pixel(p));
         const QRgb rgb = picture.pixel(p);
@@ -88,20 +88,20 @@ void PictureAreaTest::drawShowsInAReadAndLeavesThePictureAlone() {
     area.SetPicture(Checkerboard(256, 128));
     const QImage stored = area.Picture();
     {
-        auto surface = area.PixelSurface();
+        auto surface = area.RedrawnSurface();
         surface.Draw(5, 7, PackColour(128, 0, 0));
         QCOMPARE(surface.Read(5, 7), PackColour(128, 0, 0));
     }
     QCOMPARE(ShownPixel(OnScreen(area), area, 5, 7), qRgb(128, 0, 0));
     QCOMPARE(area.Picture(), stored);
 
-    area.ShowPicture();
+    { const auto redrawn = area.RedrawnSurface(); }
     QCOMPARE(ShownPixel(OnScreen(area), area, 5, 7), stored.pixel(5, 7));
 }
 
 void PictureAreaTest::readsOutsideTheSurfaceAreUnreadable() {
     PictureArea area;
-    auto surface = area.PixelSurface();
+    auto surface = area.RedrawnSurface();
     for (const QPoint p : {QPoint(-1, 0), QPoint(0, -1), QPoint(256, 0), QPoint(0, 128)}) {
         QCOMPARE(surface.Read(p.x(), p.y()), tilvane::kUnreadablePixel);
         surface.Draw(p.x(), p.y(), 0);
@@ -114,7 +114,7 @@ void PictureAreaTest::transparentPixelsShowTheBackground() {
     picture.setPixel(0, 0, qRgba(255, 255, 255, 0));
     picture.setPixel(1, 0, qRgba(255, 255, 255, 255));
     area.SetPicture(picture);
-    auto surface = area.PixelSurface();
+    auto surface = area.RedrawnSurface();
     const QColor background = area.Background();
     QCOMPARE(surface.Read(0, 0),
              PackColour(background.red(), background.green(), background.blue()));
@@ -126,10 +126,7 @@ void PictureAreaTest::marqueeInvertsItsOutlineOnly() {
     area.setGeometry(0, 0, 260, 132);
     area.SetPicture(Checkerboard(256, 128));
     Marquee marquee(area);
-    marquee.SetLeft(8);
-    marquee.SetTop(16);
-    marquee.SetWidth(17);
-    marquee.SetHeight(9);
+    marquee.SetRect(8, 16, 17, 9);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
 

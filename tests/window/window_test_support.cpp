@@ -3,13 +3,47 @@
 #include "style.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleOptionSlider>
 #include <QTimer>
 
 namespace tilvane::testing {
+
+FakeClipboard::FakeClipboard() : content_(std::make_unique<QMimeData>()) {}
+
+FakeClipboard::~FakeClipboard() = default;
+
+void FakeClipboard::Hold(QMimeData* content) {
+    content_.reset(content);
+}
+
+void FakeClipboard::HoldPicture(const QImage& picture) {
+    auto* content = new QMimeData;
+    content->setImageData(picture);
+    Hold(content);
+}
+
+void FakeClipboard::HoldText(const QString& text) {
+    auto* content = new QMimeData;
+    content->setText(text);
+    Hold(content);
+}
+
+QImage FakeClipboard::Picture() {
+    return platform::PictureFromMimeData(content_.get());
+}
+
+void FakeClipboard::AddText(const QString& text) {
+    Hold(platform::TextBesideHeldFormats(text, content_.get()));
+}
+
+void FakeMessageBox::Inform(const QString& title_, const QString& prompt_) {
+    ++shown;
+    title = title_;
+    prompt = prompt_;
+}
 
 Window::Window() : Window(events) {}
 
@@ -29,6 +63,24 @@ void Window::Click(const char* buttonName) const {
 void Window::ClickArrow(const char* spinnerName, QStyle::SubControl arrow) const {
     auto* spinner = Find<QScrollBar>(spinnerName);
     QTest::mouseClick(spinner, Qt::LeftButton, {}, ArrowRect(spinner, arrow).center());
+}
+
+void Window::Select(const TileSelection& selection) const {
+    Find<QScrollBar>("vscX")->setValue(selection.SelX);
+    Find<QScrollBar>("vscY")->setValue(selection.SelY);
+    Find<QScrollBar>("vscWidth")->setValue(selection.SelWidth);
+    Find<QScrollBar>("vscHeight")->setValue(selection.SelHeight);
+}
+
+void Window::PasteSelectConvert(const QImage& picture, const TileSelection& selection) {
+    clipboard.HoldPicture(picture);
+    Click("cmdPaste");
+    Select(selection);
+    Click("cmdConvert");
+}
+
+QString Window::CharMapText() const {
+    return Find<QPlainTextEdit>("txtCharMap")->toPlainText();
 }
 
 QRect ArrowRect(const QScrollBar* spinner, QStyle::SubControl arrow) {
@@ -69,18 +121,35 @@ void ProbingEventPump::ProcessPendingEvents() {
     }
 }
 
-void PutOnClipboard(QMimeData* mime) {
-    QGuiApplication::clipboard()->setMimeData(mime);
-}
-
-void PutPictureOnClipboard(const QImage& picture) {
-    QGuiApplication::clipboard()->setImage(picture);
-}
-
 QRgb GreyOfLevel(int level) {
     static constexpr QRgb kGreys[] = {qRgb(0, 0, 0), qRgb(100, 100, 100), qRgb(180, 180, 180),
                                       qRgb(255, 255, 255)};
     return kGreys[level];
+}
+
+namespace {
+
+qint64 StatusFigure(const char* name) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(name)) {
+            return line.mid(qstrlen(name)).trimmed().split(' ').front().toLongLong() * 1024;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+qint64 PeakResidentBytes() {
+    return StatusFigure("VmHWM:");
+}
+
+qint64 ResidentBytes() {
+    return StatusFigure("VmRSS:");
 }
 
 } // namespace tilvane::testing

@@ -8,6 +8,7 @@
 #include "picture_area.h"
 
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -16,10 +17,41 @@
 
 namespace tilvane::testing {
 
-// The real window on the real services, shown.
+// A clipboard of the test's own. It holds mime data as the system clipboard would and finds
+// its picture, and keeps formats beside copied text, by the same rules as the real one.
+class FakeClipboard final : public platform::Clipboard {
+  public:
+    FakeClipboard();
+    ~FakeClipboard() override;
+
+    // Takes the mime data over.
+    void Hold(QMimeData* content);
+    void HoldPicture(const QImage& picture);
+    void HoldText(const QString& text);
+    [[nodiscard]] const QMimeData& Content() const { return *content_; }
+    [[nodiscard]] QString Text() const { return content_->text(); }
+
+    QImage Picture() override;
+    void AddText(const QString& text) override;
+
+  private:
+    std::unique_ptr<QMimeData> content_;
+};
+
+// What the window asked a message box to show, without showing one.
+class FakeMessageBox final : public platform::MessageBox {
+  public:
+    int shown = 0;
+    QString title;
+    QString prompt;
+
+    void Inform(const QString& title, const QString& prompt) override;
+};
+
+// The real window on fake clipboard and message box, shown.
 struct Window {
-    platform::SystemClipboard clipboard;
-    platform::SystemMessageBox messageBox;
+    FakeClipboard clipboard;
+    FakeMessageBox messageBox;
     platform::SystemEventPump events;
     std::unique_ptr<frmMain> window;
 
@@ -37,14 +69,20 @@ struct Window {
     void Click(const char* buttonName) const;
     // Clicks the spinner's up or down arrow with the mouse, where the style draws it.
     void ClickArrow(const char* spinnerName, QStyle::SubControl arrow) const;
+    // Sets the selection through the spinners: position first, then size.
+    void Select(const TileSelection& selection) const;
+    // The opening most tests share: the picture pasted, the selection made, converted.
+    void PasteSelectConvert(const QImage& picture, const TileSelection& selection);
+    [[nodiscard]] QString CharMapText() const;
 };
 
+inline constexpr TileSelection kWholeGrid{0, 0, kGridColumns, kGridRows};
 inline constexpr QStyle::SubControl kUpArrow = QStyle::SC_ScrollBarSubLine;
 inline constexpr QStyle::SubControl kDownArrow = QStyle::SC_ScrollBarAddLine;
 
 QRect ArrowRect(const QScrollBar* spinner, QStyle::SubControl arrow);
 
-// What a message box showed before the test dismissed it with OK.
+// What a real message box showed before the test dismissed it with OK.
 struct ShownMessage {
     bool shown = false;
     QString title;
@@ -62,11 +100,11 @@ class ProbingEventPump final : public platform::EventPump {
     void ProcessPendingEvents() override;
 };
 
-// Puts the mime data on the system clipboard, which takes it over.
-void PutOnClipboard(QMimeData* mime);
-void PutPictureOnClipboard(const QImage& picture);
-
 // The grey of each of the four shades, with the level a conversion gives it.
 QRgb GreyOfLevel(int level);
+
+// The most memory the process has held at once so far, in bytes (Linux only; 0 elsewhere).
+qint64 PeakResidentBytes();
+qint64 ResidentBytes();
 
 } // namespace tilvane::testing

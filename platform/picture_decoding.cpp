@@ -1,0 +1,110 @@
+#include "picture_decoding.h"
+
+#include "png_decoding.h"
+#include "tile_selection.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+
+namespace tilvane::platform {
+
+namespace {
+
+// Where the fields of a BMP's file and information headers lie.
+constexpr qsizetype kBmpPixelOffsetAt = 10;
+constexpr qsizetype kBmpInfoSizeAt = 14;
+constexpr qsizetype kBmpWidthAt = 18;
+constexpr qsizetype kBmpHeightAt = 22;
+constexpr qsizetype kBmpBitCountAt = 28;
+constexpr qsizetype kBmpCompressionAt = 30;
+constexpr qsizetype kBmpImageSizeAt = 34;
+constexpr qsizetype kBmpHeadersEnd = 54;
+constexpr quint32 kBmpUncompressed = 0;
+constexpr quint32 kBmpBitFields = 3;
+
+template <typename T> T LittleEndianAt(const QByteArray& bytes, qsizetype at) {
+    return qFromLittleEndian<T>(bytes.constData() + at);
+}
+
+// An uncompressed BMP keeps its rows in full at a fixed stride, the top row last unless the
+// height is negative. For a picture taller than the area, the BMP cut down to the rows the area
+// shows: the headers with the height made 128 and the pixel offset moved to the first of those
+// rows, then those rows alone. Anything else (compressed, or too short for its own headers) is
+// returned unchanged, for the reader to judge.
+QByteArray TopRowsOfBmp(const QByteArray& bmp) {
+    if (!bmp.startsWith("BM") || bmp.size() < kBmpHeadersEnd ||
+        LittleEndianAt<quint32>(bmp, kBmpInfoSizeAt) < 40) {
+        return bmp;
+    }
+    const auto compression = LittleEndianAt<quint32>(bmp, kBmpCompressionAt);
+    const auto width = LittleEndianAt<qint32>(bmp, kBmpWidthAt);
+    const auto height = LittleEndianAt<qint32>(bmp, kBmpHeightAt);
+    const auto bitCount = LittleEndianAt<quint16>(bmp, kBmpBitCountAt);
+    const auto pixelOffset = LittleEndianAt<quint32>(bmp, kBmpPixelOffsetAt);
+    const bool bottomUp = height > 0;
+    const qint64 rows = bottomUp ? qint64{height} : -qint64{height};
+    if ((compression != kBmpUncompressed && compression != kBmpBitFields) || width <= 0 ||
+        rows <= kGridPixelHeight || pixelOffset < kBmpHeadersEnd || pixelOffset > bmp.size()) {
+        return bmp;
+    }
+    const qint64 stride = (qint64{width} * bitCount + 31) / 32 * 4;
+    const qint64 firstKeptRow = bottomUp ? rows - kGridPixelHeight : 0;
+    const qint64 keptFrom = pixelOffset + firstKeptRow * stride;
+    const qint64 keptBytes = stride * kGridPixelHeight;
+    if (keptFrom + keptBytes > bmp.size()) {
+        return bmp;
+    }
+    QByteArray cut = bmp.left(pixelOffset) + bmp.mid(keptFrom, keptBytes);
+    const qint32 keptHeight = bottomUp ? kGridPixelHeight : -kGridPixelHeight;
+    qToLittleEndian<quint32>(static_cast<quint32>(cut.size()), cut.data() + 2);
+    qToLittleEndian<qint32>(keptHeight, cut.data() + kBmpHeightAt);
+    qToLittleEndian<quint32>(static_cast<quint32>(keptBytes), cut.data() + kBmpImageSizeAt);
+    return cut;
+}
+
+// Any format Qt has a reader for, asking the reader for the area's corner alone where it can
+// decode just that.
+DecodedPicture ReadWithQt(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    if (reader.supportsOption(QImageIOHandler::ClipRect)) {
+        if (const QSize size = reader.size(); size.isValid()) {
+            reader.setClipRect(QRect(0, 0, std::min(size.width(), kGridPixelWidth),
+                                     std::min(size.height(), kGridPixelHeight)));
+        }
+    }
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        return {{}, reader.errorString()};
+    }
+    return {AreaPart(picture), {}};
+}
+
+} // namespace
+
+QImage AreaPart(const QImage& picture) {
+    const QImage part = picture.width() > kGridPixelWidth || picture.height() > kGridPixelHeight
+                            ? picture.copy(0, 0, std::min(picture.width(), kGridPixelWidth),
+                                           std::min(picture.height(), kGridPixelHeight))
+                            : picture;
+    return part.convertToFormat(QImage::Format_ARGB32);
+}
+
+DecodedPicture DecodePicture(const QByteArray& bytes) {
+    if (bytes.isEmpty()) {
+        return {{}, QStringLiteral("no picture data")};
+    }
+    if (IsPng(bytes)) {
+        if (!PngChunksFit(bytes)) {
+            return {{}, QStringLiteral("a PNG chunk runs past the end of the data")};
+        }
+        DecodedPicture decoded;
+        decoded.picture = ReadPngTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &decoded.error);
+        return decoded;
+    }
+    return ReadWithQt(TopRowsOfBmp(bytes));
+}
+
+} // namespace tilvane::platform

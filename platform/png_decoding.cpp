@@ -1,0 +1,190 @@
+#include "png_decoding.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <bit>
+#include <csetjmp>
+#include <cstring>
+#include <png.h>
+#include <vector>
+
+namespace tilvane::platform {
+
+namespace {
+
+constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+constexpr qsizetype kSignatureSize = 8;
+constexpr qsizetype kChunkOverhead = 12; // length, type and CRC
+constexpr quint32 kLargestChunkLength = 0x7FFFFFFF;
+
+// Widest and tallest pictures the decoder accepts, and the most memory the kept rows may take:
+// 128 rows of a 16384-pixel-wide picture take 8 MB.
+constexpr png_uint_32 kLargestEdge = 1u << 20;
+constexpr std::size_t kMostKeptRowBytes = std::size_t{64} << 20;
+// Ancillary chunks (text, colour profiles) are decompressed by the decoder; this bounds them.
+constexpr png_alloc_size_t kLargestChunkAllocation = 8u << 20;
+
+// Where the decoder reads from and where its errors go. Plain data only: it survives the
+// decoder's long jump out of an error.
+struct Source {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    std::size_t position = 0;
+    char error[128] = {};
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, std::size_t length) {
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (length > source->size - source->position) {
+        png_error(png, "the picture data ends early");
+    }
+    std::memcpy(out, source->data + source->position, length);
+    source->position += length;
+}
+
+void KeepError(png_structp png, png_const_charp message) {
+    auto* source = static_cast<Source*>(png_get_error_ptr(png));
+    std::strncpy(source->error, message, sizeof source->error - 1);
+    png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// One decoding: the decoder's state and every buffer it fills live here, not on the stack of
+// the function that may be left by a long jump.
+class PngReader {
+  public:
+    explicit PngReader(const QByteArray& bytes) {
+        source_.data = reinterpret_cast<const unsigned char*>(bytes.constData());
+        source_.size = static_cast<std::size_t>(bytes.size());
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source_, KeepError, IgnoreWarning);
+        if (png_ != nullptr) {
+            info_ = png_create_info_struct(png_);
+        }
+    }
+    ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    bool Read(int maxWidth, int maxHeight) {
+        if (png_ == nullptr || info_ == nullptr) {
+            std::strncpy(source_.error, "out of memory", sizeof source_.error - 1);
+            return false;
+        }
+        if (setjmp(png_jmpbuf(png_))) {
+            return false;
+        }
+        png_set_read_fn(png_, &source_, ReadFromMemory);
+        png_set_user_limits(png_, kLargestEdge, kLargestEdge);
+        png_set_chunk_malloc_max(png_, kLargestChunkAllocation);
+        png_read_info(png_, info_);
+        const png_uint_32 width = png_get_image_width(png_, info_);
+        const png_uint_32 height = png_get_image_height(png_, info_);
+        const int passes = AskForEightBitArgb();
+        png_read_update_info(png_, info_);
+        rowBytes_ = png_get_rowbytes(png_, info_);
+        if (rowBytes_ != std::size_t{width} * 4) {
+            png_error(png_, "unexpected pixel layout");
+        }
+        keptWidth_ = static_cast<int>(std::min<png_uint_32>(width, maxWidth));
+        keptHeight_ = static_cast<int>(std::min<png_uint_32>(height, maxHeight));
+        if (rowBytes_ * keptHeight_ > kMostKeptRowBytes) {
+            png_error(png_, "the picture is too wide");
+        }
+        keptRows_.assign(rowBytes_ * keptHeight_, 0);
+        scratchRow_.assign(rowBytes_, 0);
+        for (int pass = 0; pass < passes; ++pass) {
+            // A file that is not interlaced has one pass, and its rows below the kept ones are
+            // never needed: decoding stops there.
+            const png_uint_32 rows = passes == 1 ? static_cast<png_uint_32>(keptHeight_) : height;
+            for (png_uint_32 y = 0; y < rows; ++y) {
+                png_read_row(png_, RowBuffer(y), nullptr);
+            }
+        }
+        return true;
+    }
+
+    [[nodiscard]] QImage Picture() const {
+        QImage picture(keptWidth_, keptHeight_, QImage::Format_ARGB32);
+        if (picture.isNull()) {
+            return picture;
+        }
+        for (int y = 0; y < keptHeight_; ++y) {
+            std::memcpy(picture.scanLine(y), keptRows_.data() + rowBytes_ * y,
+                        static_cast<std::size_t>(keptWidth_) * 4);
+        }
+        return picture;
+    }
+
+    [[nodiscard]] QString Error() const { return QString::fromLatin1(source_.error); }
+
+  private:
+    // Every kind of PNG (palette, grey, 16-bit, with or without alpha) comes out as one 32-bit
+    // 0xAARRGGBB value a pixel, not premultiplied; 16-bit channels are rounded to 8 bits.
+    // Returns the number of passes the rows are delivered in.
+    int AskForEightBitArgb() {
+        png_set_expand(png_);
+        png_set_scale_16(png_);
+        png_set_gray_to_rgb(png_);
+        png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);
+        if constexpr (std::endian::native == std::endian::little) {
+            png_set_bgr(png_);
+        } else {
+            png_set_swap_alpha(png_);
+        }
+        return png_set_interlace_handling(png_);
+    }
+
+    // Each pass adds pixels to the rows it delivers, so a kept row keeps its buffer across the
+    // passes; rows below the kept ones pass through one scratch row.
+    png_bytep RowBuffer(png_uint_32 y) {
+        return y < static_cast<png_uint_32>(keptHeight_) ? keptRows_.data() + rowBytes_ * y
+                                                         : scratchRow_.data();
+    }
+
+    Source source_;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    std::size_t rowBytes_ = 0;
+    int keptWidth_ = 0;
+    int keptHeight_ = 0;
+    std::vector<png_byte> keptRows_;
+    std::vector<png_byte> scratchRow_;
+};
+
+} // namespace
+
+bool IsPng(const QByteArray& bytes) {
+    return bytes.startsWith(QByteArrayView(kSignature, kSignatureSize));
+}
+
+bool PngChunksFit(const QByteArray& bytes) {
+    qsizetype position = kSignatureSize;
+    while (position + kChunkOverhead <= bytes.size()) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + position);
+        if (length > kLargestChunkLength || length > bytes.size() - position - kChunkOverhead) {
+            return false;
+        }
+        const QByteArrayView type(bytes.constData() + position + 4, 4);
+        position += kChunkOverhead + length;
+        if (type == "IEND") {
+            return true;
+        }
+    }
+    return position == bytes.size();
+}
+
+QImage ReadPngTopLeft(const QByteArray& bytes, int maxWidth, int maxHeight, QString* reason) {
+    PngReader reader(bytes);
+    if (!reader.Read(maxWidth, maxHeight)) {
+        *reason = reader.Error();
+        return {};
+    }
+    QImage picture = reader.Picture();
+    if (picture.isNull()) {
+        *reason = QStringLiteral("out of memory");
+    }
+    return picture;
+}
+
+} // namespace tilvane::platform
