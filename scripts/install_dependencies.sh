@@ -6,10 +6,11 @@ set -euo pipefail
 packages=(
     # build and unit tests
     g++ cmake make libgtest-dev libbenchmark-dev clang-format
-    # the window
-    qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation
-    # end-to-end tests on a real X server and clipboard
-    xvfb xdotool xclip
+    # the window and its picture decoding
+    qt6-base-dev qt6-qpa-plugins libgl-dev libpng-dev zlib1g-dev fonts-dejavu-core fonts-liberation
+    # end-to-end tests on a real X server and clipboard: clipboard owners of the tests' own
+    # (python3-xlib) and a real GTK application's clipboard (python3-gi, gir1.2-gtk-3.0)
+    xvfb xdotool xclip python3-xlib python3-gi gir1.2-gtk-3.0
 )
 
 missing=()

@@ -304,7 +304,12 @@ void frmMain::UpdateSelectionBox() {
 void frmMain::cmdPaste_Click() {
     const QImage picture = services_.clipboard.Picture();
     if (picture.isNull()) {
-        services_.messageBox.Inform(QString(), kPasteFailedPrompt);
+        // Another program may have kept the clipboard waiting for seconds; a close asked for
+        // meanwhile is honoured rather than lost behind the message.
+        services_.events.ProcessCloseRequests();
+        if (isVisible()) {
+            services_.messageBox.Inform(QString(), kPasteFailedPrompt);
+        }
         return;
     }
     shaBox->hide();

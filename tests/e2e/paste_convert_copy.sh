@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole road on a real X server: a PNG placed on the clipboard by xclip, Paste, one click on
 # the X spinner's up arrow, Convert and Copy clicked by xdotool, the text read back with xclip and
-# compared byte for byte. Then text on the clipboard, Paste, and the message box must appear.
+# compared byte for byte. The picture must still be on the clipboard after Copy, twice, with its
+# bytes unchanged. Then text on the clipboard, and a corrupt PNG, must each give the message box.
 # Usage: paste_convert_copy.sh TILVANE MAKE_TEST_PICTURE
 set -euo pipefail
 
@@ -9,33 +10,8 @@ tilvane=$1
 make_test_picture=$2
 source "$(dirname "$0")/x_session.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Clicks at a point of the window's client area.
-click() {
-    xdotool mousemove --window "$window" "$1" "$2" click 1
-    sleep 0.3
-}
-
-visible_windows() {
-    xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l
-}
-
 "$make_test_picture" "$work/picture.png" || fail "could not write the test picture"
-
-"$tilvane" 2>"$work/tilvane.log" &
-app_pid=$!
-wait_for xdotool search --onlyvisible --name '^Tilvane$' || fail "the window never appeared"
-window=$(xdotool search --onlyvisible --name '^Tilvane$' | head -n 1)
-
-# Client-area points of the controls: Paste, Convert, Copy, and the X spinner's up arrow.
-paste=(336 44)
-convert=(456 44)
-copy=(336 84)
-x_up=(376 115)
+start_tilvane "$tilvane"
 
 xclip -selection clipboard -t image/png -i "$work/picture.png" 2>/dev/null
 click "${paste[@]}"
@@ -61,16 +37,26 @@ if ! wait_for copied_expected_text; then
 fi
 echo "copied char map matches byte for byte ($(wc -c <"$work/copied.txt") bytes)"
 
-# Pastes what the clipboard holds and expects the message box, answered with Return.
-expect_message_box() {
-    click "${paste[@]}"
-    wait_for test "$(visible_windows)" -ge 2 || fail "no message box for $1"
-    box=$(xdotool search --onlyvisible --pid "$app_pid" | grep -v "^$window\$" | head -n 1)
-    xdotool windowfocus --sync "$box" key Return
-    wait_for test "$(visible_windows)" -eq 1 || fail "the message box for $1 did not close"
-    kill -0 "$app_pid" || fail "tilvane ended after $1"
-    echo "$1 gave the message box"
-}
+# Copy adds the text beside the picture: both are offered, and the picture's bytes are the ones
+# xclip put there, after one Copy and after a second.
+for copies in 1 2; do
+    targets=$(xclip -selection clipboard -t TARGETS -o)
+    grep -qx 'image/png' <<<"$targets" || fail "no picture offered after Copy $copies: $targets"
+    grep -qx 'UTF8_STRING' <<<"$targets" || fail "no text offered after Copy $copies: $targets"
+    xclip -selection clipboard -t image/png -o >"$work/kept.png"
+    cmp -s "$work/picture.png" "$work/kept.png" || fail "the picture changed after Copy $copies"
+    click "${copy[@]}"
+done
+echo "the picture stays on the clipboard beside the text, copy after copy"
+
+# Paste still finds the picture that Copy kept.
+click "${paste[@]}"
+sleep 0.3
+shows_windows 1 || fail "Paste after Copy gave a message box"
+click "${convert[@]}"
+click "${copy[@]}"
+wait_for copied_expected_text || fail "converting the kept picture gave another text"
+echo "Paste after Copy finds the kept picture"
 
 printf 'not a picture' | xclip -selection clipboard -i 2>/dev/null
 expect_message_box "text on the clipboard"

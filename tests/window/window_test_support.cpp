@@ -148,8 +148,11 @@ qint64 PeakResidentBytes() {
     return StatusFigure("VmHWM:");
 }
 
-qint64 ResidentBytes() {
-    return StatusFigure("VmRSS:");
+void ResetPeakResident() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) {
+        clear.write("5");
+    }
 }
 
 } // namespace tilvane::testing

@@ -98,13 +98,15 @@ class ProbingEventPump final : public platform::EventPump {
   public:
     std::function<void()> probe;
     void ProcessPendingEvents() override;
+    void ProcessCloseRequests() override {}
 };
 
 // The grey of each of the four shades, with the level a conversion gives it.
 QRgb GreyOfLevel(int level);
 
-// The most memory the process has held at once so far, in bytes (Linux only; 0 elsewhere).
+// The most memory the process has held at once since the peak was last reset, in bytes (Linux
+// only; 0 elsewhere).
 qint64 PeakResidentBytes();
-qint64 ResidentBytes();
+void ResetPeakResident();
 
 } // namespace tilvane::testing

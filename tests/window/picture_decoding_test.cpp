@@ -1,0 +1,280 @@
+#include "picture_decoding.h"
+#include "png_decoding.h"
+#include "window_test_support.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QtEndian>
+#include <csetjmp>
+#include <png.h>
+#include <zlib.h>
+
+using namespace tilvane;
+using namespace tilvane::platform;
+using namespace tilvane::testing;
+
+namespace {
+
+constexpr qint64 kMiB = 1 << 20;
+
+QByteArray Encoded(const QImage& picture, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, format)) {
+        qFatal("could not encode the test picture as %s", format);
+    }
+    return bytes;
+}
+
+// What Qt's own reader makes of the bytes, cut to the area's corner: the reference.
+QImage DecodedByQt(const QByteArray& bytes) {
+    return AreaPart(QImage::fromData(bytes));
+}
+
+QImage Noise(int width, int height, QImage::Format format) {
+    QImage picture(width, height, QImage::Format_ARGB32);
+    QRandomGenerator random(width * 31 + height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.setPixel(x, y, random.generate());
+        }
+    }
+    return picture.convertToFormat(format);
+}
+
+QByteArray Chunk(const char* type, const QByteArray& data) {
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(data.size()), chunk.data());
+    const QByteArray typeAndData = QByteArray(type, 4) + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(
+        static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()),
+                                   static_cast<uInt>(typeAndData.size()))),
+        crc.data());
+    return chunk + typeAndData + crc;
+}
+
+QByteArray Header(quint32 width, quint32 height, char bitDepth, char colourType,
+                  char interlace = 0) {
+    QByteArray ihdr(13, '\0');
+    qToBigEndian(width, ihdr.data());
+    qToBigEndian(height, ihdr.data() + 4);
+    ihdr[8] = bitDepth;
+    ihdr[9] = colourType;
+    ihdr[12] = interlace;
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr);
+}
+
+// A 1 x 1 grey PNG whose last chunk declares 2 GiB of data that is not there: 66 bytes.
+QByteArray PngDeclaringTwoGiB() {
+    const QByteArray pixels = qCompress(QByteArray("\0\x80", 2)).mid(4);
+    QByteArray lie(8, '\0');
+    qToBigEndian<quint32>(0x80000000u, lie.data());
+    lie.replace(4, 4, "tEXt");
+    return Header(1, 1, 8, 0) + Chunk("IDAT", pixels) + lie + QByteArray(3, 'x');
+}
+
+// A grey PNG of one bit a pixel, all black, compressed row by row as it is made, so even
+// 16384 x 16384 pixels cost the test almost nothing.
+QByteArray LargeBlackPng(quint32 width, quint32 height) {
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_SPEED);
+    const QByteArray row(static_cast<qsizetype>(1 + (width + 7) / 8), '\0');
+    QByteArray compressed;
+    QByteArray out(1 << 16, '\0');
+    for (quint32 y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.constData()));
+        stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(out.constData(), out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return Header(width, height, 1, 0) + Chunk("IDAT", compressed) + Chunk("IEND", {});
+}
+
+// An Adam7-interlaced 8-bit RGBA PNG of the picture, which Qt's writer does not make.
+QByteArray InterlacedPng(const QImage& picture) {
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, size_t length) {
+            static_cast<QByteArray*>(png_get_io_ptr(p))
+                ->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rgba.width()),
+                 static_cast<png_uint_32>(rgba.height()), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < rgba.height(); ++y) {
+            png_write_row(png, rgba.constScanLine(y));
+        }
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+// An uncompressed 32-bit BMP, bottom-up, whose pixel (x, y) is ColourAt(x, y).
+QRgb ColourAt(int x, int y) {
+    return qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF);
+}
+
+QByteArray TallBmp(int width, int height) {
+    constexpr int kHeaders = 54;
+    const qsizetype stride = qsizetype{width} * 4;
+    QByteArray bmp(kHeaders + stride * height, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(static_cast<quint32>(bmp.size()), bmp.data() + 2);
+    qToLittleEndian<quint32>(kHeaders, bmp.data() + 10);
+    qToLittleEndian<quint32>(40, bmp.data() + 14);
+    qToLittleEndian<qint32>(width, bmp.data() + 18);
+    qToLittleEndian<qint32>(height, bmp.data() + 22);
+    qToLittleEndian<quint16>(1, bmp.data() + 26);
+    qToLittleEndian<quint16>(32, bmp.data() + 28);
+    for (int y = 0; y < 128; ++y) {
+        auto* row = reinterpret_cast<quint32*>(bmp.data() + kHeaders + stride * (height - 1 - y));
+        for (int x = 0; x < std::min(width, 256); ++x) {
+            row[x] = ColourAt(x, y) & 0xFFFFFF;
+        }
+    }
+    return bmp;
+}
+
+} // namespace
+
+class PictureDecodingTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void everyKindOfPngDecodesLikeQt_data();
+    void everyKindOfPngDecodesLikeQt();
+    void otherFormatsDecodeLikeQt_data();
+    void otherFormatsDecodeLikeQt();
+    void chunksRunningPastTheDataAreRefused_data();
+    void chunksRunningPastTheDataAreRefused();
+    void aPngDeclaringTwoGiBCostsNoMemory();
+    void a16384PixelSquarePngDecodesItsCornerOnly();
+    void aBmpPastQtsLimitDecodesItsTopRows();
+};
+
+void PictureDecodingTest::everyKindOfPngDecodesLikeQt_data() {
+    QTest::addColumn<QByteArray>("png");
+    const auto row = [](const char* name, const QImage& picture) {
+        QTest::newRow(name) << Encoded(picture, "PNG");
+    };
+    row("rgb", Noise(20, 10, QImage::Format_RGB32));
+    row("translucent rgba", Noise(20, 10, QImage::Format_ARGB32));
+    row("16-bit rgba", Noise(20, 10, QImage::Format_RGBA64));
+    row("grey", Noise(20, 10, QImage::Format_Grayscale8));
+    row("16-bit grey", Noise(20, 10, QImage::Format_Grayscale16));
+    row("one bit", Noise(20, 10, QImage::Format_Mono));
+    row("rgb888", Noise(33, 7, QImage::Format_RGB888));
+    QImage palette = Noise(40, 30, QImage::Format_Indexed8);
+    palette.setColor(0, qRgba(10, 20, 30, 40));
+    row("palette with alpha", palette);
+    row("larger than the area", Noise(300, 200, QImage::Format_ARGB32));
+    QTest::newRow("interlaced") << InterlacedPng(Noise(300, 150, QImage::Format_ARGB32));
+    QTest::newRow("interlaced, small") << InterlacedPng(Noise(3, 5, QImage::Format_ARGB32));
+}
+
+void PictureDecodingTest::everyKindOfPngDecodesLikeQt() {
+    QFETCH(QByteArray, png);
+    const DecodedPicture decoded = DecodePicture(png);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(decoded.picture.format(), QImage::Format_ARGB32);
+    QCOMPARE(decoded.picture, DecodedByQt(png));
+}
+
+void PictureDecodingTest::otherFormatsDecodeLikeQt_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("bmp") << Encoded(Noise(20, 10, QImage::Format_RGB32), "BMP");
+    QTest::newRow("tall bmp, cut to its top rows")
+        << Encoded(Noise(300, 1000, QImage::Format_RGB32), "BMP");
+    QTest::newRow("tall 24-bit bmp") << Encoded(Noise(37, 500, QImage::Format_RGB888), "BMP");
+    QTest::newRow("jpeg") << Encoded(Noise(400, 300, QImage::Format_RGB32), "JPG");
+    QTest::newRow("ppm") << Encoded(Noise(20, 10, QImage::Format_RGB32), "PPM");
+}
+
+void PictureDecodingTest::otherFormatsDecodeLikeQt() {
+    QFETCH(QByteArray, bytes);
+    const DecodedPicture decoded = DecodePicture(bytes);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(decoded.picture, DecodedByQt(bytes));
+}
+
+void PictureDecodingTest::chunksRunningPastTheDataAreRefused_data() {
+    QTest::addColumn<QByteArray>("png");
+    QTest::addColumn<bool>("fits");
+    const QByteArray good = Encoded(Noise(4, 4, QImage::Format_RGB32), "PNG");
+    QTest::newRow("whole") << good << true;
+    QTest::newRow("cut in the last chunk") << good.left(good.size() - 3) << false;
+    QTest::newRow("declaring 2 GiB") << PngDeclaringTwoGiB() << false;
+    QByteArray longest = good;
+    qToBigEndian<quint32>(0x7FFFFFFFu, longest.data() + 8);
+    QTest::newRow("header declaring the longest chunk") << longest << false;
+    QTest::newRow("signature alone") << good.left(8) << true;
+}
+
+void PictureDecodingTest::chunksRunningPastTheDataAreRefused() {
+    QFETCH(QByteArray, png);
+    QFETCH(bool, fits);
+    QCOMPARE(PngChunksFit(png), fits);
+    if (!fits) {
+        QVERIFY(DecodePicture(png).picture.isNull());
+    }
+}
+
+void PictureDecodingTest::aPngDeclaringTwoGiBCostsNoMemory() {
+    const QByteArray png = PngDeclaringTwoGiB();
+    QCOMPARE(png.size(), 66);
+    ResetPeakResident();
+    const qint64 before = PeakResidentBytes();
+    const DecodedPicture decoded = DecodePicture(png);
+    QVERIFY(decoded.picture.isNull());
+    QVERIFY(!decoded.error.isEmpty());
+    QVERIFY2(PeakResidentBytes() - before < 50 * kMiB,
+             qPrintable(QString::number((PeakResidentBytes() - before) / kMiB)));
+}
+
+void PictureDecodingTest::a16384PixelSquarePngDecodesItsCornerOnly() {
+    const QByteArray png = LargeBlackPng(16384, 16384);
+    ResetPeakResident();
+    const qint64 before = PeakResidentBytes();
+    QElapsedTimer timer;
+    timer.start();
+    const DecodedPicture decoded = DecodePicture(png);
+    qInfo("16384 x 16384 PNG of %lld KB: %lld ms, peak %lld MB above the start", png.size() / 1024,
+          timer.elapsed(), (PeakResidentBytes() - before) / kMiB);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(decoded.picture.size(), QSize(256, 128));
+    QCOMPARE(decoded.picture.pixel(255, 127), qRgb(0, 0, 0));
+    QVERIFY(PeakResidentBytes() - before < 300 * kMiB);
+}
+
+void PictureDecodingTest::aBmpPastQtsLimitDecodesItsTopRows() {
+    const QByteArray bmp = TallBmp(5800, 5800);
+    QVERIFY(bmp.size() > 128 * kMiB);
+    const DecodedPicture decoded = DecodePicture(bmp);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(decoded.picture.size(), QSize(256, 128));
+    for (const QPoint p : {QPoint(0, 0), QPoint(255, 0), QPoint(17, 99), QPoint(255, 127)}) {
+        QCOMPARE(decoded.picture.pixel(p), ColourAt(p.x(), p.y()));
+    }
+}
+
+QTEST_MAIN(PictureDecodingTest)
+#include "picture_decoding_test.moc"
