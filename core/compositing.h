@@ -35,9 +35,16 @@ constexpr int BlendChannel(int source, int background, int alpha) {
     return (source * alpha + background * (kOpaque - alpha) + kOpaque / 2) / kOpaque;
 }
 
-// The opaque pixel the area shows where `pixel` lies over `background`.
+// The opaque pixel the area shows where `pixel` lies over `background`. Opaque and fully
+// transparent pixels, the common ones, skip the arithmetic, which gives them the same result.
 constexpr Argb CompositePixel(Argb pixel, Argb background) {
     const int alpha = AlphaOf(pixel);
+    if (alpha == kOpaque) {
+        return pixel;
+    }
+    if (alpha == 0) {
+        return background;
+    }
     return OpaqueArgb(BlendChannel(ChannelOf(pixel, 16), ChannelOf(background, 16), alpha),
                       BlendChannel(ChannelOf(pixel, 8), ChannelOf(background, 8), alpha),
                       BlendChannel(ChannelOf(pixel, 0), ChannelOf(background, 0), alpha));

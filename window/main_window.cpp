@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 // The window's icons are compiled into this static library; nothing else refers to them, so
@@ -114,17 +115,18 @@ QLabel* PlaceValueLabel(QWidget* parent, const char* name, QRect geometry) {
 }
 
 // Courier where it exists, else the system's fixed-pitch font, so the columns of values line up.
+// The char map is plain ASCII, which needs no text shaping: skipping it lays the lines out
+// faster when a conversion fills the box.
 QFont CharMapFont() {
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
     courier.setFixedPitch(true);
-    courier.setPointSizeF(kCharMapPointSize);
-    if (QFontInfo(courier).fixedPitch()) {
-        return courier;
-    }
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSizeF(kCharMapPointSize);
-    return fixed;
+    QFont font = QFontInfo(courier).fixedPitch() ? courier
+                                                  : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(kCharMapPointSize);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setKerning(false);
+    return font;
 }
 
 // A small sans-serif about the size of the one the layout was drawn for, so every caption fits
@@ -136,6 +138,19 @@ QFont WindowFont() {
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(kWindowPointSize);
     return font;
+}
+
+// The box's whole text replaced in one edit, shown from its first line. Cheaper than
+// setPlainText, which reformats the whole document after inserting it; the replacement is no
+// edit of the user's, so it leaves nothing to undo.
+void ReplaceText(QPlainTextEdit* box, const QString& text) {
+    QTextDocument* document = box->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor all(document);
+    all.select(QTextCursor::Document);
+    all.insertText(text);
+    document->setUndoRedoEnabled(true);
+    box->moveCursor(QTextCursor::Start);
 }
 
 QIcon WindowIcon() {
@@ -347,7 +362,7 @@ void frmMain::cmdConvert_Click() {
         platform::PictureArea::Surface surface = picCharMap->RedrawnSurface();
         text = BuildCharMap(selection_, surface, chkComment->isChecked());
     }
-    txtCharMap->setPlainText(QString::fromLatin1(text));
+    ReplaceText(txtCharMap, QString::fromLatin1(text));
 
     SetCommandsEnabled(true);
     cmdConvert->setText(kConvertCaption);
