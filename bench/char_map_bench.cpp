@@ -1,6 +1,8 @@
 #include "char_map_writer.h"
+#include "compositing.h"
 
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace tilvane {
 namespace {
@@ -26,6 +28,27 @@ void BM_BuildCharMapWholeGrid(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildCharMapWholeGrid)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// A 256 x 128 picture laid over the background, a third of its pixels opaque, a third
+// transparent and a third translucent.
+void BM_CompositeOntoArea(benchmark::State& state) {
+    std::vector<Argb> picture(kGridPixelWidth * kGridPixelHeight);
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        const Argb alpha = i % 3 == 0 ? 0xFF : i % 3 == 1 ? 0x00 : (i * 37) % 256;
+        picture[i] = alpha << 24 | static_cast<Argb>(i * 2654435761u) >> 8;
+    }
+    std::vector<Argb> area(picture.size());
+    for (auto _ : state) {
+        CompositeOntoArea({picture, kGridPixelWidth, kGridPixelHeight, kGridPixelWidth},
+                          OpaqueArgb(0, 128, 128),
+                          {area, kGridPixelWidth, kGridPixelHeight, kGridPixelWidth});
+        benchmark::DoNotOptimize(area.data());
+    }
+}
+BENCHMARK(BM_CompositeOntoArea)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);

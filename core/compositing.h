@@ -27,24 +27,25 @@ constexpr Argb OpaqueArgb(int red, int green, int blue) {
            static_cast<Argb>(blue);
 }
 
+// n / 255 rounded to the nearest integer, for n from 0 to 255 * 255: the division done with
+// shifts, exact over that whole range (the tests check every value), so a row of pixels
+// composites without a division or a branch.
+constexpr int DivideBy255Rounded(int n) {
+    const int t = n + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
 // One channel of a translucent pixel laid over an opaque one: (source * alpha + background *
 // (255 - alpha)) / 255 rounded to the nearest integer, in integers alone so every machine gets the
 // same byte. A half never occurs, since 255 is odd. Alpha 255 gives the source and alpha 0 the
 // background exactly, with no case of their own.
 constexpr int BlendChannel(int source, int background, int alpha) {
-    return (source * alpha + background * (kOpaque - alpha) + kOpaque / 2) / kOpaque;
+    return DivideBy255Rounded(source * alpha + background * (kOpaque - alpha));
 }
 
-// The opaque pixel the area shows where `pixel` lies over `background`. Opaque and fully
-// transparent pixels, the common ones, skip the arithmetic, which gives them the same result.
+// The opaque pixel the area shows where `pixel` lies over `background`.
 constexpr Argb CompositePixel(Argb pixel, Argb background) {
     const int alpha = AlphaOf(pixel);
-    if (alpha == kOpaque) {
-        return pixel;
-    }
-    if (alpha == 0) {
-        return background;
-    }
     return OpaqueArgb(BlendChannel(ChannelOf(pixel, 16), ChannelOf(background, 16), alpha),
                       BlendChannel(ChannelOf(pixel, 8), ChannelOf(background, 8), alpha),
                       BlendChannel(ChannelOf(pixel, 0), ChannelOf(background, 0), alpha));

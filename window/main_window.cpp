@@ -9,6 +9,7 @@
 #include "message_box.h"
 #include "picture_area.h"
 #include "spinner.h"
+#include "style.h"
 #include "tilvane_version.h"
 
 #include <QCheckBox>
@@ -121,8 +122,9 @@ QFont CharMapFont() {
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
     courier.setFixedPitch(true);
-    QFont font = QFontInfo(courier).fixedPitch() ? courier
-                                                  : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = QFontInfo(courier).fixedPitch()
+                     ? courier
+                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSizeF(kCharMapPointSize);
     font.setStyleStrategy(QFont::PreferNoShaping);
     font.setKerning(false);
@@ -231,6 +233,7 @@ void frmMain::CreateTextControls() {
     txtCharMap->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtCharMap->setTabChangesFocus(true);
     txtCharMap->setFont(CharMapFont());
+    platform::UseFlatScrollBars(*txtCharMap);
 }
 
 void frmMain::SetFocusOrder() {

@@ -18,6 +18,12 @@ int PremultipliedBlend(int source, int background, int alpha) {
     return (source * alpha + 127) / 255 + (background * (255 - alpha) + 127) / 255;
 }
 
+TEST(DivideBy255Rounded, IsExactForEveryBlendedValue) {
+    for (int n = 0; n <= 255 * 255; ++n) {
+        ASSERT_EQ(DivideBy255Rounded(n), static_cast<int>(std::lround(n / 255.0))) << n;
+    }
+}
+
 TEST(BlendChannel, IsCorrectlyRoundedForEveryValueBackgroundAndAlpha) {
     long premultipliedMisses = 0;
     for (int alpha = 0; alpha < 256; ++alpha) {
