@@ -89,6 +89,7 @@ class CommandsTest : public QObject {
     void aboutShowsSevenLines();
     void copyKeepsEveryCharacterAndThePicture();
     void translucentPicturesAreCompositedExactly();
+    void twoHundredCyclesKeepMemoryFlat();
     void realMessageBoxShowsTheInformationIcon();
     void realClipboardKeepsThePictureBesideCopiedText();
 };
@@ -106,13 +107,8 @@ void CommandsTest::pasteShowsThePictureAndEnablesConvert() {
 
 void CommandsTest::pasteWithoutAPictureShowsAMessageAndChangesNothing() {
     Window w;
-    w.clipboard.HoldPicture(TwoTiles());
-    w.Click("cmdPaste");
-    w.Click("cmdConvert");
-    auto* text = w.Find<QPlainTextEdit>("txtCharMap");
-    text->moveCursor(QTextCursor::End);
-    QTest::keyClicks(text, "// mine");
-    const QString edited = text->toPlainText();
+    w.PasteSelectConvert(TwoTiles(), kWholeGrid);
+    const QString edited = w.TypeIntoCharMap("// mine", QTextCursor::End);
     const CommandState before = StateOf(w);
 
     w.clipboard.HoldText(QStringLiteral("not a picture"));
@@ -122,7 +118,7 @@ void CommandsTest::pasteWithoutAPictureShowsAMessageAndChangesNothing() {
     QCOMPARE(w.messageBox.prompt, QStringLiteral("Unable to paste image."));
     QCOMPARE(w.messageBox.title, QString());
     QCOMPARE(StateOf(w), before);
-    QCOMPARE(text->toPlainText(), edited);
+    QCOMPARE(w.CharMapText(), edited);
     QCOMPARE(w.Find<platform::PictureArea>("picCharMap")->Picture(), TwoTiles());
 }
 
@@ -137,11 +133,7 @@ void CommandsTest::convertWritesTheCharMap() {
     QFETCH(bool, comments);
     QFETCH(QString, expected);
     Window w;
-    w.clipboard.HoldPicture(TwoTiles());
-    w.Click("cmdPaste");
-    w.Select(kTwoTiles);
-    w.Find<QCheckBox>("chkComment")->setChecked(comments);
-    w.Click("cmdConvert");
+    w.PasteSelectConvert(TwoTiles(), kTwoTiles, comments);
 
     QCOMPARE(StateOf(w), kConverted);
     QCOMPARE(w.Find<QPlainTextEdit>("txtCharMap")->toPlainText(), Unix(expected));
@@ -222,11 +214,7 @@ void CommandsTest::pasteShowsTheMarqueeAgainAfterAConversion() {
 
 void CommandsTest::clearEmptiesPictureAndText() {
     Window w;
-    w.clipboard.HoldPicture(TwoTiles());
-    w.Click("cmdPaste");
-    w.Select(kTwoTiles);
-    w.Find<QCheckBox>("chkComment")->setChecked(false);
-    w.Click("cmdConvert");
+    w.PasteSelectConvert(TwoTiles(), kTwoTiles, false);
     w.Click("cmdClear");
 
     QCOMPARE(StateOf(w), kAtStart);
@@ -320,6 +308,29 @@ void CommandsTest::translucentPicturesAreCompositedExactly() {
                             "};"));
 }
 
+// Paste, convert and copy, over and over: memory does not grow with the cycles. (Under
+// AddressSanitizer freed memory is held back on purpose; its leak check covers the same.)
+void CommandsTest::twoHundredCyclesKeepMemoryFlat() {
+    Window w;
+    const auto cycle = [&] {
+        w.PasteSelectConvert(TwoTiles(), kWholeGrid);
+        w.Click("cmdCopy");
+    };
+    for (int i = 0; i < 20; ++i) {
+        cycle();
+    }
+    ResetPeakResident();
+    [[maybe_unused]] const qint64 start = PeakResidentBytes();
+    for (int i = 0; i < 200; ++i) {
+        cycle();
+    }
+#ifndef __SANITIZE_ADDRESS__
+    const qint64 growth = PeakResidentBytes() - start;
+    QVERIFY2(growth < 4 << 20, qPrintable(QStringLiteral("grew by %1 KiB").arg(growth / 1024)));
+#endif
+    QVERIFY(w.clipboard.Text().startsWith(QStringLiteral("static HWORD chCharMap[] = {")));
+}
+
 void CommandsTest::realMessageBoxShowsTheInformationIcon() {
     platform::SystemMessageBox messageBox;
     const ShownMessage message = AnswerMessageBox(
@@ -338,6 +349,8 @@ void CommandsTest::realClipboardKeepsThePictureBesideCopiedText() {
     clipboard.AddText(QStringLiteral("second\r\n"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("second\r\n"));
     QCOMPARE(clipboard.Picture(), TwoTiles());
+    // The wait cursor shown while the clipboard is read is gone again.
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(CommandsTest)

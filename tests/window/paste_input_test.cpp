@@ -12,16 +12,6 @@ using namespace tilvane::testing;
 
 namespace {
 
-QByteArray Encoded(const QImage& picture, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, format)) {
-        qFatal("could not encode the test picture as %s", format);
-    }
-    return bytes;
-}
-
 QMimeData* Holding(const QString& format, const QByteArray& bytes) {
     auto* mime = new QMimeData;
     mime->setData(format, bytes);
@@ -183,13 +173,9 @@ void PasteInputTest::anyClipboardContentIsShownOrReported() {
 
     Window w;
     const QImage earlier = Filled(8, 8, QImage::Format_ARGB32, qRgb(200, 200, 200));
-    w.clipboard.HoldPicture(earlier);
-    w.Click("cmdPaste");
-    w.Click("cmdConvert");
+    w.PasteSelectConvert(earlier, kWholeGrid);
+    const QString textBefore = w.TypeIntoCharMap("// kept ", QTextCursor::Start);
     auto* text = w.Find<QPlainTextEdit>("txtCharMap");
-    text->moveCursor(QTextCursor::Start);
-    QTest::keyClicks(text, "// kept ");
-    const QString textBefore = text->toPlainText();
     auto* area = w.Find<platform::PictureArea>("picCharMap");
     const auto* box = w.Find<platform::Marquee>("shaBox");
 

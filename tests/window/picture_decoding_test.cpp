@@ -18,16 +18,6 @@ namespace {
 
 constexpr qint64 kMiB = 1 << 20;
 
-QByteArray Encoded(const QImage& picture, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, format)) {
-        qFatal("could not encode the test picture as %s", format);
-    }
-    return bytes;
-}
-
 // What Qt's own reader makes of the bytes, cut to the area's corner: the reference.
 QImage DecodedByQt(const QByteArray& bytes) {
     return AreaPart(QImage::fromData(bytes));
@@ -146,9 +136,9 @@ QByteArray TallBmp(int width, int height) {
     qToLittleEndian<quint16>(1, bmp.data() + 26);
     qToLittleEndian<quint16>(32, bmp.data() + 28);
     for (int y = 0; y < 128; ++y) {
-        auto* row = reinterpret_cast<quint32*>(bmp.data() + kHeaders + stride * (height - 1 - y));
+        char* row = bmp.data() + kHeaders + stride * (height - 1 - y);
         for (int x = 0; x < std::min(width, 256); ++x) {
-            row[x] = ColourAt(x, y) & 0xFFFFFF;
+            qToLittleEndian<quint32>(ColourAt(x, y) & 0xFFFFFF, row + 4 * x);
         }
     }
     return bmp;

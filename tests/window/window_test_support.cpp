@@ -3,6 +3,8 @@
 #include "style.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,11 +74,20 @@ void Window::Select(const TileSelection& selection) const {
     Find<QScrollBar>("vscHeight")->setValue(selection.SelHeight);
 }
 
-void Window::PasteSelectConvert(const QImage& picture, const TileSelection& selection) {
+void Window::PasteSelectConvert(const QImage& picture, const TileSelection& selection,
+                                bool comments) {
     clipboard.HoldPicture(picture);
     Click("cmdPaste");
     Select(selection);
+    Find<QCheckBox>("chkComment")->setChecked(comments);
     Click("cmdConvert");
+}
+
+QString Window::TypeIntoCharMap(const char* typed, QTextCursor::MoveOperation at) const {
+    auto* text = Find<QPlainTextEdit>("txtCharMap");
+    text->moveCursor(at);
+    QTest::keyClicks(text, typed);
+    return text->toPlainText();
 }
 
 QString Window::CharMapText() const {
@@ -119,6 +130,16 @@ void ProbingEventPump::ProcessPendingEvents() {
     if (probe) {
         probe();
     }
+}
+
+QByteArray Encoded(const QImage& picture, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, format)) {
+        qFatal("could not encode the test picture as %s", format);
+    }
+    return bytes;
 }
 
 QRgb GreyOfLevel(int level) {

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTextCursor>
 #include <functional>
 #include <memory>
 
@@ -72,8 +73,11 @@ struct Window {
     // Sets the selection through the spinners: position first, then size.
     void Select(const TileSelection& selection) const;
     // The opening most tests share: the picture pasted, the selection made, converted.
-    void PasteSelectConvert(const QImage& picture, const TileSelection& selection);
+    void PasteSelectConvert(const QImage& picture, const TileSelection& selection,
+                            bool comments = true);
     [[nodiscard]] QString CharMapText() const;
+    // Types into the char map box where the cursor is moved to; returns the box's text.
+    QString TypeIntoCharMap(const char* typed, QTextCursor::MoveOperation at) const;
 };
 
 inline constexpr TileSelection kWholeGrid{0, 0, kGridColumns, kGridRows};
@@ -100,6 +104,9 @@ class ProbingEventPump final : public platform::EventPump {
     void ProcessPendingEvents() override;
     void ProcessCloseRequests() override {}
 };
+
+// The picture encoded in the format given, as another program would put it on the clipboard.
+QByteArray Encoded(const QImage& picture, const char* format);
 
 // The grey of each of the four shades, with the level a conversion gives it.
 QRgb GreyOfLevel(int level);
