@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "char_map_box.h"
 #include "char_map_writer.h"
 #include "clickable_label.h"
 #include "clipboard.h"
@@ -13,17 +14,12 @@
 #include "tilvane_version.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 
 // The window's icons are compiled into this static library; nothing else refers to them, so
 // they are registered by hand rather than left for the linker to drop.
@@ -67,31 +63,6 @@ QString AboutPrompt() {
 // The spinners start here; loading the window moves them to the whole grid at once.
 constexpr int kSpinnerStartValue = 10;
 constexpr double kCharMapPointSize = 9.75;
-constexpr double kWindowPointSize = 7.5;
-
-// Where each control lies in the client area, in pixels at 96 dots per inch.
-namespace layout {
-constexpr QRect picCharMap{8, 8, 260, 132};
-constexpr QRect cmdPaste{280, 32, 113, 25};
-constexpr QRect cmdConvert{400, 32, 113, 25};
-constexpr QRect cmdCopy{280, 72, 113, 25};
-constexpr QRect cmdClear{400, 72, 113, 25};
-constexpr QRect lblX1{288, 114, 41, 17};
-constexpr QRect lblX{336, 112, 33, 17};
-constexpr QRect vscX{368, 112, 17, 17};
-constexpr QRect lblY1{408, 114, 41, 17};
-constexpr QRect lblY{456, 112, 33, 17};
-constexpr QRect vscY{488, 112, 17, 17};
-constexpr QRect lblWidth1{288, 138, 41, 17};
-constexpr QRect lblWidth{336, 136, 33, 17};
-constexpr QRect vscWidth{368, 136, 17, 17};
-constexpr QRect lblHeight1{408, 138, 41, 17};
-constexpr QRect lblHeight{456, 136, 33, 17};
-constexpr QRect vscHeight{488, 136, 17, 17};
-constexpr QRect chkComment{32, 144, 209, 17};
-constexpr QRect txtCharMap{8, 168, 505, 249};
-constexpr QRect lblAbout{320, 8, 153, 17};
-} // namespace layout
 
 template <typename Control, typename... Args>
 Control* Place(QWidget* parent, const char* name, QRect geometry, Args&&... args) {
@@ -115,46 +86,6 @@ QLabel* PlaceValueLabel(QWidget* parent, const char* name, QRect geometry) {
     return label;
 }
 
-// Courier where it exists, else the system's fixed-pitch font, so the columns of values line up.
-// The char map is plain ASCII, which needs no text shaping: skipping it lays the lines out
-// faster when a conversion fills the box.
-QFont CharMapFont() {
-    QFont courier(QStringLiteral("Courier"));
-    courier.setStyleHint(QFont::TypeWriter);
-    courier.setFixedPitch(true);
-    QFont font = QFontInfo(courier).fixedPitch()
-                     ? courier
-                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(kCharMapPointSize);
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setKerning(false);
-    return font;
-}
-
-// A small sans-serif about the size of the one the layout was drawn for, so every caption fits
-// its control; Liberation Sans shares Arial's metrics.
-QFont WindowFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(kWindowPointSize);
-    return font;
-}
-
-// The box's whole text replaced in one edit, shown from its first line. Cheaper than
-// setPlainText, which reformats the whole document after inserting it; the replacement is no
-// edit of the user's, so it leaves nothing to undo.
-void ReplaceText(QPlainTextEdit* box, const QString& text) {
-    QTextDocument* document = box->document();
-    document->setUndoRedoEnabled(false);
-    QTextCursor all(document);
-    all.select(QTextCursor::Document);
-    all.insertText(text);
-    document->setUndoRedoEnabled(true);
-    box->moveCursor(QTextCursor::Start);
-}
-
 QIcon WindowIcon() {
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/tilvane-16.png"), QSize(16, 16));
@@ -172,7 +103,7 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
     setWindowTitle(QStringLiteral("Tilvane"));
     RegisterWindowResources();
     setWindowIcon(WindowIcon());
-    setFont(WindowFont());
+    setFont(platform::ClassicWindowFont());
     setFixedSize(kClientSize);
     CreatePictureControls();
     CreateCommandButtons();
@@ -187,53 +118,48 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
 }
 
 void frmMain::CreatePictureControls() {
-    picCharMap = Place<platform::PictureArea>(this, "picCharMap", layout::picCharMap);
+    picCharMap = Place<platform::PictureArea>(this, "picCharMap", {8, 8, 260, 132});
     shaBox = new platform::Marquee(*picCharMap);
     shaBox->setObjectName(QStringLiteral("shaBox"));
 }
 
 void frmMain::CreateCommandButtons() {
-    cmdPaste = Place<QPushButton>(this, "cmdPaste", layout::cmdPaste, kPasteCaption);
-    cmdConvert = Place<QPushButton>(this, "cmdConvert", layout::cmdConvert, kConvertCaption);
+    cmdPaste = Place<QPushButton>(this, "cmdPaste", {280, 32, 113, 25}, kPasteCaption);
+    cmdConvert = Place<QPushButton>(this, "cmdConvert", {400, 32, 113, 25}, kConvertCaption);
     cmdConvert->setEnabled(false);
-    cmdCopy = Place<QPushButton>(this, "cmdCopy", layout::cmdCopy, kCopyCaption);
+    cmdCopy = Place<QPushButton>(this, "cmdCopy", {280, 72, 113, 25}, kCopyCaption);
     cmdCopy->setEnabled(false);
-    cmdClear = Place<QPushButton>(this, "cmdClear", layout::cmdClear, kClearCaption);
-    lblAbout = Place<platform::ClickableLabel>(this, "lblAbout", layout::lblAbout, kCredit);
+    cmdClear = Place<QPushButton>(this, "cmdClear", {400, 72, 113, 25}, kClearCaption);
+    lblAbout = Place<platform::ClickableLabel>(this, "lblAbout", {320, 8, 153, 17}, kCredit);
     lblAbout->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblAbout->setCursor(Qt::WhatsThisCursor);
 }
 
 void frmMain::CreateSelectionControls() {
-    lblX1 = PlaceCaptionLabel(this, "lblX1", layout::lblX1, "X Pos:");
-    lblX = PlaceValueLabel(this, "lblX", layout::lblX);
-    vscX = Place<platform::Spinner>(this, "vscX", layout::vscX, 0, kGridColumns - 1,
+    lblX1 = PlaceCaptionLabel(this, "lblX1", {288, 114, 41, 17}, "X Pos:");
+    lblX = PlaceValueLabel(this, "lblX", {336, 112, 33, 17});
+    vscX = Place<platform::Spinner>(this, "vscX", {368, 112, 17, 17}, 0, kGridColumns - 1,
                                     kSpinnerStartValue);
-    lblY1 = PlaceCaptionLabel(this, "lblY1", layout::lblY1, "Y Pos:");
-    lblY = PlaceValueLabel(this, "lblY", layout::lblY);
-    vscY =
-        Place<platform::Spinner>(this, "vscY", layout::vscY, 0, kGridRows - 1, kSpinnerStartValue);
-    lblWidth1 = PlaceCaptionLabel(this, "lblWidth1", layout::lblWidth1, "Width:");
-    lblWidth = PlaceValueLabel(this, "lblWidth", layout::lblWidth);
-    vscWidth = Place<platform::Spinner>(this, "vscWidth", layout::vscWidth, 1, kGridColumns,
+    lblY1 = PlaceCaptionLabel(this, "lblY1", {408, 114, 41, 17}, "Y Pos:");
+    lblY = PlaceValueLabel(this, "lblY", {456, 112, 33, 17});
+    vscY = Place<platform::Spinner>(this, "vscY", {488, 112, 17, 17}, 0, kGridRows - 1,
+                                    kSpinnerStartValue);
+    lblWidth1 = PlaceCaptionLabel(this, "lblWidth1", {288, 138, 41, 17}, "Width:");
+    lblWidth = PlaceValueLabel(this, "lblWidth", {336, 136, 33, 17});
+    vscWidth = Place<platform::Spinner>(this, "vscWidth", {368, 136, 17, 17}, 1, kGridColumns,
                                         kSpinnerStartValue);
-    lblHeight1 = PlaceCaptionLabel(this, "lblHeight1", layout::lblHeight1, "Height:");
-    lblHeight = PlaceValueLabel(this, "lblHeight", layout::lblHeight);
-    vscHeight = Place<platform::Spinner>(this, "vscHeight", layout::vscHeight, 1, kGridRows,
+    lblHeight1 = PlaceCaptionLabel(this, "lblHeight1", {408, 138, 41, 17}, "Height:");
+    lblHeight = PlaceValueLabel(this, "lblHeight", {456, 136, 33, 17});
+    vscHeight = Place<platform::Spinner>(this, "vscHeight", {488, 136, 17, 17}, 1, kGridRows,
                                          kSpinnerStartValue);
 }
 
 void frmMain::CreateTextControls() {
-    chkComment = Place<QCheckBox>(this, "chkComment", layout::chkComment, kCommentCaption);
+    chkComment = Place<QCheckBox>(this, "chkComment", {32, 144, 209, 17}, kCommentCaption);
     chkComment->setChecked(true);
 
-    txtCharMap = Place<QPlainTextEdit>(this, "txtCharMap", layout::txtCharMap);
-    txtCharMap->setLineWrapMode(QPlainTextEdit::NoWrap);
-    txtCharMap->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtCharMap->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtCharMap->setTabChangesFocus(true);
-    txtCharMap->setFont(CharMapFont());
-    platform::UseFlatScrollBars(*txtCharMap);
+    txtCharMap = Place<QPlainTextEdit>(this, "txtCharMap", {8, 168, 505, 249});
+    platform::SetUpCharMapBox(*txtCharMap, kCharMapPointSize);
 }
 
 void frmMain::SetFocusOrder() {
@@ -296,18 +222,15 @@ void frmMain::vscHeight_Change(int value) {
 // Spinners, labels and marquee all show the stored selection. A spinner brought back to a
 // clamped value raises no change of its own: the selection already holds that value.
 void frmMain::ShowSelection() {
-    const QSignalBlocker blockX(vscX);
-    const QSignalBlocker blockY(vscY);
-    const QSignalBlocker blockWidth(vscWidth);
-    const QSignalBlocker blockHeight(vscHeight);
-    vscX->setValue(selection_.SelX);
-    vscY->setValue(selection_.SelY);
-    vscWidth->setValue(selection_.SelWidth);
-    vscHeight->setValue(selection_.SelHeight);
-    lblX->setText(QString::number(selection_.SelX));
-    lblY->setText(QString::number(selection_.SelY));
-    lblWidth->setText(QString::number(selection_.SelWidth));
-    lblHeight->setText(QString::number(selection_.SelHeight));
+    const int values[] = {selection_.SelX, selection_.SelY, selection_.SelWidth,
+                          selection_.SelHeight};
+    platform::Spinner* const spinners[] = {vscX, vscY, vscWidth, vscHeight};
+    QLabel* const labels[] = {lblX, lblY, lblWidth, lblHeight};
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const QSignalBlocker quiet(spinners[i]);
+        spinners[i]->setValue(values[i]);
+        labels[i]->setText(QString::number(values[i]));
+    }
     UpdateSelectionBox();
 }
 
@@ -345,7 +268,8 @@ void frmMain::cmdClear_Click() {
 }
 
 void frmMain::cmdCopy_Click() {
-    services_.clipboard.AddText(CharMapBoxText());
+    services_.clipboard.AddText(platform::TextWithLineBreaks(
+        *txtCharMap, QString::fromLatin1(kLineBreak.data(), kLineBreak.size())));
 }
 
 void frmMain::lblAbout_Click() {
@@ -365,7 +289,7 @@ void frmMain::cmdConvert_Click() {
         platform::PictureArea::Surface surface = picCharMap->RedrawnSurface();
         text = BuildCharMap(selection_, surface, chkComment->isChecked());
     }
-    ReplaceText(txtCharMap, QString::fromLatin1(text));
+    platform::ReplaceText(*txtCharMap, QString::fromLatin1(text));
 
     SetCommandsEnabled(true);
     cmdConvert->setText(kConvertCaption);
@@ -378,19 +302,6 @@ void frmMain::SetCommandsEnabled(bool enabled) {
     cmdCopy->setEnabled(enabled);
     cmdClear->setEnabled(enabled);
     txtCharMap->setEnabled(enabled);
-}
-
-// Exactly what the box holds, the user's edits and every no-break space included, with its
-// lines joined by the char map's own line break.
-QString frmMain::CharMapBoxText() const {
-    QStringList lines;
-    for (QTextBlock block = txtCharMap->document()->begin(); block.isValid();
-         block = block.next()) {
-        lines << block.text();
-    }
-    QString text = lines.join(QLatin1String(kLineBreak.data(), kLineBreak.size()));
-    text.replace(QChar::LineSeparator, QLatin1String(kLineBreak.data(), kLineBreak.size()));
-    return text;
 }
 
 std::int32_t frmMain::UnRGB(const std::int32_t& RGBCol, const QString& Colour) const {

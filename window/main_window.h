@@ -70,7 +70,6 @@ class frmMain : public QWidget {
     void lblAbout_Click();
 
     void SetCommandsEnabled(bool enabled);
-    [[nodiscard]] QString CharMapBoxText() const;
 
     WindowServices services_;
     TileSelection selection_;
