@@ -45,4 +45,24 @@ std::string CharMapText::Finish() && {
     return std::move(text_);
 }
 
+std::string RenameCharMap(std::string text, std::string_view name) {
+    static constexpr std::size_t kNameAt = kCharMapHeader.find(kCharMapName);
+    static_assert(kNameAt != std::string_view::npos);
+    if (text.starts_with(kCharMapHeader)) {
+        text.replace(kNameAt, kCharMapName.size(), name);
+    }
+    return text;
+}
+
+std::string WithLineFeeds(std::string text) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            text[kept++] = text[i];
+        }
+    }
+    text.resize(kept);
+    return text;
+}
+
 } // namespace tilvane

@@ -11,6 +11,7 @@
 
 namespace tilvane {
 
+inline constexpr std::string_view kCharMapName = "chCharMap";
 inline constexpr std::string_view kCharMapHeader = "static HWORD chCharMap[] = {\r\n";
 inline constexpr std::string_view kCharMapFooter = "};";
 inline constexpr std::string_view kLineBreak = "\r\n";
@@ -101,5 +102,11 @@ std::string BuildCharMap(const TileSelection& selection, Surface& surface, bool 
     }
     return std::move(text).Finish();
 }
+
+// The same declaration under another array name, which the caller has checked is a C identifier.
+[[nodiscard]] std::string RenameCharMap(std::string text, std::string_view name);
+
+// The same text with a line feed alone where each CR LF line break stands.
+[[nodiscard]] std::string WithLineFeeds(std::string text);
 
 } // namespace tilvane

@@ -5,6 +5,10 @@
 
 #include <span>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace tilvane::platform {
 
 namespace {
@@ -17,6 +21,15 @@ template <typename Pixel, typename Image> PixelRows<Pixel> RowsOf(Image& image) 
 }
 
 } // namespace
+
+QColor AreaBackground() {
+#ifdef Q_OS_WIN
+    const COLORREF colour = GetSysColor(COLOR_DESKTOP);
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+#else
+    return QColor(0, 128, 128);
+#endif
+}
 
 QImage AreaImage(const QImage& picture, QColor background) {
     QImage area(kGridPixelWidth, kGridPixelHeight, QImage::Format_RGB32);

@@ -5,30 +5,9 @@
 
 #include <QPainter>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
 namespace tilvane::platform {
 
-namespace {
-
-// Shown where the picture does not reach, and converted like any other colour there. Windows
-// has a desktop colour for it; elsewhere the classic teal of the Windows desktop stands in.
-constexpr QRgb kFallbackBackground = qRgb(0, 128, 128);
-
-QColor DesktopColour() {
-#ifdef Q_OS_WIN
-    const COLORREF colour = GetSysColor(COLOR_DESKTOP);
-    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-#else
-    return QColor::fromRgb(kFallbackBackground);
-#endif
-}
-
-} // namespace
-
-PictureArea::PictureArea(QWidget* parent) : QFrame(parent), background_(DesktopColour()) {
+PictureArea::PictureArea(QWidget* parent) : QFrame(parent), background_(AreaBackground()) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorderWidth);
     setFocusPolicy(Qt::TabFocus);
@@ -62,8 +41,7 @@ void PictureArea::paintEvent(QPaintEvent* event) {
     painter.drawImage(SurfaceOrigin(), display_);
 }
 
-PictureArea::Surface::Surface(PictureArea& area)
-    : area_(area), bits_(area.display_.bits()), bytesPerLine_(area.display_.bytesPerLine()) {}
+PictureArea::Surface::Surface(PictureArea& area) : AreaImageSurface(area.display_), area_(area) {}
 
 PictureArea::Surface::~Surface() {
     area_.update();

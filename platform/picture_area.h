@@ -1,6 +1,6 @@
 #pragma once
 
-#include "packed_colour.h"
+#include "area_image.h"
 #include "tile_selection.h"
 
 #include <QColor>
@@ -35,40 +35,15 @@ class PictureArea : public QFrame {
     // Reads and draws the displayed pixels, in drawing-surface pixels whatever the screen's
     // density. The area repaints what was drawn when the surface goes away; a conversion draws
     // without yielding, so nothing could be painted before that anyway.
-    class Surface {
+    class Surface : public AreaImageSurface {
       public:
         explicit Surface(PictureArea& area);
         ~Surface();
         Surface(const Surface&) = delete;
         Surface& operator=(const Surface&) = delete;
 
-        [[nodiscard]] PackedColour Read(int x, int y) const {
-            return Contains(x, y) ? PackedFromRgb(PixelAt(x, y)) : kUnreadablePixel;
-        }
-        void Draw(int x, int y, PackedColour colour) {
-            if (Contains(x, y)) {
-                PixelAt(x, y) = RgbFromPacked(colour);
-            }
-        }
-
       private:
-        static constexpr bool Contains(int x, int y) {
-            return static_cast<unsigned>(x) < kSurfaceWidth &&
-                   static_cast<unsigned>(y) < kSurfaceHeight;
-        }
-        static constexpr PackedColour PackedFromRgb(QRgb rgb) {
-            return PackColour(qRed(rgb), qGreen(rgb), qBlue(rgb));
-        }
-        static constexpr QRgb RgbFromPacked(PackedColour colour) {
-            return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-        }
-        [[nodiscard]] QRgb& PixelAt(int x, int y) const {
-            return reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_)[x];
-        }
-
         PictureArea& area_;
-        uchar* bits_;
-        qsizetype bytesPerLine_;
     };
 
     // The display redrawn from the stored picture, dropping every preview drawn since, then the

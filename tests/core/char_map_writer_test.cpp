@@ -195,6 +195,20 @@ TEST(BuildCharMap, TilesOffTheGridWriteZeroRowsAndDrawNothing) {
     }
 }
 
+TEST(CharMapText, RenamedAndWithLineFeeds) {
+    MemorySurface surface(kBlack);
+    const std::string text = BuildCharMap({0, 0, 1, 1}, surface, true);
+    EXPECT_EQ(RenameCharMap(text, "tiles_2"),
+              "static HWORD tiles_2[] = {\r\n"
+              "    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000  // Char 0\r\n"
+              "};");
+    EXPECT_EQ(WithLineFeeds(text), "static HWORD chCharMap[] = {\n"
+                                   "    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,"
+                                   " 0x0000, 0x0000  // Char 0\n"
+                                   "};");
+    EXPECT_EQ(WithLineFeeds("a\rb\r\n\r"), "a\rb\n\r");
+}
+
 TEST(BuildCharMap, CommentNumbersCountFromZeroWhereverTheSelectionStarts) {
     MemorySurface surface;
     const std::vector<std::string> lines = SplitLines(BuildCharMap({5, 3, 2, 2}, surface, true));

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "tile_selection.h"
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tilvane::cli {
+
+// Exit codes, as --help lists them.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// What one run of tilvane-convert is asked to do.
+struct ConvertOptions {
+    QString picture; // a path, or "-" for standard input
+    TileSelection selection{0, 0, kGridColumns, kGridRows};
+    bool comments = true;
+    QColor background;
+    bool lineFeeds = false;
+    QString arrayName;
+    QString output;  // empty: standard output
+    QString preview; // empty: no preview
+};
+
+// The outcome of reading the command line: options to run with, or text to print and an exit
+// code (help, version, or a usage error in one line). Notices go to standard error either way.
+struct ParsedCommandLine {
+    std::optional<ConvertOptions> options;
+    QString standardOutput;
+    QString error;
+    int exitCode = kExitSuccess;
+    QStringList notices;
+};
+
+// Reads the arguments, program name first. Checks every value as the window's controls would:
+// the selection's ranges, then its keep-inside rule, which shrinks a rectangle passing the
+// grid's right or bottom edge and says so in a notice.
+[[nodiscard]] ParsedCommandLine ParseCommandLine(const QStringList& arguments);
+
+} // namespace tilvane::cli

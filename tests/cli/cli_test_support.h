@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tilvane::testing {
+
+// What one run of the real tilvane-convert gave.
+struct Run {
+    int exitCode = -1;
+    QByteArray standardOutput;
+    QString standardError;
+};
+
+// Runs the built tilvane-convert with no display server in reach, feeding `input` to its
+// standard input.
+Run RunConvert(const QStringList& arguments, const QByteArray& input = {});
+
+} // namespace tilvane::testing

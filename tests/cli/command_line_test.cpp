@@ -1,0 +1,242 @@
+#include "cli_test_support.h"
+#include "window_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace tilvane;
+using namespace tilvane::testing;
+
+namespace {
+
+// Two tiles worked out by hand: tile 0 has level (c + r) mod 4 at pixel (c, r), giving rows
+// 0xE4E4, 0x3939, 0x4E4E, 0x9393; tile 1 has level r mod 4 along row r, giving 0x0000, 0x5555,
+// 0xAAAA, 0xFFFF.
+QImage TwoTiles() {
+    QImage picture(16, 8, QImage::Format_RGB32);
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            picture.setPixel(c, r, GreyOfLevel((c + r) % 4));
+            picture.setPixel(8 + c, r, GreyOfLevel(r % 4));
+        }
+    }
+    return picture;
+}
+
+const QByteArray kTile0 = "    0xE4E4, 0x3939, 0x4E4E, 0x9393, 0xE4E4, 0x3939, 0x4E4E, 0x9393";
+const QByteArray kTile1 = "    0x0000, 0x5555, 0xAAAA, 0xFFFF, 0x0000, 0x5555, 0xAAAA, 0xFFFF";
+// A tile of the teal background (0, 128, 128), shade 1, and of white.
+const QByteArray kTealTile = "    0x5555, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555";
+const QByteArray kWhiteTile = "    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF";
+
+const QByteArray kTwoTilesWithComments =
+    "static HWORD chCharMap[] = {\r\n" + kTile0 + ", // Char 0\r\n" + kTile1 + "  // Char 1\r\n};";
+
+enum class Input { None, Picture };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Input)
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void runs_data();
+    void runs();
+    void outputFileGetsTheTextAndNothingElse();
+    void aFailedRunLeavesTheOutputAsItWas_data();
+    void aFailedRunLeavesTheOutputAsItWas();
+    void previewShowsTheAreaAfterConverting();
+    void helpDescribesEveryOptionAndTheExitCodes();
+
+  private:
+    [[nodiscard]] QString In(const QString& name) const { return folder_.filePath(name); }
+
+    QTemporaryDir folder_;
+};
+
+void CommandLineTest::initTestCase() {
+    QVERIFY(folder_.isValid());
+    const auto write = [this](const QString& name, const QByteArray& bytes) {
+        QFile file(In(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(QStringLiteral("tiles.png"), Encoded(TwoTiles(), "PNG"));
+    write(QStringLiteral("tiles.bmp"), Encoded(TwoTiles(), "BMP"));
+    write(QStringLiteral("corrupt.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, 'x'));
+    write(QStringLiteral("notes.txt"), "not a picture");
+}
+
+void CommandLineTest::runs_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Input>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QStringList>("errorWords");
+
+    const QString png = In(QStringLiteral("tiles.png"));
+    const auto row = [](const char* name, const QStringList& arguments, int exitCode,
+                        const QByteArray& output, const QStringList& errorWords = {},
+                        Input input = Input::None) {
+        QTest::newRow(name) << arguments << input << exitCode << output << errorWords;
+    };
+    const QString two = QStringLiteral("0,0,2,1");
+    row("tiles", {QStringLiteral("-t"), two, png}, 0, kTwoTilesWithComments);
+    row("long option", {QStringLiteral("--tiles=0,0,2,1"), png}, 0, kTwoTilesWithComments);
+    row("no comments", {QStringLiteral("--tiles"), two, QStringLiteral("--no-comments"), png}, 0,
+        "static HWORD chCharMap[] = {\r\n" + kTile0 + ",\r\n" + kTile1 + "\r\n};");
+    row("line feeds", {QStringLiteral("-t"), two, QStringLiteral("--lf"), png}, 0,
+        "static HWORD chCharMap[] = {\n" + kTile0 + ", // Char 0\n" + kTile1 + "  // Char 1\n};");
+    row("array name",
+        {QStringLiteral("-t"), QStringLiteral("0,0,1,1"), QStringLiteral("-n"),
+         QStringLiteral("player_1"), png},
+        0, "static HWORD player_1[] = {\r\n" + kTile0 + "  // Char 0\r\n};");
+    row("default background is teal", {QStringLiteral("-t"), QStringLiteral("2,0,1,1"), png}, 0,
+        "static HWORD chCharMap[] = {\r\n" + kTealTile + "  // Char 0\r\n};");
+    row("background",
+        {QStringLiteral("-t"), QStringLiteral("2,0,1,1"), QStringLiteral("-b"),
+         QStringLiteral("FFFFFF"), png},
+        0, "static HWORD chCharMap[] = {\r\n" + kWhiteTile + "  // Char 0\r\n};");
+    row("standard input", {QStringLiteral("-t"), two, QStringLiteral("-")}, 0,
+        kTwoTilesWithComments, {}, Input::Picture);
+    row("bmp", {QStringLiteral("-t"), two, In(QStringLiteral("tiles.bmp"))}, 0,
+        kTwoTilesWithComments);
+    row("shrinks past the right edge", {QStringLiteral("-t"), QStringLiteral("30,0,4,1"), png}, 0,
+        "static HWORD chCharMap[] = {\r\n" + kTealTile + ", // Char 0\r\n" + kTealTile +
+            "  // Char 1\r\n};",
+        {QStringLiteral("width 4 shrinks to 2")});
+    row("version", {QStringLiteral("--version")}, 0, "tilvane-convert 1.0.0.1\n");
+
+    row("unknown option", {QStringLiteral("--colour"), png}, 2, {},
+        {QStringLiteral("Unknown option 'colour'"), QStringLiteral("--help")});
+    row("missing value", {png, QStringLiteral("-t")}, 2, {},
+        {QStringLiteral("Missing value after '-t'"), QStringLiteral("--help")});
+    row("tiles out of range", {QStringLiteral("-t"), QStringLiteral("0,0,33,1"), png}, 2, {},
+        {QStringLiteral("--tiles"), QStringLiteral("X,Y,W,H"), QStringLiteral("W 1-32"),
+         QStringLiteral("0,0,33,1")});
+    row("tiles not numbers", {QStringLiteral("-t"), QStringLiteral("a,b"), png}, 2, {},
+        {QStringLiteral("--tiles"), QStringLiteral("X 0-31, Y 0-15")});
+    row("background not a colour", {QStringLiteral("-b"), QStringLiteral("teal"), png}, 2, {},
+        {QStringLiteral("--background"), QStringLiteral("RRGGBB"), QStringLiteral("teal")});
+    row("name not an identifier", {QStringLiteral("-n"), QStringLiteral("9lives"), png}, 2, {},
+        {QStringLiteral("--name"), QStringLiteral("C identifier"), QStringLiteral("9lives")});
+    row("no picture", {}, 2, {}, {QStringLiteral("No picture given")});
+    row("two pictures", {png, png}, 2, {}, {QStringLiteral("One picture at a time")});
+    row("missing picture", {In(QStringLiteral("nowhere.png"))}, 1, {},
+        {QStringLiteral("cannot read"), QStringLiteral("nowhere.png"),
+         QStringLiteral("No such file")});
+    row("corrupt picture", {In(QStringLiteral("corrupt.png"))}, 1, {},
+        {QStringLiteral("cannot decode"), QStringLiteral("corrupt.png")});
+    row("not a picture", {In(QStringLiteral("notes.txt"))}, 1, {},
+        {QStringLiteral("cannot decode"), QStringLiteral("notes.txt")});
+    row("empty standard input", {QStringLiteral("-")}, 1, {},
+        {QStringLiteral("cannot decode"), QStringLiteral("standard input")});
+    row("output cannot be written", {QStringLiteral("-o"), folder_.path(), png}, 1, {},
+        {QStringLiteral("cannot write"), folder_.path()});
+}
+
+// Each error is one line on standard error that starts with the program's name, and nothing on
+// standard output.
+void CommandLineTest::runs() {
+    QFETCH(QStringList, arguments);
+    QFETCH(Input, input);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, output);
+    QFETCH(QStringList, errorWords);
+
+    QByteArray standardInput;
+    if (input == Input::Picture) {
+        QFile picture(In(QStringLiteral("tiles.png")));
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        standardInput = picture.readAll();
+    }
+    const Run run = RunConvert(arguments, standardInput);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.standardError));
+    QCOMPARE(run.standardOutput, output);
+    for (const QString& word : errorWords) {
+        QVERIFY2(run.standardError.contains(word), qPrintable(run.standardError));
+    }
+    if (errorWords.isEmpty()) {
+        QCOMPARE(run.standardError, QString());
+    } else {
+        QVERIFY(run.standardError.startsWith(QStringLiteral("tilvane-convert: ")));
+        QCOMPARE(run.standardError.count(QLatin1Char('\n')), 1);
+    }
+}
+
+void CommandLineTest::outputFileGetsTheTextAndNothingElse() {
+    const QString output = In(QStringLiteral("out.h"));
+    const Run run = RunConvert({QStringLiteral("-t"), QStringLiteral("0,0,2,1"),
+                                QStringLiteral("-o"), output, In(QStringLiteral("tiles.png"))});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput, QByteArray());
+    QFile file(output);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), kTwoTilesWithComments);
+    QCOMPARE(QDir(folder_.path()).entryList(QDir::Files).filter(QStringLiteral("out.h")),
+             QStringList{QStringLiteral("out.h")});
+}
+
+void CommandLineTest::aFailedRunLeavesTheOutputAsItWas_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("new file is never created") << false;
+    QTest::newRow("existing file is untouched") << true;
+}
+
+void CommandLineTest::aFailedRunLeavesTheOutputAsItWas() {
+    QFETCH(bool, existing);
+    const QString output = In(QStringLiteral("kept.h"));
+    QFile::remove(output);
+    if (existing) {
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("// mine\n");
+    }
+    const QStringList before = QDir(folder_.path()).entryList(QDir::Files);
+    const Run run = RunConvert({QStringLiteral("-o"), output, In(QStringLiteral("corrupt.png"))});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QDir(folder_.path()).entryList(QDir::Files), before);
+    QCOMPARE(QFileInfo::exists(output), existing);
+    if (existing) {
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("// mine\n"));
+    }
+}
+
+// The two tiles drawn in the reds of their shades, the rest of the area in the background.
+void CommandLineTest::previewShowsTheAreaAfterConverting() {
+    const QString preview = In(QStringLiteral("preview.png"));
+    const Run run = RunConvert({QStringLiteral("-t"), QStringLiteral("0,0,2,1"),
+                                QStringLiteral("-p"), preview, In(QStringLiteral("tiles.png"))});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardOutput, kTwoTilesWithComments);
+    const QImage shown(preview);
+    QCOMPARE(shown.size(), QSize(256, 128));
+    const QRgb reds[] = {qRgb(64, 0, 0), qRgb(128, 0, 0), qRgb(192, 0, 0), qRgb(255, 0, 0)};
+    for (int c = 0; c < 4; ++c) {
+        QCOMPARE(shown.pixel(c, 0), reds[c]);
+        QCOMPARE(shown.pixel(8, c), reds[c]);
+    }
+    QCOMPARE(shown.pixel(16, 0), qRgb(0, 128, 128));
+    QCOMPARE(shown.pixel(255, 127), qRgb(0, 128, 128));
+}
+
+void CommandLineTest::helpDescribesEveryOptionAndTheExitCodes() {
+    const Run run = RunConvert({QStringLiteral("--help")});
+    QCOMPARE(run.exitCode, 0);
+    const QString help = QString::fromUtf8(run.standardOutput);
+    QVERIFY(help.startsWith(QStringLiteral("Usage: tilvane-convert [options] PICTURE")));
+    for (const char* option : {"--tiles", "--no-comments", "--background", "--lf", "--name",
+                               "--output", "--preview", "--help", "--version", "Exit codes:"}) {
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+    }
+}
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "command_line_test.moc"
