@@ -12,7 +12,7 @@ packages=(
     # (python3-xlib) and a real GTK application's clipboard (python3-gi, gir1.2-gtk-3.0)
     xvfb xdotool xclip python3-xlib python3-gi gir1.2-gtk-3.0
     # timing whole runs of tilvane-convert for the benchmarks
-    hyperfine
+    hyperfine time
 )
 
 missing=()
