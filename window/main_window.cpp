@@ -109,6 +109,7 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
     CreateCommandButtons();
     CreateSelectionControls();
     CreateTextControls();
+    NameControlsForScreenReaders();
     SetFocusOrder();
     ConnectHandlers();
     CentreOnScreen();
@@ -152,6 +153,17 @@ void frmMain::CreateSelectionControls() {
     lblHeight = PlaceValueLabel(this, "lblHeight", {456, 136, 33, 17});
     vscHeight = Place<platform::Spinner>(this, "vscHeight", {488, 136, 17, 17}, 1, kGridRows,
                                          kSpinnerStartValue);
+}
+
+// Names a screen reader says for the controls that show no caption of their own; the buttons
+// and the check box are read by their captions.
+void frmMain::NameControlsForScreenReaders() {
+    picCharMap->setAccessibleName(QStringLiteral("Picture"));
+    vscX->setAccessibleName(QStringLiteral("X Pos"));
+    vscY->setAccessibleName(QStringLiteral("Y Pos"));
+    vscWidth->setAccessibleName(QStringLiteral("Width"));
+    vscHeight->setAccessibleName(QStringLiteral("Height"));
+    txtCharMap->setAccessibleName(QStringLiteral("Char map"));
 }
 
 void frmMain::CreateTextControls() {

@@ -51,6 +51,7 @@ class frmMain : public QWidget {
     void CreateCommandButtons();
     void CreateSelectionControls();
     void CreateTextControls();
+    void NameControlsForScreenReaders();
     void SetFocusOrder();
     void ConnectHandlers();
     void CentreOnScreen();

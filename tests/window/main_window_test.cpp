@@ -1,5 +1,6 @@
 #include "window_test_support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
@@ -71,6 +72,9 @@ class MainWindowTest : public QObject {
     void randomArrowClicksKeepTheSelectionInsideTheGrid();
     void keysAndWheelStepLikeTheArrows();
     void unRgbTakesOneChannel();
+    void screenReadersNameEveryControl_data();
+    void screenReadersNameEveryControl();
+    void accessiblePressRunsTheCommand();
 };
 
 void MainWindowTest::controlsStartAsLaidOut_data() {
@@ -384,6 +388,61 @@ void MainWindowTest::unRgbTakesOneChannel() {
     QCOMPARE(w.window->UnRGB(brown, QStringLiteral("REDS")), 0);
     QCOMPARE(w.window->UnRGB(brown, QString()), 0);
     QCOMPARE(w.window->UnRGB(-1, QStringLiteral("G")), -65281);
+}
+
+void MainWindowTest::screenReadersNameEveryControl_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QVariant>("value");
+    const auto row = [](const char* control, const char* name, QAccessible::Role role,
+                        QVariant value = {}) {
+        QTest::newRow(control) << QString::fromLatin1(name) << static_cast<int>(role) << value;
+    };
+    row("vscX", "X Pos", QAccessible::ScrollBar, 0);
+    row("vscY", "Y Pos", QAccessible::ScrollBar, 0);
+    row("vscWidth", "Width", QAccessible::ScrollBar, 32);
+    row("vscHeight", "Height", QAccessible::ScrollBar, 16);
+    row("txtCharMap", "Char map", QAccessible::EditableText);
+    row("picCharMap", "Picture", QAccessible::Border);
+    row("cmdPaste", "Paste from Clipboard", QAccessible::Button);
+    row("cmdConvert", "Convert to Char Map", QAccessible::Button);
+    row("cmdCopy", "Copy to Clipboard", QAccessible::Button);
+    row("cmdClear", "Clear Image & Text", QAccessible::Button);
+    row("chkComment", "Include Char numbers as line comments", QAccessible::CheckBox);
+}
+
+void MainWindowTest::screenReadersNameEveryControl() {
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(QVariant, value);
+    Window w;
+    QAccessibleInterface* control =
+        QAccessible::queryAccessibleInterface(w.Find<QWidget>(QTest::currentDataTag()));
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->text(QAccessible::Name), name);
+    QCOMPARE(static_cast<int>(control->role()), role);
+    if (value.isValid()) {
+        QVERIFY(control->valueInterface() != nullptr);
+        QCOMPARE(control->valueInterface()->currentValue().toInt(), value.toInt());
+    }
+}
+
+// A screen reader's press on a button runs its command, as a click does.
+void MainWindowTest::accessiblePressRunsTheCommand() {
+    Window w;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    w.clipboard.HoldPicture(picture);
+    QAccessibleInterface* paste =
+        QAccessible::queryAccessibleInterface(w.Find<QWidget>("cmdPaste"));
+    QVERIFY(paste->actionInterface() != nullptr);
+    // The press is shown as a button press, so the command runs a moment later.
+    paste->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(w.Find<QPushButton>("cmdConvert")->isEnabled());
+    QAccessible::queryAccessibleInterface(w.Find<QWidget>("cmdConvert"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(w.CharMapText().startsWith(QStringLiteral("static HWORD chCharMap[] = {")));
 }
 
 QTEST_MAIN(MainWindowTest)
