@@ -11,6 +11,9 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tilvane"));
     QApplication::setApplicationVersion(QString::fromLatin1(tilvane::kVersion));
+    // Ties the window to its menu entry and icon: the Wayland app id, and the name desktops match
+    // windows to launchers by.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tilvane.Tilvane"));
     tilvane::platform::UseTilvaneStyle();
 
     tilvane::platform::SystemClipboard clipboard;

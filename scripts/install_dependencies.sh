@@ -13,6 +13,9 @@ packages=(
     xvfb xdotool xclip python3-xlib python3-gi gir1.2-gtk-3.0
     # timing whole runs of tilvane-convert for the benchmarks
     hyperfine time
+    # installing and packaging: manual page, Debian package and its checks, menu entry and
+    # software centre validators
+    help2man dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: formatting, the core, the
-# window (offscreen), the end-to-end runs on a real X server, then the core and the window again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# window (offscreen), the command-line converter, the end-to-end runs on a real X server, the
+# Debian package, then the core, the window and the converter again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +15,9 @@ echo "== build and test"
 cmake --preset dev
 cmake --build --preset dev -j "$(nproc)"
 ctest --preset dev
+
+echo "== the installable package: validators, lintian, installed and run"
+bash tests/package/check_package.sh build/dev
 
 echo "== conversion core and window under sanitizers"
 cmake --preset sanitize
