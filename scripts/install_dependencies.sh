@@ -16,6 +16,8 @@ packages=(
     # installing and packaging: manual page, Debian package and its checks, menu entry and
     # software centre validators
     help2man dpkg-dev lintian desktop-file-utils appstream man-db
+    # coverage-guided fuzzing of the conversion and the picture road
+    clang libfuzzer-14-dev libclang-rt-14-dev
 )
 
 missing=()

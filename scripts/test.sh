@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test: formatting, the core, the
 # window (offscreen), the command-line converter, the end-to-end runs on a real X server, the
 # Debian package, then the core, the window and the converter again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, and last the fuzz targets for a minute each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,3 +23,8 @@ echo "== conversion core and window under sanitizers"
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$(nproc)"
 ctest --preset sanitize
+
+echo "== fuzzing: each target for ${TILVANE_FUZZ_SECONDS:-60} s"
+cmake --preset fuzz
+cmake --build --preset fuzz -j "$(nproc)"
+ctest --preset fuzz
