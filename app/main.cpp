@@ -4,10 +4,12 @@
 #include "message_box.h"
 #include "style.h"
 #include "tilvane_version.h"
+#include "wayland_buffers.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    tilvane::platform::UseSharedMemoryBuffersOnWayland();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tilvane"));
     QApplication::setApplicationVersion(QString::fromLatin1(tilvane::kVersion));

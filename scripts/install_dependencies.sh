@@ -11,6 +11,8 @@ packages=(
     # end-to-end tests on a real X server and clipboard: clipboard owners of the tests' own
     # (python3-xlib) and a real GTK application's clipboard (python3-gi, gir1.2-gtk-3.0)
     xvfb xdotool xclip python3-xlib python3-gi gir1.2-gtk-3.0
+    # Tilvane on Wayland, and a real compositor with a clipboard for its end-to-end test
+    qt6-wayland weston wl-clipboard imagemagick
     # timing whole runs of tilvane-convert for the benchmarks
     hyperfine time
     # installing and packaging: manual page, Debian package and its checks, menu entry and

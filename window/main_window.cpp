@@ -291,6 +291,9 @@ void frmMain::lblAbout_Click() {
 // A spinner click still queued is handled while events are processed, before the selection is
 // read.
 void frmMain::cmdConvert_Click() {
+    // Disabling the focused button moves the focus on; it comes back afterwards, so a keyboard
+    // user goes on from where they were.
+    QWidget* const focused = focusWidget();
     SetCommandsEnabled(false);
     cmdConvert->setText(kConvertingCaption);
     shaBox->hide();
@@ -305,6 +308,9 @@ void frmMain::cmdConvert_Click() {
 
     SetCommandsEnabled(true);
     cmdConvert->setText(kConvertCaption);
+    if (focused != nullptr) {
+        focused->setFocus();
+    }
 }
 
 // Always in the same order: the four buttons, then the text box.

@@ -63,6 +63,7 @@ class MainWindowTest : public QObject {
     void tabWalksTheFocusOrder_data();
     void tabWalksTheFocusOrder();
     void focusedSpinnerStepsWithTheArrowKeys();
+    void keyboardAloneConvertsAndCopies();
     void charMapBoxIsAnUnwrappedFixedPitchEditor();
     void loadingSelectsTheWholeGrid();
     void bothArrowsOfEverySpinnerAreClickable();
@@ -237,6 +238,23 @@ void MainWindowTest::tabWalksTheFocusOrder() {
     }
     QStringList reversed(order.rbegin(), order.rend());
     QCOMPARE(backwards, QStringList{order.front()} + reversed);
+}
+
+// Paste, Convert and Copy from the keyboard alone: Space on each, Tab between them. The focus
+// is back on Convert after converting, though the command disables it meanwhile.
+void MainWindowTest::keyboardAloneConvertsAndCopies() {
+    Window w;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    w.clipboard.HoldPicture(picture);
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), w.Find<QWidget>("cmdConvert"));
+    press(Qt::Key_Tab);
+    press(Qt::Key_Space);
+    QVERIFY(w.clipboard.Text().startsWith(QStringLiteral("static HWORD chCharMap[] = {\r\n")));
 }
 
 // Reached by the keyboard alone, a spinner steps one a key, Up raising, and shows its focus.
