@@ -3,6 +3,8 @@
   clipboard_owner.py silent          takes the clipboard and never answers any request
   clipboard_owner.py listing N       answers the list of formats with N picture types, then
                                      never sends the data of any of them
+  clipboard_owner.py dying           lists a PNG, starts sending 100 MB of it in pieces (INCR)
+                                     and ends before the first piece
   clipboard_owner.py close WINDOW    asks the window to close, as a window manager's close
                                      button does (WM_DELETE_WINDOW), and exits
 
@@ -29,21 +31,32 @@ def answer_targets(d, request, types):
     targets = d.intern_atom("TARGETS")
     atoms = [targets] + [d.intern_atom(t) for t in types]
     request.requestor.change_property(request.property, Xatom.ATOM, 32, atoms)
-    notify = event.SelectionNotify(time=request.time, requestor=request.requestor,
-                                   selection=request.selection, target=request.target,
-                                   property=request.property)
-    request.requestor.send_event(notify)
+    notify(d, request)
+
+
+def notify(d, request):
+    request.requestor.send_event(event.SelectionNotify(
+        time=request.time, requestor=request.requestor, selection=request.selection,
+        target=request.target, property=request.property))
     d.flush()
 
 
-def own(types):
+def own(types, dies_sending=False):
     d = display.Display()
     take_clipboard(d)
     targets = d.intern_atom("TARGETS")
     while True:
         request = d.next_event()
-        if request.type == X.SelectionRequest and types and request.target == targets:
+        if request.type != X.SelectionRequest or not types:
+            continue
+        if request.target == targets:
             answer_targets(d, request, types)
+        elif dies_sending:
+            incr = d.intern_atom("INCR")
+            request.requestor.change_property(request.property, incr, 32, [100 << 20])
+            notify(d, request)
+            d.close()
+            sys.exit(0)
 
 
 def close(window_id):
@@ -66,5 +79,7 @@ if __name__ == "__main__":
                          "image/gif", "image/webp", "image/x-portable-pixmap", "image/x-tga",
                          "image/x-xbitmap", "image/x-xpixmap", "image/svg+xml"]
         own(picture_types[:count])
+    elif sys.argv[1] == "dying":
+        own(["image/png"], dies_sending=True)
     elif sys.argv[1] == "close":
         close(int(sys.argv[2], 0))

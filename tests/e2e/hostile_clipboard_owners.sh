@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Clipboard owners that never answer, on a real X server. Paste must give up within about 5 s
-# (Qt waits 5 s for an answer), show the message, and leave a window that works; a close asked
-# for while Paste waits must end the program.
+# Clipboard owners that never answer, or end in the middle of a large transfer, on a real X
+# server. Paste must give up within about 5 s (Qt waits 5 s for an answer), show the message,
+# and leave a window that works; a close asked for while Paste waits must end the program.
 # Usage: hostile_clipboard_owners.sh TILVANE MAKE_TEST_PICTURE
 set -euo pipefail
 
@@ -32,6 +32,7 @@ paste_from_stalled_owner() {
 
 paste_from_stalled_owner silent
 paste_from_stalled_owner listing 12
+paste_from_stalled_owner dying
 
 # Afterwards the window works as before.
 xclip -selection clipboard -t image/png -i "$work/picture.png" 2>/dev/null

@@ -258,7 +258,10 @@ void PictureDecodingTest::a16384PixelSquarePngDecodesItsCornerOnly() {
 void PictureDecodingTest::aBmpPastQtsLimitDecodesItsTopRows() {
     const QByteArray bmp = TallBmp(5800, 5800);
     QVERIFY(bmp.size() > 128 * kMiB);
+    QElapsedTimer timer;
+    timer.start();
     const DecodedPicture decoded = DecodePicture(bmp);
+    qInfo("%lld MB BMP: %lld ms", bmp.size() / kMiB, timer.elapsed());
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.size(), QSize(256, 128));
     for (const QPoint p : {QPoint(0, 0), QPoint(255, 0), QPoint(17, 99), QPoint(255, 127)}) {
