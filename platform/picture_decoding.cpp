@@ -49,6 +49,10 @@ QByteArray TopRowsOfBmp(const QByteArray& bmp) {
         return bmp;
     }
     const qint64 stride = (qint64{width} * bitCount + 31) / 32 * 4;
+    // Rows that cannot all be in the data make no picture to cut; the reader says so.
+    if (stride <= 0 || rows > bmp.size() / stride) {
+        return bmp;
+    }
     const qint64 firstKeptRow = bottomUp ? rows - kGridPixelHeight : 0;
     const qint64 keptFrom = pixelOffset + firstKeptRow * stride;
     const qint64 keptBytes = stride * kGridPixelHeight;

@@ -159,6 +159,7 @@ class PictureDecodingTest : public QObject {
     void aPngDeclaringTwoGiBCostsNoMemory();
     void a16384PixelSquarePngDecodesItsCornerOnly();
     void aBmpPastQtsLimitDecodesItsTopRows();
+    void aBmpDeclaringMoreThanItHoldsIsRefused();
 };
 
 void PictureDecodingTest::everyKindOfPngDecodesLikeQt_data() {
@@ -267,6 +268,15 @@ void PictureDecodingTest::aBmpPastQtsLimitDecodesItsTopRows() {
     for (const QPoint p : {QPoint(0, 0), QPoint(255, 0), QPoint(17, 99), QPoint(255, 127)}) {
         QCOMPARE(decoded.picture.pixel(p), ColourAt(p.x(), p.y()));
     }
+}
+
+// Found by the fuzzer: rows times stride once overflowed 64 bits.
+void PictureDecodingTest::aBmpDeclaringMoreThanItHoldsIsRefused() {
+    QByteArray bmp = TallBmp(300, 200);
+    qToLittleEndian<qint32>(0x7FFFFFFF, bmp.data() + 18);
+    qToLittleEndian<qint32>(0x7FFFFFFF, bmp.data() + 22);
+    qToLittleEndian<quint16>(0xFFFF, bmp.data() + 28);
+    QVERIFY(DecodePicture(bmp).picture.isNull());
 }
 
 QTEST_MAIN(PictureDecodingTest)
