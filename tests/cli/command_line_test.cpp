@@ -11,23 +11,9 @@ using namespace tilvane::testing;
 
 namespace {
 
-// Two tiles worked out by hand: tile 0 has level (c + r) mod 4 at pixel (c, r), giving rows
-// 0xE4E4, 0x3939, 0x4E4E, 0x9393; tile 1 has level r mod 4 along row r, giving 0x0000, 0x5555,
-// 0xAAAA, 0xFFFF.
-QImage TwoTiles() {
-    QImage picture(16, 8, QImage::Format_RGB32);
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 8; ++c) {
-            picture.setPixel(c, r, GreyOfLevel((c + r) % 4));
-            picture.setPixel(8 + c, r, GreyOfLevel(r % 4));
-        }
-    }
-    return picture;
-}
-
+// The rows of TwoTiles' two tiles, and of a tile of teal (0, 128, 128), shade 1, and of white.
 const QByteArray kTile0 = "    0xE4E4, 0x3939, 0x4E4E, 0x9393, 0xE4E4, 0x3939, 0x4E4E, 0x9393";
 const QByteArray kTile1 = "    0x0000, 0x5555, 0xAAAA, 0xFFFF, 0x0000, 0x5555, 0xAAAA, 0xFFFF";
-// A tile of the teal background (0, 128, 128), shade 1, and of white.
 const QByteArray kTealTile = "    0x5555, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555";
 const QByteArray kWhiteTile = "    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF";
 

@@ -12,20 +12,6 @@ using namespace tilvane::testing;
 
 namespace {
 
-// Two tiles worked out by hand. Tile 0: pixel (c, r) has level (c + r) mod 4, so its rows read
-// 0, 1, 2, 3, 0, 1, 2, 3 and on, giving 0xE4E4, 0x3939, 0x4E4E, 0x9393. Tile 1: row r has level
-// r mod 4 throughout, giving 0x0000, 0x5555, 0xAAAA, 0xFFFF.
-QImage TwoTiles() {
-    QImage picture(16, 8, QImage::Format_ARGB32);
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 8; ++c) {
-            picture.setPixel(c, r, GreyOfLevel((c + r) % 4));
-            picture.setPixel(8 + c, r, GreyOfLevel(r % 4));
-        }
-    }
-    return picture;
-}
-
 const QString kTwoTilesWithComments = QStringLiteral(
     "static HWORD chCharMap[] = {\r\n"
     "    0xE4E4, 0x3939, 0x4E4E, 0x9393, 0xE4E4, 0x3939, 0x4E4E, 0x9393, // Char 0\r\n"

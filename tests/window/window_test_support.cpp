@@ -148,6 +148,17 @@ QRgb GreyOfLevel(int level) {
     return kGreys[level];
 }
 
+QImage TwoTiles() {
+    QImage picture(16, 8, QImage::Format_ARGB32);
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            picture.setPixel(c, r, GreyOfLevel((c + r) % 4));
+            picture.setPixel(8 + c, r, GreyOfLevel(r % 4));
+        }
+    }
+    return picture;
+}
+
 namespace {
 
 qint64 StatusFigure(const char* name) {

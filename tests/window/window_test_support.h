@@ -111,6 +111,11 @@ QByteArray Encoded(const QImage& picture, const char* format);
 // The grey of each of the four shades, with the level a conversion gives it.
 QRgb GreyOfLevel(int level);
 
+// Two tiles worked out by hand. Tile 0: pixel (c, r) has level (c + r) mod 4, so its rows read
+// 0, 1, 2, 3, 0, 1, 2, 3 and on, giving 0xE4E4, 0x3939, 0x4E4E, 0x9393. Tile 1: row r has level
+// r mod 4 throughout, giving 0x0000, 0x5555, 0xAAAA, 0xFFFF.
+QImage TwoTiles();
+
 // The most memory the process has held at once since the peak was last reset, in bytes (Linux
 // only; 0 elsewhere).
 qint64 PeakResidentBytes();
