@@ -1,10 +1,10 @@
-#include "clipboard.h"
-#include "event_pump.h"
-#include "main_window.h"
-#include "message_box.h"
-#include "style.h"
+#include "platform/clipboard.h"
+#include "platform/event_pump.h"
+#include "platform/message_box.h"
+#include "platform/style.h"
+#include "platform/wayland_buffers.h"
 #include "tilvane_version.h"
-#include "wayland_buffers.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 
@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     tilvane::platform::SystemClipboard clipboard;
     tilvane::platform::SystemMessageBox messageBox;
     tilvane::platform::SystemEventPump events;
-    tilvane::frmMain window({clipboard, messageBox, events});
+    tilvane::window::frmMain window({clipboard, messageBox, events});
     window.show();
     return QApplication::exec();
 }

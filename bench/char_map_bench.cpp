@@ -1,16 +1,19 @@
-#include "char_map_writer.h"
-#include "compositing.h"
+#include "core/char_map_writer.h"
+#include "core/compositing.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
-namespace tilvane {
+namespace tilvane::core {
 namespace {
 
-// The whole grid with comments on: 32,768 reads, as many draws and about 42 KB of text. The
-// picture is restored, untimed, before each build so every pixel keeps its own level rather
-// than the preview red of the build before.
-void BM_BuildCharMapWholeGrid(benchmark::State& state) {
+// A picture of the four shades, every pixel's neighbours of other shades.
+MemorySurface FourShades() {
     MemorySurface picture;
     for (int y = 0; y < MemorySurface::kHeight; ++y) {
         for (int x = 0; x < MemorySurface::kWidth; ++x) {
@@ -18,16 +21,103 @@ void BM_BuildCharMapWholeGrid(benchmark::State& state) {
             picture.Draw(x, y, PackColour(grey, grey, grey));
         }
     }
+    return picture;
+}
+
+// The whole grid with comments on: 32,768 reads, as many draws and about 42 KB of text. The
+// picture is restored, untimed, before each build so every pixel keeps its own level rather
+// than the preview red of the build before.
+void BM_BuildCharMapWholeGrid(benchmark::State& state) {
+    const MemorySurface picture = FourShades();
     const TileSelection wholeGrid{0, 0, kGridColumns, kGridRows};
     MemorySurface surface;
     for (auto _ : state) {
         state.PauseTiming();
         surface = picture;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(BuildCharMap(wholeGrid, surface, true));
+        benchmark::DoNotOptimize(BuildCharMap(wholeGrid, surface, {}));
     }
 }
 BENCHMARK(BM_BuildCharMapWholeGrid)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// The yardstick for the writer: the same reads, classifications, draws and text for the whole
+// grid, written as one plain loop over a bare array with no surface, selection or text type in
+// between. The writer is measured against it as a ratio.
+using PlainPixels = std::array<std::int32_t, kGridPixelWidth * kGridPixelHeight>;
+
+std::string PlainCharMap(PlainPixels& pixels) {
+    static const char kHex[] = "0123456789ABCDEF";
+    static const char kHeader[] = "static HWORD chCharMap[] = {\r\n";
+    std::string text(sizeof kHeader + kGridColumns * kGridRows * 96, '\0');
+    char* out = text.data();
+    std::memcpy(out, kHeader, sizeof kHeader - 1);
+    out += sizeof kHeader - 1;
+    int tile = 0;
+    for (int ty = 0; ty < kGridRows; ++ty) {
+        for (int tx = 0; tx < kGridColumns; ++tx, ++tile) {
+            std::memcpy(out, "   ", 3);
+            out += 3;
+            for (int r = 0; r < kTileEdge; ++r) {
+                std::int32_t* row =
+                    &pixels[(ty * kTileEdge + r) * kGridPixelWidth + tx * kTileEdge];
+                int value = 0;
+                for (int c = 0; c < kTileEdge; ++c) {
+                    const std::int32_t colour = row[c];
+                    if (colour >= 0 && colour <= 0xFFFFFF) {
+                        const int level =
+                            (colour > 0x464646) + (colour > 0x8C8C8C) + (colour > 0xD2D2D2);
+                        row[c] = kPreviewOfLevel[level];
+                        value |= level << (2 * c);
+                    }
+                }
+                const char digits[8] = {' ',
+                                        '0',
+                                        'x',
+                                        kHex[value >> 12 & 15],
+                                        kHex[value >> 8 & 15],
+                                        kHex[value >> 4 & 15],
+                                        kHex[value & 15],
+                                        ','};
+                std::memcpy(out, digits, 8);
+                out += 8;
+            }
+            std::memcpy(out, " // Char ", 9);
+            out += 9;
+            out = std::to_chars(out, out + 10, tile).ptr;
+            std::memcpy(out, "\r\n", 2);
+            out += 2;
+        }
+    }
+    text.resize(static_cast<std::size_t>(out - text.data()));
+    text[text.rfind(',')] = ' ';
+    return text + "};";
+}
+
+void BM_PlainLoopWholeGrid(benchmark::State& state) {
+    const MemorySurface shades = FourShades();
+    PlainPixels picture;
+    for (int y = 0; y < kGridPixelHeight; ++y) {
+        for (int x = 0; x < kGridPixelWidth; ++x) {
+            picture[static_cast<std::size_t>(y * kGridPixelWidth + x)] = shades.Read(x, y);
+        }
+    }
+    PlainPixels pixels = picture;
+    MemorySurface surface = shades;
+    if (PlainCharMap(pixels) != BuildCharMap({0, 0, kGridColumns, kGridRows}, surface, {})) {
+        state.SkipWithError("the plain loop writes another text than the writer");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        pixels = picture;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PlainCharMap(pixels));
+    }
+}
+BENCHMARK(BM_PlainLoopWholeGrid)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
@@ -54,4 +144,4 @@ BENCHMARK(BM_CompositeOntoArea)
     ->ReportAggregatesOnly(true);
 
 } // namespace
-} // namespace tilvane
+} // namespace tilvane::core

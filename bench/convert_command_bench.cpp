@@ -1,11 +1,11 @@
 // The convert command as the user meets it: from the click on Convert to the char map in the
 // text box with the previews painted, over the whole grid with comments on, on the real window
 // and Qt's offscreen platform.
-#include "clipboard.h"
-#include "event_pump.h"
-#include "main_window.h"
-#include "message_box.h"
-#include "style.h"
+#include "platform/clipboard.h"
+#include "platform/event_pump.h"
+#include "platform/message_box.h"
+#include "platform/style.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,7 +32,7 @@ void BM_ConvertCommandWholeGrid(benchmark::State& state) {
     tilvane::platform::SystemClipboard clipboard;
     tilvane::platform::SystemMessageBox messageBox;
     tilvane::platform::SystemEventPump events;
-    tilvane::frmMain window({clipboard, messageBox, events});
+    tilvane::window::frmMain window({clipboard, messageBox, events});
     window.show();
     QGuiApplication::clipboard()->setImage(FourGreys());
     window.findChild<QPushButton*>(QStringLiteral("cmdPaste"))->click();

@@ -1,8 +1,8 @@
-#include "convert_command.h"
+#include "cli/convert_command.h"
 
-#include "area_image.h"
-#include "char_map_writer.h"
-#include "picture_decoding.h"
+#include "core/char_map_writer.h"
+#include "picture/area_image.h"
+#include "picture/picture_decoding.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -66,18 +66,19 @@ bool WriteStandardOutput(const QByteArray& bytes) {
 } // namespace
 
 Conversion Convert(const QByteArray& pictureBytes, const ConvertOptions& options) {
-    const platform::DecodedPicture decoded = platform::DecodePicture(pictureBytes);
-    if (decoded.picture.isNull()) {
+    const picture::DecodedPicture decoded = picture::DecodePicture(pictureBytes);
+    if (decoded.picture.IsNull()) {
         return {{},
                 QStringLiteral("cannot decode %1: %2").arg(Named(options.picture), decoded.error)};
     }
-    QImage area = platform::AreaImage(decoded.picture, options.background);
-    platform::AreaImageSurface surface(area);
-    std::string text = BuildCharMap(options.selection, surface, options.comments);
-    text = RenameCharMap(std::move(text), options.arrayName.toStdString());
-    if (options.lineFeeds) {
-        text = WithLineFeeds(std::move(text));
-    }
+    QImage area = picture::AreaImage(decoded.picture, options.background);
+    picture::AreaImageSurface surface(area);
+    const std::string arrayName = options.arrayName.toStdString();
+    const std::string text =
+        core::BuildCharMap(options.selection, surface,
+                           {.arrayName = arrayName,
+                            .lineBreak = options.lineFeeds ? core::kLineFeed : core::kLineBreak,
+                            .comments = options.comments});
     Conversion conversion{QByteArray::fromStdString(text), {}};
     if (!options.preview.isEmpty()) {
         WritePng(options.preview, area, &conversion.error);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert_options.h"
+#include "cli/convert_options.h"
 
 #include <QByteArray>
 #include <QString>

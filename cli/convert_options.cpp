@@ -1,7 +1,7 @@
-#include "convert_options.h"
+#include "cli/convert_options.h"
 
-#include "area_image.h"
-#include "char_map_writer.h"
+#include "core/char_map_writer.h"
+#include "picture/area_image.h"
 #include "tilvane_version.h"
 
 #include <QCommandLineParser>
@@ -10,6 +10,10 @@
 namespace tilvane::cli {
 
 namespace {
+
+using core::kGridColumns;
+using core::kGridRows;
+using core::TileSelection;
 
 const QString kProgram = QStringLiteral("tilvane-convert");
 
@@ -24,17 +28,9 @@ const QString kExitCodes = QStringLiteral("\nExit codes:\n"
                                           "an output could not be written\n"
                                           "  2  the command line is wrong\n");
 
-struct Range {
-    const char* name;
-    int lowest;
-    int highest;
-};
-
-// The ranges of the window's X, Y, width and height spinners.
-constexpr Range kTileRanges[] = {{"X", 0, kGridColumns - 1},
-                                 {"Y", 0, kGridRows - 1},
-                                 {"W", 1, kGridColumns},
-                                 {"H", 1, kGridRows}};
+// X, Y, W and H in the order --tiles takes them.
+constexpr core::FieldRange kTileRanges[] = {core::kXRange, core::kYRange, core::kWidthRange,
+                                            core::kHeightRange};
 
 QString UsageError(const QString& what) {
     return what + QStringLiteral(" Try '%1 --help'.").arg(kProgram);
@@ -42,13 +38,15 @@ QString UsageError(const QString& what) {
 
 std::optional<TileSelection> ParseTiles(const QString& text, QString* error) {
     const QStringList parts = text.split(QLatin1Char(','));
-    const QString accepted =
-        QStringLiteral("--tiles takes X,Y,W,H in tiles: X 0-%1, Y 0-%2, W 1-%3, H 1-%4, not '%5'.")
-            .arg(kGridColumns - 1)
-            .arg(kGridRows - 1)
-            .arg(kGridColumns)
-            .arg(kGridRows)
-            .arg(text);
+    QString accepted = QStringLiteral("--tiles takes X,Y,W,H in tiles:");
+    for (std::size_t i = 0; i < std::size(kTileRanges); ++i) {
+        accepted += QStringLiteral(" %1 %2-%3%4")
+                        .arg(QLatin1Char("XYWH"[i]))
+                        .arg(kTileRanges[i].lowest)
+                        .arg(kTileRanges[i].highest)
+                        .arg(i + 1 < std::size(kTileRanges) ? QStringLiteral(",") : QString());
+    }
+    accepted += QStringLiteral(", not '%1'.").arg(text);
     if (parts.size() != 4) {
         *error = accepted;
         return std::nullopt;
@@ -57,7 +55,7 @@ std::optional<TileSelection> ParseTiles(const QString& text, QString* error) {
     for (int i = 0; i < 4; ++i) {
         bool isNumber = false;
         values[i] = parts[i].trimmed().toInt(&isNumber);
-        if (!isNumber || values[i] < kTileRanges[i].lowest || values[i] > kTileRanges[i].highest) {
+        if (!isNumber || !kTileRanges[i].Contains(values[i])) {
             *error = accepted;
             return std::nullopt;
         }
@@ -124,15 +122,16 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         {QStringLiteral("b"), QStringLiteral("background")},
         QStringLiteral("The colour where the picture does not reach and under its "
                        "transparency (default: the window's, %1 here).")
-            .arg(platform::AreaBackground().name().mid(1).toUpper()),
+            .arg(picture::AreaBackground().name().mid(1).toUpper()),
         QStringLiteral("RRGGBB"));
     const QCommandLineOption lineFeeds(
         QStringLiteral("lf"),
         QStringLiteral("LF line breaks (default CR LF, as the window copies)."));
-    const QCommandLineOption name({QStringLiteral("n"), QStringLiteral("name")},
-                                  QStringLiteral("The array's name, a C identifier (default %1).")
-                                      .arg(QLatin1String(kCharMapName.data(), kCharMapName.size())),
-                                  QStringLiteral("IDENT"));
+    const QCommandLineOption name(
+        {QStringLiteral("n"), QStringLiteral("name")},
+        QStringLiteral("The array's name, a C identifier (default %1).")
+            .arg(QLatin1String(core::kCharMapName.data(), core::kCharMapName.size())),
+        QStringLiteral("IDENT"));
     const QCommandLineOption output(
         {QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("Write the text to FILE instead of standard output; a failed run leaves "
@@ -194,7 +193,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         parsed.notices = ShrinkNotices(parser.value(tiles), *selection);
     }
     options.comments = !parser.isSet(noComments);
-    options.background = platform::AreaBackground();
+    options.background = picture::AreaBackground();
     if (parser.isSet(background)) {
         const std::optional<QColor> colour = ParseBackground(parser.value(background));
         if (!colour) {
@@ -205,7 +204,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         options.background = *colour;
     }
     options.lineFeeds = parser.isSet(lineFeeds);
-    options.arrayName = QLatin1String(kCharMapName.data(), kCharMapName.size());
+    options.arrayName = QLatin1String(core::kCharMapName.data(), core::kCharMapName.size());
     if (parser.isSet(name)) {
         if (!IsCIdentifier(parser.value(name))) {
             return usageError(QStringLiteral("--name takes a C identifier (letters, digits and _, "

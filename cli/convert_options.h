@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tile_selection.h"
+#include "core/tile_selection.h"
 
 #include <QColor>
 #include <QString>
@@ -17,7 +17,7 @@ inline constexpr int kExitUsage = 2;
 // What one run of tilvane-convert is asked to do.
 struct ConvertOptions {
     QString picture; // a path, or "-" for standard input
-    TileSelection selection{0, 0, kGridColumns, kGridRows};
+    core::TileSelection selection{0, 0, core::kGridColumns, core::kGridRows};
     bool comments = true;
     QColor background;
     bool lineFeeds = false;

@@ -1,7 +1,7 @@
 // tilvane-convert: the window's conversion from the command line, for build pipelines. Needs no
 // display: Qt Gui decodes pictures, nothing is shown.
-#include "convert_command.h"
-#include "convert_options.h"
+#include "cli/convert_command.h"
+#include "cli/convert_options.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "char_map_writer.h"
+#include "core/char_map_writer.h"
 
 #include <charconv>
 
-namespace tilvane {
+namespace tilvane::core {
 
 namespace {
 
@@ -11,31 +11,41 @@ constexpr std::size_t kLongestTileNumber = 10;
 
 } // namespace
 
-std::size_t CharMapText::LongestTileLine() {
-    return kTileIndent.size() + kTileEdge * kRowLength + kTileComment.size() + kLongestTileNumber +
-           kLineBreak.size();
+std::string CharMapHeader(const CharMapFormat& format) {
+    std::string header;
+    for (const std::string_view piece : {kDeclarationStart, kElementType, std::string_view(" "),
+                                         format.arrayName, kArrayOpening, format.lineBreak}) {
+        header += piece;
+    }
+    return header;
 }
 
-CharMapText::CharMapText(long long tileCount, bool comments) : comments_(comments) {
+std::size_t CharMapText::LongestTileLine() const {
+    return kTileIndent.size() + kTileEdge * kRowLength + kTileComment.size() + kLongestTileNumber +
+           format_.lineBreak.size();
+}
+
+CharMapText::CharMapText(long long tileCount, const CharMapFormat& format) : format_(format) {
+    const std::string header = CharMapHeader(format_);
     const auto tiles = static_cast<std::size_t>(tileCount > 0 ? tileCount : 0);
-    text_.resize(kCharMapHeader.size() + tiles * LongestTileLine() + kCharMapFooter.size());
-    Append(kCharMapHeader);
+    text_.resize(header.size() + tiles * LongestTileLine() + kCharMapFooter.size());
+    Append(header);
 }
 
 void CharMapText::EndTile() {
-    if (comments_) {
+    if (format_.comments) {
         Append(kTileComment);
         char* end = text_.data() + text_.size();
         used_ = static_cast<std::size_t>(std::to_chars(text_.data() + used_, end, tileNumber_).ptr -
                                          text_.data());
     }
-    Append(kLineBreak);
+    Append(format_.lineBreak);
 }
 
 std::string CharMapText::Finish() && {
     text_.resize(used_);
     if (const auto lastComma = text_.rfind(','); lastComma != std::string::npos) {
-        if (comments_) {
+        if (format_.comments) {
             text_[lastComma] = ' ';
         } else {
             text_.erase(lastComma, 1);
@@ -45,24 +55,4 @@ std::string CharMapText::Finish() && {
     return std::move(text_);
 }
 
-std::string RenameCharMap(std::string text, std::string_view name) {
-    static constexpr std::size_t kNameAt = kCharMapHeader.find(kCharMapName);
-    static_assert(kNameAt != std::string_view::npos);
-    if (text.starts_with(kCharMapHeader)) {
-        text.replace(kNameAt, kCharMapName.size(), name);
-    }
-    return text;
-}
-
-std::string WithLineFeeds(std::string text) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
-            text[kept++] = text[i];
-        }
-    }
-    text.resize(kept);
-    return text;
-}
-
-} // namespace tilvane
+} // namespace tilvane::core

@@ -1,22 +1,38 @@
 #pragma once
 
-#include "pixel_surface.h"
-#include "shade_classifier.h"
-#include "tile_selection.h"
+#include "core/pixel_surface.h"
+#include "core/shade_classifier.h"
+#include "core/tile_selection.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace tilvane {
+namespace tilvane::core {
 
-inline constexpr std::string_view kCharMapName = "chCharMap";
-inline constexpr std::string_view kCharMapHeader = "static HWORD chCharMap[] = {\r\n";
+// The declaration reads "static HWORD <name>[] = {", a line break, one line a tile, then "};".
+inline constexpr std::string_view kDeclarationStart = "static ";
+inline constexpr std::string_view kElementType = "HWORD";
+inline constexpr std::string_view kArrayOpening = "[] = {";
 inline constexpr std::string_view kCharMapFooter = "};";
+inline constexpr std::string_view kCharMapName = "chCharMap";
 inline constexpr std::string_view kLineBreak = "\r\n";
+inline constexpr std::string_view kLineFeed = "\n";
 inline constexpr std::string_view kTileIndent = "   ";
 inline constexpr std::string_view kTileComment = " // Char ";
+
+// How the char map text is written. The defaults are the window's: the array chCharMap, CR LF
+// line breaks, each tile's number as a comment. The name must be a C identifier; the caller
+// checks it.
+struct CharMapFormat {
+    std::string_view arrayName = kCharMapName;
+    std::string_view lineBreak = kLineBreak;
+    bool comments = true;
+};
+
+// "static HWORD <name>[] = {" and the line break: the text up to the first tile's line.
+[[nodiscard]] std::string CharMapHeader(const CharMapFormat& format);
 
 // Two bits a pixel; the leftmost pixel of a row sits in the least significant bits.
 constexpr int PackLevel(int rowValue, int column, ShadeLevel level) {
@@ -27,7 +43,7 @@ constexpr int PackLevel(int rowValue, int column, ShadeLevel level) {
 // once for the whole selection, so no row value costs an allocation or a formatting call.
 class CharMapText {
   public:
-    CharMapText(long long tileCount, bool comments);
+    CharMapText(long long tileCount, const CharMapFormat& format);
 
     void BeginTile() {
         ++tileNumber_;
@@ -55,7 +71,7 @@ class CharMapText {
     // " 0xHHHH," for every row value.
     static constexpr std::size_t kRowLength = 8;
 
-    static std::size_t LongestTileLine();
+    [[nodiscard]] std::size_t LongestTileLine() const;
 
     void Append(std::string_view piece) {
         std::copy(piece.begin(), piece.end(), text_.data() + used_);
@@ -65,7 +81,7 @@ class CharMapText {
     std::string text_;
     std::size_t used_ = 0;
     int tileNumber_ = -1;
-    bool comments_;
+    CharMapFormat format_;
 };
 
 // Pixel c of a row is read, classified and its preview drawn before pixel c + 1 is read: every
@@ -89,8 +105,9 @@ template <PixelSurface Surface> int ConvertTileRow(Surface& surface, int left, i
 // line, on the grid or not: the surface answers for its own bounds, and a pixel it cannot read
 // has no level, so a tile off the picture area writes 0x0000 rows and draws nothing.
 template <PixelSurface Surface>
-std::string BuildCharMap(const TileSelection& selection, Surface& surface, bool comments) {
-    CharMapText text(selection.TileCount(), comments);
+std::string BuildCharMap(const TileSelection& selection, Surface& surface,
+                         const CharMapFormat& format) {
+    CharMapText text(selection.TileCount(), format);
     for (int ty = selection.SelY; ty < selection.SelY + selection.SelHeight; ++ty) {
         for (int tx = selection.SelX; tx < selection.SelX + selection.SelWidth; ++tx) {
             text.BeginTile();
@@ -103,10 +120,4 @@ std::string BuildCharMap(const TileSelection& selection, Surface& surface, bool 
     return std::move(text).Finish();
 }
 
-// The same declaration under another array name, which the caller has checked is a C identifier.
-[[nodiscard]] std::string RenameCharMap(std::string text, std::string_view name);
-
-// The same text with a line feed alone where each CR LF line break stands.
-[[nodiscard]] std::string WithLineFeeds(std::string text);
-
-} // namespace tilvane
+} // namespace tilvane::core

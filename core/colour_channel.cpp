@@ -1,9 +1,9 @@
-#include "colour_channel.h"
+#include "core/colour_channel.h"
 
 #include <algorithm>
 #include <array>
 
-namespace tilvane {
+namespace tilvane::core {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::int32_t ColourChannel(PackedColour colour, std::string_view key) {
     return 0;
 }
 
-} // namespace tilvane
+} // namespace tilvane::core

@@ -1,8 +1,8 @@
-#include "compositing.h"
+#include "core/compositing.h"
 
 #include <algorithm>
 
-namespace tilvane {
+namespace tilvane::core {
 
 namespace {
 
@@ -37,4 +37,4 @@ void CompositeOntoArea(PixelRows<const Argb> picture, Argb background, PixelRows
     }
 }
 
-} // namespace tilvane
+} // namespace tilvane::core

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "tile_selection.h"
+#include "core/tile_selection.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-namespace tilvane {
+namespace tilvane::core {
 
 // A pixel as one 32-bit value 0xAARRGGBB, alpha not premultiplied: the layout in which pictures
 // are decoded for the picture area. The area's own pixels are opaque, alpha 0xFF.
@@ -64,4 +64,4 @@ template <typename Pixel> struct PixelRows {
 // kGridPixelWidth x kGridPixelHeight; the picture may be of any size.
 void CompositeOntoArea(PixelRows<const Argb> picture, Argb background, PixelRows<Argb> area);
 
-} // namespace tilvane
+} // namespace tilvane::core

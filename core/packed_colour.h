@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace tilvane {
+namespace tilvane::core {
 
 // A colour as one integer: red + 256 * green + 65536 * blue, top byte 0.
 // Signed, because an unreadable pixel is reported as -1 (all bits set).
@@ -14,4 +14,4 @@ constexpr PackedColour PackColour(int red, int green, int blue) {
     return red + 256 * green + 65536 * blue;
 }
 
-} // namespace tilvane
+} // namespace tilvane::core

@@ -1,8 +1,8 @@
-#include "pixel_surface.h"
+#include "core/pixel_surface.h"
 
-namespace tilvane {
+namespace tilvane::core {
 
 MemorySurface::MemorySurface(PackedColour fill)
     : pixels_(static_cast<std::size_t>(kWidth) * kHeight, fill) {}
 
-} // namespace tilvane
+} // namespace tilvane::core

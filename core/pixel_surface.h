@@ -1,12 +1,12 @@
 #pragma once
 
-#include "packed_colour.h"
-#include "tile_selection.h"
+#include "core/packed_colour.h"
+#include "core/tile_selection.h"
 
 #include <concepts>
 #include <vector>
 
-namespace tilvane {
+namespace tilvane::core {
 
 // What the char map writer needs from a picture: read a pixel's packed colour (kUnreadablePixel
 // when it cannot be read) and draw a colour in its place. Coordinates are pixels of the picture
@@ -49,4 +49,4 @@ class MemorySurface {
     std::vector<PackedColour> pixels_;
 };
 
-} // namespace tilvane
+} // namespace tilvane::core

@@ -1,6 +1,6 @@
-#include "shade_classifier.h"
+#include "core/shade_classifier.h"
 
-namespace tilvane {
+namespace tilvane::core {
 
 // Every preview red, read back from the picture area, falls in level 0. Converting the same area
 // twice without repainting it therefore yields nothing but 0x0000; the window relies on showing
@@ -10,4 +10,4 @@ static_assert(ClassifyShade(kPreviewLevel1).level == ShadeLevel::Level0);
 static_assert(ClassifyShade(kPreviewLevel2).level == ShadeLevel::Level0);
 static_assert(ClassifyShade(kPreviewLevel3).level == ShadeLevel::Level0);
 
-} // namespace tilvane
+} // namespace tilvane::core

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "packed_colour.h"
+#include "core/packed_colour.h"
 
-namespace tilvane {
+namespace tilvane::core {
 
 // The 2-bit value a pixel contributes to its tile row, or None for a colour that is no colour
 // at all (an unreadable pixel): it adds nothing, exactly as level 0 does, and gets no preview.
@@ -47,4 +47,4 @@ constexpr Shade ClassifyShade(PackedColour colour) {
     return {static_cast<ShadeLevel>(level), kPreviewOfLevel[level]};
 }
 
-} // namespace tilvane
+} // namespace tilvane::core

@@ -1,6 +1,6 @@
-#include "tile_selection.h"
+#include "core/tile_selection.h"
 
-namespace tilvane {
+namespace tilvane::core {
 
 namespace {
 
@@ -41,4 +41,4 @@ long long TileSelection::TileCount() const {
     return static_cast<long long>(SelWidth) * SelHeight;
 }
 
-} // namespace tilvane
+} // namespace tilvane::core

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace tilvane {
+namespace tilvane::core {
 
 // The picture area is a fixed grid of square tiles anchored at its top-left pixel.
 inline constexpr int kTileEdge = 8;
@@ -8,6 +8,23 @@ inline constexpr int kGridColumns = 32;
 inline constexpr int kGridRows = 16;
 inline constexpr int kGridPixelWidth = kGridColumns * kTileEdge;
 inline constexpr int kGridPixelHeight = kGridRows * kTileEdge;
+
+// The values a selection's fields may take, in tiles, as the window's spinners and the command
+// line offer them: a position anywhere on the grid, a size of at least one tile and at most the
+// grid. The keep-inside rule may shrink a size further.
+struct FieldRange {
+    int lowest = 0;
+    int highest = 0;
+
+    [[nodiscard]] constexpr bool Contains(int value) const {
+        return value >= lowest && value <= highest;
+    }
+};
+
+inline constexpr FieldRange kXRange{0, kGridColumns - 1};
+inline constexpr FieldRange kYRange{0, kGridRows - 1};
+inline constexpr FieldRange kWidthRange{1, kGridColumns};
+inline constexpr FieldRange kHeightRange{1, kGridRows};
 
 // On-screen outline of a selection, in pixels of the picture area.
 struct MarqueeRect {
@@ -20,7 +37,8 @@ struct MarqueeRect {
 };
 
 // A rectangle of whole tiles. The record itself enforces no range: the controls that edit it
-// do, and the setters below keep the rectangle from passing the grid's right and bottom edges.
+// keep to the field ranges above, and the setters below keep the rectangle from passing the
+// grid's right and bottom edges.
 struct TileSelection {
     int SelX = 0;
     int SelY = 0;
@@ -34,7 +52,8 @@ struct TileSelection {
     void SetWidth(int value);
     void SetHeight(int value);
 
-    // One pixel wider and taller than the tiles it outlines, as the marquee has always been drawn.
+    // One pixel wider and taller than the tiles it outlines, reaching the first pixel past the
+    // selection on the right and at the bottom.
     [[nodiscard]] MarqueeRect Marquee() const;
 
     // How many tiles the selection covers; none when its width or height is not positive.
@@ -43,4 +62,4 @@ struct TileSelection {
     friend bool operator==(const TileSelection&, const TileSelection&) = default;
 };
 
-} // namespace tilvane
+} // namespace tilvane::core

@@ -1,7 +1,7 @@
 // The conversion core on any selection near the grid, any surface contents and both comment
 // settings: nothing crashes or overflows, and the text always has its shape: the header, one
 // line a selected tile with eight values, the closing brace.
-#include "char_map_writer.h"
+#include "core/char_map_writer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +46,7 @@ void Check(bool holds) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace tilvane;
+    using namespace tilvane::core;
     Input input(data, size);
     const TileSelection selection{Within(input.Next32(), -2 * kGridColumns, 5 * kGridColumns),
                                   Within(input.Next32(), -2 * kGridRows, 5 * kGridRows),
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const std::string text = BuildCharMap(selection, surface, comments);
-    Check(text.starts_with(kCharMapHeader));
+    const std::string text = BuildCharMap(selection, surface, {.comments = comments});
+    Check(text.starts_with(CharMapHeader({})));
     Check(text.ends_with(kCharMapFooter));
     std::size_t lines = 0;
     for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) {

@@ -2,10 +2,10 @@
 // byte picks which), and as a file for tilvane-convert, through the same decoding, compositing
 // and conversion as the programs. Nothing crashes, leaks or reads out of bounds, and a decoded
 // picture always fits the picture area.
-#include "area_image.h"
-#include "char_map_writer.h"
-#include "clipboard.h"
-#include "picture_decoding.h"
+#include "core/char_map_writer.h"
+#include "picture/area_image.h"
+#include "picture/clipboard_content.h"
+#include "picture/picture_decoding.h"
 
 #include <QByteArray>
 #include <QMimeData>
@@ -17,10 +17,11 @@ namespace {
 const char* const kPictureTypes[] = {"image/png", "image/bmp", "image/jpeg", "image/gif",
                                      "image/x-portable-pixmap"};
 
-void CheckFitsTheArea(const QImage& picture) {
-    if (!picture.isNull() && (picture.width() > tilvane::kGridPixelWidth ||
-                              picture.height() > tilvane::kGridPixelHeight ||
-                              picture.format() != QImage::Format_ARGB32)) {
+void CheckFitsTheArea(const tilvane::picture::AreaPicture& picture) {
+    const QImage& image = picture.Image();
+    if (!image.isNull() && (image.width() > tilvane::core::kGridPixelWidth ||
+                            image.height() > tilvane::core::kGridPixelHeight ||
+                            image.format() != QImage::Format_ARGB32)) {
         std::abort();
     }
 }
@@ -28,7 +29,8 @@ void CheckFitsTheArea(const QImage& picture) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace tilvane;
+    using namespace tilvane::core;
+    using namespace tilvane::picture;
     if (size == 0) {
         return 0;
     }
@@ -37,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     QMimeData content;
     content.setData(QLatin1String(kPictureTypes[data[0] % std::size(kPictureTypes)]), bytes);
-    CheckFitsTheArea(platform::PictureFromMimeData(&content));
+    CheckFitsTheArea(PictureFromMimeData(&content));
 
-    const platform::DecodedPicture decoded = platform::DecodePicture(bytes);
+    const DecodedPicture decoded = DecodePicture(bytes);
     CheckFitsTheArea(decoded.picture);
-    if (!decoded.picture.isNull()) {
-        QImage area = platform::AreaImage(decoded.picture, platform::AreaBackground());
-        platform::AreaImageSurface surface(area);
-        const std::string text = BuildCharMap({0, 0, kGridColumns, kGridRows}, surface, true);
+    if (!decoded.picture.IsNull()) {
+        QImage area = AreaImage(decoded.picture, AreaBackground());
+        AreaImageSurface surface(area);
+        const std::string text = BuildCharMap({0, 0, kGridColumns, kGridRows}, surface, {});
         if (!text.ends_with(kCharMapFooter)) {
             std::abort();
         }

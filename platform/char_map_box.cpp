@@ -1,6 +1,6 @@
-#include "char_map_box.h"
+#include "platform/char_map_box.h"
 
-#include "style.h"
+#include "platform/style.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,6 +1,6 @@
-#include "marquee.h"
+#include "platform/marquee.h"
 
-#include "picture_area.h"
+#include "platform/picture_area.h"
 
 #include <QPainter>
 #include <QRegion>

@@ -1,31 +1,40 @@
-#include "picture_area.h"
+#include "platform/picture_area.h"
 
-#include "area_image.h"
-#include "picture_decoding.h"
+#include "platform/marquee.h"
 
 #include <QPainter>
 
 namespace tilvane::platform {
 
-PictureArea::PictureArea(QWidget* parent) : QFrame(parent), background_(AreaBackground()) {
+PictureArea::PictureArea(QWidget* parent) : QFrame(parent), background_(picture::AreaBackground()) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorderWidth);
+    // Placed once the frame is set, since the outline is placed relative to the surface.
+    outline_ = new Marquee(*this);
     setFocusPolicy(Qt::TabFocus);
     ShowPicture();
 }
 
-void PictureArea::SetPicture(const QImage& picture) {
-    picture_ = AreaPart(picture);
+void PictureArea::SetPicture(const picture::AreaPicture& picture) {
+    picture_ = picture;
     ShowPicture();
 }
 
 void PictureArea::ClearPicture() {
-    picture_ = QImage();
+    picture_ = picture::AreaPicture();
     ShowPicture();
 }
 
+void PictureArea::SetSelectionRect(const core::MarqueeRect& rect) {
+    outline_->SetRect(rect.left, rect.top, rect.width, rect.height);
+}
+
+void PictureArea::SetSelectionShown(bool shown) {
+    outline_->setVisible(shown);
+}
+
 void PictureArea::ShowPicture() {
-    display_ = AreaImage(picture_, background_);
+    display_ = picture::AreaImage(picture_, background_);
     update();
 }
 

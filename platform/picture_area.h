@@ -1,7 +1,8 @@
 #pragma once
 
-#include "area_image.h"
-#include "tile_selection.h"
+#include "core/tile_selection.h"
+#include "picture/area_image.h"
+#include "picture/area_picture.h"
 
 #include <QColor>
 #include <QFrame>
@@ -9,24 +10,33 @@
 
 namespace tilvane::platform {
 
+class Marquee;
+
 // The picture area: a sunken frame around a 256 x 128 drawing surface that shows its picture
-// unscaled from the top-left pixel over a background colour (see AreaImage). What it displays is
-// kept as an image of its own, so previews drawn through the pixel surface change the display but
-// never the stored picture; showing the picture again removes them.
+// unscaled from the top-left pixel over a background colour (see AreaImage), with the selection
+// outlined over it. What it displays is kept as an image of its own, so previews drawn through
+// the pixel surface change the display but never the stored picture; showing the picture again
+// removes them.
 class PictureArea : public QFrame {
     Q_OBJECT
 
   public:
     static constexpr int kBorderWidth = 2;
-    static constexpr int kSurfaceWidth = kGridPixelWidth;
-    static constexpr int kSurfaceHeight = kGridPixelHeight;
+    static constexpr int kSurfaceWidth = core::kGridPixelWidth;
+    static constexpr int kSurfaceHeight = core::kGridPixelHeight;
 
     explicit PictureArea(QWidget* parent = nullptr);
 
-    // The stored picture, cut to the part the area can show, as QImage::Format_ARGB32.
-    [[nodiscard]] const QImage& Picture() const { return picture_; }
-    void SetPicture(const QImage& picture);
+    // The stored picture, as QImage::Format_ARGB32, no larger than the surface.
+    [[nodiscard]] const QImage& Picture() const { return picture_.Image(); }
+    void SetPicture(const picture::AreaPicture& picture);
     void ClearPicture();
+
+    // The outline of the selection, over the surface: where it stands, and whether it shows. It
+    // starts shown; moving it leaves it shown or hidden as it was.
+    [[nodiscard]] Marquee& SelectionOutline() { return *outline_; }
+    void SetSelectionRect(const core::MarqueeRect& rect);
+    void SetSelectionShown(bool shown);
 
     [[nodiscard]] QColor Background() const { return background_; }
     // Where the drawing surface's (0, 0) lies in the widget.
@@ -35,7 +45,7 @@ class PictureArea : public QFrame {
     // Reads and draws the displayed pixels, in drawing-surface pixels whatever the screen's
     // density. The area repaints what was drawn when the surface goes away; a conversion draws
     // without yielding, so nothing could be painted before that anyway.
-    class Surface : public AreaImageSurface {
+    class Surface : public picture::AreaImageSurface {
       public:
         explicit Surface(PictureArea& area);
         ~Surface();
@@ -57,9 +67,10 @@ class PictureArea : public QFrame {
   private:
     void ShowPicture();
 
-    QImage picture_;
+    picture::AreaPicture picture_;
     QImage display_;
     QColor background_;
+    Marquee* outline_ = nullptr;
 };
 
 } // namespace tilvane::platform

@@ -1,4 +1,4 @@
-#include "spinner.h"
+#include "platform/spinner.h"
 
 #include <QPainter>
 #include <QStyleOptionFocusRect>

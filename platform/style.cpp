@@ -1,4 +1,4 @@
-#include "style.h"
+#include "platform/style.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

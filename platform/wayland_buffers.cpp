@@ -1,4 +1,4 @@
-#include "wayland_buffers.h"
+#include "platform/wayland_buffers.h"
 
 #include <QByteArray>
 #include <QString>

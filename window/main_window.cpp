@@ -1,16 +1,16 @@
-#include "main_window.h"
+#include "window/main_window.h"
 
-#include "char_map_box.h"
-#include "char_map_writer.h"
-#include "clickable_label.h"
-#include "clipboard.h"
-#include "colour_channel.h"
-#include "event_pump.h"
-#include "marquee.h"
-#include "message_box.h"
-#include "picture_area.h"
-#include "spinner.h"
-#include "style.h"
+#include "core/char_map_writer.h"
+#include "core/colour_channel.h"
+#include "platform/char_map_box.h"
+#include "platform/clickable_label.h"
+#include "platform/clipboard.h"
+#include "platform/event_pump.h"
+#include "platform/marquee.h"
+#include "platform/message_box.h"
+#include "platform/picture_area.h"
+#include "platform/spinner.h"
+#include "platform/style.h"
 #include "tilvane_version.h"
 
 #include <QCheckBox>
@@ -27,7 +27,7 @@ static void RegisterWindowResources() {
     Q_INIT_RESOURCE(resources);
 }
 
-namespace tilvane {
+namespace tilvane::window {
 
 namespace {
 
@@ -42,8 +42,8 @@ const QString kCredit = QStringLiteral("\u00A9 2002 the Tilvane project");
 const QString kPasteFailedPrompt = QStringLiteral("Unable to paste image.");
 const QString kAboutTitle = QStringLiteral("About Tilvane...");
 
-// The version as the About box has always shown it: major, a dot, then minor and revision run
-// together, so 1.0.0.1 reads "1.01".
+// The version as the About box shows it: major, a dot, then minor and revision run together, so
+// 1.0.0.1 reads "1.01".
 QString AboutPrompt() {
     return QStringList{
         QStringLiteral("Tilvane %1.%2%3")
@@ -72,7 +72,7 @@ Control* Place(QWidget* parent, const char* name, QRect geometry, Args&&... args
     return control;
 }
 
-// Labels draw their text from the top of their box, as the classic runtime does.
+// Captions and values stand at the top of their box, where Qt would centre them vertically.
 QLabel* PlaceCaptionLabel(QWidget* parent, const char* name, QRect geometry, const char* caption) {
     auto* label = Place<QLabel>(parent, name, geometry, QString::fromLatin1(caption));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -120,8 +120,7 @@ frmMain::frmMain(WindowServices services, QWidget* parent)
 
 void frmMain::CreatePictureControls() {
     picCharMap = Place<platform::PictureArea>(this, "picCharMap", {8, 8, 260, 132});
-    shaBox = new platform::Marquee(*picCharMap);
-    shaBox->setObjectName(QStringLiteral("shaBox"));
+    picCharMap->SelectionOutline().setObjectName(QStringLiteral("shaBox"));
 }
 
 void frmMain::CreateCommandButtons() {
@@ -139,20 +138,22 @@ void frmMain::CreateCommandButtons() {
 void frmMain::CreateSelectionControls() {
     lblX1 = PlaceCaptionLabel(this, "lblX1", {288, 114, 41, 17}, "X Pos:");
     lblX = PlaceValueLabel(this, "lblX", {336, 112, 33, 17});
-    vscX = Place<platform::Spinner>(this, "vscX", {368, 112, 17, 17}, 0, kGridColumns - 1,
-                                    kSpinnerStartValue);
+    vscX = Place<platform::Spinner>(this, "vscX", {368, 112, 17, 17}, core::kXRange.lowest,
+                                    core::kXRange.highest, kSpinnerStartValue);
     lblY1 = PlaceCaptionLabel(this, "lblY1", {408, 114, 41, 17}, "Y Pos:");
     lblY = PlaceValueLabel(this, "lblY", {456, 112, 33, 17});
-    vscY = Place<platform::Spinner>(this, "vscY", {488, 112, 17, 17}, 0, kGridRows - 1,
-                                    kSpinnerStartValue);
+    vscY = Place<platform::Spinner>(this, "vscY", {488, 112, 17, 17}, core::kYRange.lowest,
+                                    core::kYRange.highest, kSpinnerStartValue);
     lblWidth1 = PlaceCaptionLabel(this, "lblWidth1", {288, 138, 41, 17}, "Width:");
     lblWidth = PlaceValueLabel(this, "lblWidth", {336, 136, 33, 17});
-    vscWidth = Place<platform::Spinner>(this, "vscWidth", {368, 136, 17, 17}, 1, kGridColumns,
-                                        kSpinnerStartValue);
+    vscWidth =
+        Place<platform::Spinner>(this, "vscWidth", {368, 136, 17, 17}, core::kWidthRange.lowest,
+                                 core::kWidthRange.highest, kSpinnerStartValue);
     lblHeight1 = PlaceCaptionLabel(this, "lblHeight1", {408, 138, 41, 17}, "Height:");
     lblHeight = PlaceValueLabel(this, "lblHeight", {456, 136, 33, 17});
-    vscHeight = Place<platform::Spinner>(this, "vscHeight", {488, 136, 17, 17}, 1, kGridRows,
-                                         kSpinnerStartValue);
+    vscHeight =
+        Place<platform::Spinner>(this, "vscHeight", {488, 136, 17, 17}, core::kHeightRange.lowest,
+                                 core::kHeightRange.highest, kSpinnerStartValue);
 }
 
 // Names a screen reader says for the controls that show no caption of their own; the buttons
@@ -205,8 +206,8 @@ void frmMain::CentreOnScreen() {
 void frmMain::Form_Load() {
     vscX->setValue(0);
     vscY->setValue(0);
-    vscWidth->setValue(kGridColumns);
-    vscHeight->setValue(kGridRows);
+    vscWidth->setValue(core::kGridColumns);
+    vscHeight->setValue(core::kGridRows);
 }
 
 // Each change handler stores its value through the selection, which keeps the rectangle inside
@@ -243,20 +244,15 @@ void frmMain::ShowSelection() {
         spinners[i]->setValue(values[i]);
         labels[i]->setText(QString::number(values[i]));
     }
-    UpdateSelectionBox();
-}
-
-// Moves the marquee without touching its visibility: hidden after a conversion, it moves unseen.
-void frmMain::UpdateSelectionBox() {
-    const MarqueeRect marquee = selection_.Marquee();
-    shaBox->SetRect(marquee.left, marquee.top, marquee.width, marquee.height);
+    // Hidden after a conversion, the outline moves unseen.
+    picCharMap->SetSelectionRect(selection_.Marquee());
 }
 
 // Reads the clipboard once: the picture it checks is the picture it shows, even if another
 // program changes the clipboard in between. The new picture replaces the old one whole.
 void frmMain::cmdPaste_Click() {
-    const QImage picture = services_.clipboard.Picture();
-    if (picture.isNull()) {
+    const picture::AreaPicture picture = services_.clipboard.Picture();
+    if (picture.IsNull()) {
         // Another program may have kept the clipboard waiting for seconds; a close asked for
         // meanwhile is honoured rather than lost behind the message.
         services_.events.ProcessCloseRequests();
@@ -265,15 +261,14 @@ void frmMain::cmdPaste_Click() {
         }
         return;
     }
-    shaBox->hide();
     picCharMap->SetPicture(picture);
-    shaBox->show();
+    picCharMap->SetSelectionShown(true);
     cmdConvert->setEnabled(true);
 }
 
 void frmMain::cmdClear_Click() {
     picCharMap->ClearPicture();
-    shaBox->show();
+    picCharMap->SetSelectionShown(true);
     txtCharMap->clear();
     cmdConvert->setEnabled(false);
     cmdCopy->setEnabled(false);
@@ -281,7 +276,7 @@ void frmMain::cmdClear_Click() {
 
 void frmMain::cmdCopy_Click() {
     services_.clipboard.AddText(platform::TextWithLineBreaks(
-        *txtCharMap, QString::fromLatin1(kLineBreak.data(), kLineBreak.size())));
+        *txtCharMap, QString::fromLatin1(core::kLineBreak.data(), core::kLineBreak.size())));
 }
 
 void frmMain::lblAbout_Click() {
@@ -296,13 +291,13 @@ void frmMain::cmdConvert_Click() {
     QWidget* const focused = focusWidget();
     SetCommandsEnabled(false);
     cmdConvert->setText(kConvertingCaption);
-    shaBox->hide();
+    picCharMap->SetSelectionShown(false);
     services_.events.ProcessPendingEvents();
 
     std::string text;
     {
         platform::PictureArea::Surface surface = picCharMap->RedrawnSurface();
-        text = BuildCharMap(selection_, surface, chkComment->isChecked());
+        text = core::BuildCharMap(selection_, surface, {.comments = chkComment->isChecked()});
     }
     platform::ReplaceText(*txtCharMap, QString::fromLatin1(text));
 
@@ -323,7 +318,7 @@ void frmMain::SetCommandsEnabled(bool enabled) {
 }
 
 std::int32_t frmMain::UnRGB(const std::int32_t& RGBCol, const QString& Colour) const {
-    return ColourChannel(RGBCol, Colour.toStdString());
+    return core::ColourChannel(RGBCol, Colour.toStdString());
 }
 
-} // namespace tilvane
+} // namespace tilvane::window

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tile_selection.h"
+#include "core/tile_selection.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -14,13 +14,12 @@ namespace tilvane::platform {
 class ClickableLabel;
 class Clipboard;
 class EventPump;
-class Marquee;
 class MessageBox;
 class PictureArea;
 class Spinner;
 } // namespace tilvane::platform
 
-namespace tilvane {
+namespace tilvane::window {
 
 // The services the window runs on; tests may hand in their own.
 struct WindowServices {
@@ -40,7 +39,7 @@ class frmMain : public QWidget {
 
     explicit frmMain(WindowServices services, QWidget* parent = nullptr);
 
-    [[nodiscard]] const TileSelection& Selection() const { return selection_; }
+    [[nodiscard]] const core::TileSelection& Selection() const { return selection_; }
 
     // One channel of a packed colour, named "R", "RED", "0", "G", "GREEN", "1", "B", "BLUE" or
     // "2" in any case; 0 for any other name.
@@ -62,7 +61,6 @@ class frmMain : public QWidget {
     void vscWidth_Change(int value);
     void vscHeight_Change(int value);
     void ShowSelection();
-    void UpdateSelectionBox();
 
     void cmdPaste_Click();
     void cmdClear_Click();
@@ -73,10 +71,9 @@ class frmMain : public QWidget {
     void SetCommandsEnabled(bool enabled);
 
     WindowServices services_;
-    TileSelection selection_;
+    core::TileSelection selection_;
 
     platform::PictureArea* picCharMap = nullptr;
-    platform::Marquee* shaBox = nullptr;
     QPushButton* cmdPaste = nullptr;
     QPushButton* cmdConvert = nullptr;
     QPushButton* cmdCopy = nullptr;
@@ -98,4 +95,4 @@ class frmMain : public QWidget {
     platform::ClickableLabel* lblAbout = nullptr;
 };
 
-} // namespace tilvane
+} // namespace tilvane::window

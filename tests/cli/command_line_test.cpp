@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 using namespace tilvane;
+using namespace tilvane::core;
 using namespace tilvane::testing;
 
 namespace {
@@ -17,8 +18,7 @@ const QByteArray kTile1 = "    0x0000, 0x5555, 0xAAAA, 0xFFFF, 0x0000, 0x5555, 0
 const QByteArray kTealTile = "    0x5555, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555";
 const QByteArray kWhiteTile = "    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF";
 
-const QByteArray kTwoTilesWithComments =
-    "static HWORD chCharMap[] = {\r\n" + kTile0 + ", // Char 0\r\n" + kTile1 + "  // Char 1\r\n};";
+const QByteArray kTwoTiles = kTwoTilesWithComments.toLatin1();
 
 enum class Input { None, Picture };
 
@@ -72,8 +72,8 @@ void CommandLineTest::runs_data() {
         QTest::newRow(name) << arguments << input << exitCode << output << errorWords;
     };
     const QString two = QStringLiteral("0,0,2,1");
-    row("tiles", {QStringLiteral("-t"), two, png}, 0, kTwoTilesWithComments);
-    row("long option", {QStringLiteral("--tiles=0,0,2,1"), png}, 0, kTwoTilesWithComments);
+    row("tiles", {QStringLiteral("-t"), two, png}, 0, kTwoTiles);
+    row("long option", {QStringLiteral("--tiles=0,0,2,1"), png}, 0, kTwoTiles);
     row("no comments", {QStringLiteral("--tiles"), two, QStringLiteral("--no-comments"), png}, 0,
         "static HWORD chCharMap[] = {\r\n" + kTile0 + ",\r\n" + kTile1 + "\r\n};");
     row("line feeds", {QStringLiteral("-t"), two, QStringLiteral("--lf"), png}, 0,
@@ -88,15 +88,15 @@ void CommandLineTest::runs_data() {
         {QStringLiteral("-t"), QStringLiteral("2,0,1,1"), QStringLiteral("-b"),
          QStringLiteral("FFFFFF"), png},
         0, "static HWORD chCharMap[] = {\r\n" + kWhiteTile + "  // Char 0\r\n};");
-    row("standard input", {QStringLiteral("-t"), two, QStringLiteral("-")}, 0,
-        kTwoTilesWithComments, {}, Input::Picture);
-    row("bmp", {QStringLiteral("-t"), two, In(QStringLiteral("tiles.bmp"))}, 0,
-        kTwoTilesWithComments);
+    row("standard input", {QStringLiteral("-t"), two, QStringLiteral("-")}, 0, kTwoTiles, {},
+        Input::Picture);
+    row("bmp", {QStringLiteral("-t"), two, In(QStringLiteral("tiles.bmp"))}, 0, kTwoTiles);
     row("shrinks past the right edge", {QStringLiteral("-t"), QStringLiteral("30,0,4,1"), png}, 0,
         "static HWORD chCharMap[] = {\r\n" + kTealTile + ", // Char 0\r\n" + kTealTile +
             "  // Char 1\r\n};",
         {QStringLiteral("width 4 shrinks to 2")});
-    row("version", {QStringLiteral("--version")}, 0, "tilvane-convert 1.0.0.1\n");
+    row("version", {QStringLiteral("--version")}, 0,
+        "tilvane-convert " TILVANE_EXPECTED_VERSION "\n");
 
     row("unknown option", {QStringLiteral("--colour"), png}, 2, {},
         {QStringLiteral("Unknown option 'colour'"), QStringLiteral("--help")});
@@ -163,7 +163,7 @@ void CommandLineTest::outputFileGetsTheTextAndNothingElse() {
     QCOMPARE(run.standardOutput, QByteArray());
     QFile file(output);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), kTwoTilesWithComments);
+    QCOMPARE(file.readAll(), kTwoTiles);
     QCOMPARE(QDir(folder_.path()).entryList(QDir::Files).filter(QStringLiteral("out.h")),
              QStringList{QStringLiteral("out.h")});
 }
@@ -201,7 +201,7 @@ void CommandLineTest::previewShowsTheAreaAfterConverting() {
     const Run run = RunConvert({QStringLiteral("-t"), QStringLiteral("0,0,2,1"),
                                 QStringLiteral("-p"), preview, In(QStringLiteral("tiles.png"))});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.standardOutput, kTwoTilesWithComments);
+    QCOMPARE(run.standardOutput, kTwoTiles);
     const QImage shown(preview);
     QCOMPARE(shown.size(), QSize(256, 128));
     const QRgb reds[] = {qRgb(64, 0, 0), qRgb(128, 0, 0), qRgb(192, 0, 0), qRgb(255, 0, 0)};

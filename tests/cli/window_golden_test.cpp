@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 using namespace tilvane;
+using namespace tilvane::core;
 using namespace tilvane::testing;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "char_map_writer.h"
+#include "core/char_map_writer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace tilvane {
+namespace tilvane::core {
 namespace {
 
 constexpr PackedColour kBlack = PackColour(0, 0, 0);
@@ -66,7 +66,7 @@ constexpr const char* kOneBlackTileWithoutComments = "static HWORD chCharMap[] =
 TEST(BuildCharMap, OneBlackTileMatchesTheWorkedExample) {
     for (const bool comments : {true, false}) {
         MemorySurface surface(kBlack);
-        EXPECT_EQ(BuildCharMap({0, 0, 1, 1}, surface, comments),
+        EXPECT_EQ(BuildCharMap({0, 0, 1, 1}, surface, {.comments = comments}),
                   comments ? kOneBlackTileWithComments : kOneBlackTileWithoutComments);
     }
 }
@@ -84,7 +84,7 @@ TEST(BuildCharMap, PacksTheLeftmostPixelIntoTheLowestBits) {
 
 TEST(BuildCharMap, WholeGridNumbersEveryTileAndEndsWithoutLineBreak) {
     MemorySurface surface(kWhite);
-    const std::string text = BuildCharMap(kWholeGrid, surface, true);
+    const std::string text = BuildCharMap(kWholeGrid, surface, {.comments = true});
     const std::vector<std::string> lines = SplitLines(text);
 
     ASSERT_EQ(lines.size(), 1u + 512u + 1u);
@@ -100,7 +100,8 @@ TEST(BuildCharMap, WholeGridNumbersEveryTileAndEndsWithoutLineBreak) {
 
 TEST(BuildCharMap, WithoutCommentsOnlyTheLastValueLosesItsComma) {
     MemorySurface surface(kBlack);
-    const std::vector<std::string> lines = SplitLines(BuildCharMap({3, 4, 2, 1}, surface, false));
+    const std::vector<std::string> lines =
+        SplitLines(BuildCharMap({3, 4, 2, 1}, surface, {.comments = false}));
     const std::string values = "    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000";
     EXPECT_EQ(lines, (std::vector<std::string>{"static HWORD chCharMap[] = {", values + ",", values,
                                                "};"}));
@@ -108,7 +109,7 @@ TEST(BuildCharMap, WithoutCommentsOnlyTheLastValueLosesItsComma) {
 
 TEST(BuildCharMap, VisitsTheTilePixelsRowByRowDrawingEachAfterItsRead) {
     RecordingSurface surface;
-    BuildCharMap({31, 15, 1, 1}, surface, true);
+    BuildCharMap({31, 15, 1, 1}, surface, {.comments = true});
 
     std::vector<RecordingSurface::Access> expected;
     for (int y = 120; y < 128; ++y) {
@@ -122,21 +123,21 @@ TEST(BuildCharMap, VisitsTheTilePixelsRowByRowDrawingEachAfterItsRead) {
 
 TEST(BuildCharMap, UnreadablePixelsGiveZeroesAndNoPreview) {
     UnreadableSurface surface;
-    const std::string text = BuildCharMap(kWholeGrid, surface, true);
+    const std::string text = BuildCharMap(kWholeGrid, surface, {.comments = true});
     EXPECT_EQ(surface.draws, 0);
     MemorySurface black(kBlack);
-    EXPECT_EQ(text, BuildCharMap(kWholeGrid, black, true));
+    EXPECT_EQ(text, BuildCharMap(kWholeGrid, black, {.comments = true}));
 }
 
 TEST(BuildCharMap, SecondBuildOverTheSameSurfaceReadsOnlyPreviews) {
     MemorySurface surface(PackColour(200, 200, 200));
-    const std::string first = BuildCharMap(kWholeGrid, surface, false);
-    const std::string second = BuildCharMap(kWholeGrid, surface, false);
+    const std::string first = BuildCharMap(kWholeGrid, surface, {.comments = false});
+    const std::string second = BuildCharMap(kWholeGrid, surface, {.comments = false});
 
     EXPECT_NE(first.find("0xAAAA"), std::string::npos);
     EXPECT_EQ(second.find("0xAAAA"), std::string::npos);
     MemorySurface black(kBlack);
-    EXPECT_EQ(second, BuildCharMap(kWholeGrid, black, false));
+    EXPECT_EQ(second, BuildCharMap(kWholeGrid, black, {.comments = false}));
     for (int y = 0; y < MemorySurface::kHeight; ++y) {
         for (int x = 0; x < MemorySurface::kWidth; ++x) {
             ASSERT_EQ(surface.Read(x, y), PackColour(64, 0, 0)) << x << ", " << y;
@@ -149,7 +150,7 @@ TEST(BuildCharMap, SelectionsWithoutTilesGiveAnEmptyDeclaration) {
     for (const TileSelection& selection : empty) {
         for (const bool comments : {true, false}) {
             RecordingSurface surface;
-            EXPECT_EQ(BuildCharMap(selection, surface, comments),
+            EXPECT_EQ(BuildCharMap(selection, surface, {.comments = comments}),
                       "static HWORD chCharMap[] = {\r\n};");
             EXPECT_TRUE(surface.accesses.empty());
         }
@@ -174,7 +175,7 @@ TEST(BuildCharMap, TilesOffTheGridWriteZeroRowsAndDrawNothing) {
         RecordingSurface surface;
         surface.pixels = MemorySurface(kWhite);
         const std::vector<std::string> lines =
-            SplitLines(BuildCharMap(c.selection, surface, false));
+            SplitLines(BuildCharMap(c.selection, surface, {.comments = false}));
         const long long tiles = c.selection.TileCount();
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(tiles + 2)) << c.name;
         int whiteTiles = 0;
@@ -195,23 +196,29 @@ TEST(BuildCharMap, TilesOffTheGridWriteZeroRowsAndDrawNothing) {
     }
 }
 
-TEST(CharMapText, RenamedAndWithLineFeeds) {
+TEST(BuildCharMap, WritesTheArrayNameAndLineBreakItIsGiven) {
     MemorySurface surface(kBlack);
-    const std::string text = BuildCharMap({0, 0, 1, 1}, surface, true);
-    EXPECT_EQ(RenameCharMap(text, "tiles_2"),
+    EXPECT_EQ(BuildCharMap({0, 0, 1, 1}, surface, {.arrayName = "tiles_2"}),
               "static HWORD tiles_2[] = {\r\n"
               "    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000  // Char 0\r\n"
               "};");
-    EXPECT_EQ(WithLineFeeds(text), "static HWORD chCharMap[] = {\n"
-                                   "    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,"
-                                   " 0x0000, 0x0000  // Char 0\n"
-                                   "};");
-    EXPECT_EQ(WithLineFeeds("a\rb\r\n\r"), "a\rb\n\r");
+    EXPECT_EQ(BuildCharMap({0, 0, 1, 1}, surface, {.lineBreak = kLineFeed}),
+              "static HWORD chCharMap[] = {\n"
+              "    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,"
+              " 0x0000, 0x0000  // Char 0\n"
+              "};");
+    EXPECT_EQ(BuildCharMap({0, 0, 2, 1}, surface,
+                           {.arrayName = "t", .lineBreak = kLineFeed, .comments = false}),
+              "static HWORD t[] = {\n"
+              "    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,\n"
+              "    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000\n"
+              "};");
 }
 
 TEST(BuildCharMap, CommentNumbersCountFromZeroWhereverTheSelectionStarts) {
     MemorySurface surface;
-    const std::vector<std::string> lines = SplitLines(BuildCharMap({5, 3, 2, 2}, surface, true));
+    const std::vector<std::string> lines =
+        SplitLines(BuildCharMap({5, 3, 2, 2}, surface, {.comments = true}));
     ASSERT_EQ(lines.size(), 6u);
     for (int tile = 0; tile < 4; ++tile) {
         EXPECT_TRUE(lines[1 + tile].ends_with("// Char " + std::to_string(tile)))
@@ -287,7 +294,7 @@ TEST(BuildCharMap, AgreesWithThePlainReferenceOnRandomPictures) {
         const TileSelection selection{x, y, w, h};
         const bool comments = round % 2 == 0;
 
-        ASSERT_EQ(BuildCharMap(selection, fast, comments),
+        ASSERT_EQ(BuildCharMap(selection, fast, {.comments = comments}),
                   ReferenceCharMap(selection, slow, comments))
             << "round " << round;
         for (int py = 0; py < MemorySurface::kHeight; ++py) {
@@ -300,4 +307,4 @@ TEST(BuildCharMap, AgreesWithThePlainReferenceOnRandomPictures) {
 }
 
 } // namespace
-} // namespace tilvane
+} // namespace tilvane::core

@@ -1,8 +1,8 @@
-#include "colour_channel.h"
+#include "core/colour_channel.h"
 
 #include <gtest/gtest.h>
 
-namespace tilvane {
+namespace tilvane::core {
 namespace {
 
 TEST(ColourChannel, NamesChannelsCaseInsensitivelyAndExactly) {
@@ -45,4 +45,4 @@ TEST(ColourChannel, GreenKeepsATopByteThatIsNotZero) {
 }
 
 } // namespace
-} // namespace tilvane
+} // namespace tilvane::core

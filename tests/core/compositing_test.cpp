@@ -1,10 +1,10 @@
-#include "compositing.h"
+#include "core/compositing.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace tilvane {
+namespace tilvane::core {
 namespace {
 
 // The correctly rounded blend, worked out in floating point rather than the integer trick.
@@ -91,4 +91,4 @@ TEST(CompositeOntoArea, AnEmptyPictureLeavesOnlyTheBackground) {
 }
 
 } // namespace
-} // namespace tilvane
+} // namespace tilvane::core

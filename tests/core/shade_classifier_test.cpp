@@ -1,9 +1,9 @@
 #include "case_name.h"
-#include "shade_classifier.h"
+#include "core/shade_classifier.h"
 
 #include <gtest/gtest.h>
 
-namespace tilvane {
+namespace tilvane::core {
 namespace {
 
 struct ShadeCase {
@@ -58,4 +58,4 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::CaseName<ShadeCase>);
 
 } // namespace
-} // namespace tilvane
+} // namespace tilvane::core

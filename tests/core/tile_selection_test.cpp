@@ -1,11 +1,11 @@
 #include "case_name.h"
-#include "tile_selection.h"
+#include "core/tile_selection.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
-namespace tilvane {
+namespace tilvane::core {
 
 // Names the selection in failure messages.
 std::ostream& operator<<(std::ostream& out, const TileSelection& s);
@@ -114,4 +114,4 @@ TEST(TileSelectionTileCount, CountsNothingForAnEmptyOrInvertedRectangle) {
 }
 
 } // namespace
-} // namespace tilvane
+} // namespace tilvane::core

@@ -1,135 +1,29 @@
 #include "window_test_support.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QElapsedTimer>
-#include <QMouseEvent>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QThread>
-#include <QWindow>
+#include <QClipboard>
+#include <QGuiApplication>
 
 using namespace tilvane;
+using namespace tilvane::core;
 using namespace tilvane::testing;
-
-namespace {
-
-QImage Filled(QRgb colour) {
-    QImage picture(4, 4, QImage::Format_ARGB32);
-    picture.fill(colour);
-    return picture;
-}
-
-// Clipboard content from another program, as Qt hands it over: formats listed, each format's
-// bytes fetched on request, which the test counts, and which may take a while to come.
-class OwnersContent : public QMimeData {
-  public:
-    mutable QStringList requested;
-    mutable int listings = 0;
-    int delayMs = 0;
-
-    QStringList formats() const override {
-        ++listings;
-        return QMimeData::formats();
-    }
-
-  protected:
-    QVariant retrieveData(const QString& format, QMetaType type) const override {
-        requested << format;
-        QThread::msleep(static_cast<unsigned long>(delayMs));
-        return QMimeData::retrieveData(format, type);
-    }
-};
-
-} // namespace
 
 class ClipboardTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void pasteAsksOnceForTheFormatsAndOnceForTheBestPicture();
-    void copyKeepsEveryFormatButText();
-    void heldFormatsPast64MiBLeaveTheTextAlone();
-    void heldFormatsSlowerThan2sLeaveTheTextAlone();
-    void closeRequestsArriveWhileInputIsDropped();
+    void realClipboardKeepsThePictureBesideCopiedText();
 };
 
-// PNG before BMP before the rest, and no second try once a format is chosen.
-void ClipboardTest::pasteAsksOnceForTheFormatsAndOnceForTheBestPicture() {
-    OwnersContent content;
-    content.setData(QStringLiteral("image/jpeg"), Encoded(Filled(0xFF0000FF), "JPG"));
-    content.setData(QStringLiteral("image/bmp"), Encoded(Filled(0xFF00FF00), "BMP"));
-    content.setData(QStringLiteral("image/png"), Encoded(Filled(0xFFFF0000), "PNG"));
-    const QImage picture = platform::PictureFromMimeData(&content);
-    QCOMPARE(picture.pixel(0, 0), 0xFFFF0000u);
-    QCOMPARE(content.listings, 1);
-    QCOMPARE(content.requested, QStringList{QStringLiteral("image/png")});
-
-    OwnersContent broken;
-    broken.setData(QStringLiteral("image/png"), "not a png");
-    broken.setData(QStringLiteral("image/bmp"), Encoded(Filled(0xFF00FF00), "BMP"));
-    QVERIFY(platform::PictureFromMimeData(&broken).isNull());
-    QCOMPARE(broken.requested, QStringList{QStringLiteral("image/png")});
-}
-
-void ClipboardTest::copyKeepsEveryFormatButText() {
-    QMimeData held;
-    const QByteArray png = Encoded(Filled(0xFF123456), "PNG");
-    held.setData(QStringLiteral("image/png"), png);
-    held.setData(QStringLiteral("application/x-tile-editor"), "\x00\x01\x02");
-    held.setHtml(QStringLiteral("<b>old</b>"));
-    held.setText(QStringLiteral("old"));
-
-    const std::unique_ptr<QMimeData> next(
-        platform::TextBesideHeldFormats(QStringLiteral("new\r\n"), &held));
-    QCOMPARE(next->text(), QStringLiteral("new\r\n"));
-    QCOMPARE(next->data(QStringLiteral("image/png")), png);
-    QCOMPARE(next->data(QStringLiteral("application/x-tile-editor")), QByteArray("\x00\x01\x02"));
-    QVERIFY(!next->hasHtml());
-}
-
-void ClipboardTest::heldFormatsPast64MiBLeaveTheTextAlone() {
-    QMimeData held;
-    held.setData(QStringLiteral("image/bmp"), QByteArray(40 << 20, 'x'));
-    held.setData(QStringLiteral("image/tiff"), QByteArray(30 << 20, 'y'));
-    const std::unique_ptr<QMimeData> next(
-        platform::TextBesideHeldFormats(QStringLiteral("text"), &held));
-    QCOMPARE(next->formats(), QStringList{QStringLiteral("text/plain")});
-    QCOMPARE(next->text(), QStringLiteral("text"));
-}
-
-void ClipboardTest::heldFormatsSlowerThan2sLeaveTheTextAlone() {
-    OwnersContent held;
-    held.delayMs = 1100;
-    held.setData(QStringLiteral("image/png"), "a");
-    held.setData(QStringLiteral("image/bmp"), "b");
-    held.setData(QStringLiteral("image/tiff"), "c");
-    QElapsedTimer timer;
-    timer.start();
-    const std::unique_ptr<QMimeData> next(
-        platform::TextBesideHeldFormats(QStringLiteral("text"), &held));
-    QCOMPARE(next->formats(), QStringList{QStringLiteral("text/plain")});
-    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
-    QCOMPARE(held.requested.size(), 2);
-}
-
-// What the window relies on after a long wait: a close request gets through, clicks do not.
-void ClipboardTest::closeRequestsArriveWhileInputIsDropped() {
-    QWidget window;
-    auto* button = new QPushButton(QStringLiteral("press"), &window);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QSignalSpy pressed(button, &QPushButton::pressed);
-    const QPointF centre = button->rect().center();
-    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre,
-                                                        button->mapToGlobal(centre), Qt::LeftButton,
-                                                        Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(window.windowHandle(), new QCloseEvent);
-
-    platform::SystemEventPump pump;
-    pump.ProcessCloseRequests();
-    QVERIFY(!window.isVisible());
-    QCOMPARE(pressed.count(), 0);
+void ClipboardTest::realClipboardKeepsThePictureBesideCopiedText() {
+    platform::SystemClipboard clipboard;
+    QGuiApplication::clipboard()->setImage(TwoTiles());
+    QCOMPARE(clipboard.Picture().Image(), TwoTiles());
+    clipboard.AddText(QStringLiteral("first"));
+    clipboard.AddText(QStringLiteral("second\r\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("second\r\n"));
+    QCOMPARE(clipboard.Picture().Image(), TwoTiles());
+    // The wait cursor shown while the clipboard is read is gone again.
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(ClipboardTest)

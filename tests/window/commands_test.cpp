@@ -8,20 +8,10 @@
 #include <QPushButton>
 
 using namespace tilvane;
+using namespace tilvane::core;
 using namespace tilvane::testing;
 
 namespace {
-
-const QString kTwoTilesWithComments = QStringLiteral(
-    "static HWORD chCharMap[] = {\r\n"
-    "    0xE4E4, 0x3939, 0x4E4E, 0x9393, 0xE4E4, 0x3939, 0x4E4E, 0x9393, // Char 0\r\n"
-    "    0x0000, 0x5555, 0xAAAA, 0xFFFF, 0x0000, 0x5555, 0xAAAA, 0xFFFF  // Char 1\r\n"
-    "};");
-const QString kTwoTilesWithoutComments =
-    QStringLiteral("static HWORD chCharMap[] = {\r\n"
-                   "    0xE4E4, 0x3939, 0x4E4E, 0x9393, 0xE4E4, 0x3939, 0x4E4E, 0x9393,\r\n"
-                   "    0x0000, 0x5555, 0xAAAA, 0xFFFF, 0x0000, 0x5555, 0xAAAA, 0xFFFF\r\n"
-                   "};");
 
 QString Unix(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -76,8 +66,6 @@ class CommandsTest : public QObject {
     void copyKeepsEveryCharacterAndThePicture();
     void translucentPicturesAreCompositedExactly();
     void twoHundredCyclesKeepMemoryFlat();
-    void realMessageBoxShowsTheInformationIcon();
-    void realClipboardKeepsThePictureBesideCopiedText();
 };
 
 void CommandsTest::pasteShowsThePictureAndEnablesConvert() {
@@ -231,7 +219,7 @@ void CommandsTest::aboutShowsSevenLines() {
     QCOMPARE(w.messageBox.title, QStringLiteral("About Tilvane..."));
     const QStringList lines = w.messageBox.prompt.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 7);
-    QCOMPARE(lines[0], QStringLiteral("Tilvane 1.01"));
+    QCOMPARE(lines[0], QStringLiteral("Tilvane " TILVANE_EXPECTED_ABOUT_VERSION));
     QVERIFY(lines[1].contains(QStringLiteral("2002")));
     QVERIFY(lines[3].startsWith(QLatin1Char(' ')));
     QCOMPARE(lines[4], QString());
@@ -253,7 +241,7 @@ void CommandsTest::copyKeepsEveryCharacterAndThePicture() {
     w.Click("cmdCopy");
     QCOMPARE(w.clipboard.Text(),
              kTwoTilesWithComments + QStringLiteral("\r\n//\u00A0x\u00A0\u00A0y"));
-    QCOMPARE(w.clipboard.Picture(), TwoTiles());
+    QCOMPARE(w.clipboard.Picture().Image(), TwoTiles());
 
     w.Click("cmdPaste");
     QCOMPARE(w.messageBox.shown, 0);
@@ -315,28 +303,6 @@ void CommandsTest::twoHundredCyclesKeepMemoryFlat() {
     QVERIFY2(growth < 4 << 20, qPrintable(QStringLiteral("grew by %1 KiB").arg(growth / 1024)));
 #endif
     QVERIFY(w.clipboard.Text().startsWith(QStringLiteral("static HWORD chCharMap[] = {")));
-}
-
-void CommandsTest::realMessageBoxShowsTheInformationIcon() {
-    platform::SystemMessageBox messageBox;
-    const ShownMessage message = AnswerMessageBox(
-        [&] { messageBox.Inform(QStringLiteral("Title"), QStringLiteral("one\ntwo")); });
-    QVERIFY(message.shown);
-    QCOMPARE(message.title, QStringLiteral("Title"));
-    QCOMPARE(message.text, QStringLiteral("one\ntwo"));
-    QCOMPARE(message.icon, QMessageBox::Information);
-}
-
-void CommandsTest::realClipboardKeepsThePictureBesideCopiedText() {
-    platform::SystemClipboard clipboard;
-    QGuiApplication::clipboard()->setImage(TwoTiles());
-    QCOMPARE(clipboard.Picture(), TwoTiles());
-    clipboard.AddText(QStringLiteral("first"));
-    clipboard.AddText(QStringLiteral("second\r\n"));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("second\r\n"));
-    QCOMPARE(clipboard.Picture(), TwoTiles());
-    // The wait cursor shown while the clipboard is read is gone again.
-    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 QTEST_MAIN(CommandsTest)

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 using namespace tilvane;
+using namespace tilvane::core;
 using namespace tilvane::testing;
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 using namespace tilvane;
+using namespace tilvane::core;
 using namespace tilvane::testing;
 
 namespace {
@@ -56,13 +57,7 @@ class PasteInputTest : public QObject {
   private slots:
     void anyClipboardContentIsShownOrReported_data();
     void anyClipboardContentIsShownOrReported();
-    void anUnreadableClipboardHoldsNoPicture();
 };
-
-// The platform reports a clipboard it cannot read as no content at all.
-void PasteInputTest::anUnreadableClipboardHoldsNoPicture() {
-    QVERIFY(platform::PictureFromMimeData(nullptr).isNull());
-}
 
 void PasteInputTest::anyClipboardContentIsShownOrReported_data() {
     QTest::addColumn<MimeMaker>("make");

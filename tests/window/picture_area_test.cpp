@@ -1,11 +1,11 @@
-#include "marquee.h"
-#include "picture_area.h"
+#include "platform/marquee.h"
+#include "platform/picture_area.h"
 
 #include <QPixmap>
 #include <QTest>
 
-using tilvane::PackColour;
-using tilvane::platform::Marquee;
+using tilvane::core::PackColour;
+using tilvane::picture::AreaPicture;
 using tilvane::platform::PictureArea;
 
 namespace {
@@ -68,7 +68,7 @@ void PictureAreaTest::showsThePictureUnscaledOverTheBackground() {
     PictureArea area;
     area.setGeometry(0, 0, 260, 132);
     const QImage picture = Checkerboard(300, 40);
-    area.SetPicture(picture);
+    area.SetPicture(AreaPicture(picture));
     const QImage screen = OnScreen(area);
     auto surface = area.RedrawnSurface();
     for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(255, 39), QPoint(17, 23)}) {
@@ -85,7 +85,7 @@ void PictureAreaTest::showsThePictureUnscaledOverTheBackground() {
 void PictureAreaTest::drawShowsInAReadAndLeavesThePictureAlone() {
     PictureArea area;
     area.setGeometry(0, 0, 260, 132);
-    area.SetPicture(Checkerboard(256, 128));
+    area.SetPicture(AreaPicture(Checkerboard(256, 128)));
     const QImage stored = area.Picture();
     {
         auto surface = area.RedrawnSurface();
@@ -103,7 +103,7 @@ void PictureAreaTest::readsOutsideTheSurfaceAreUnreadable() {
     PictureArea area;
     auto surface = area.RedrawnSurface();
     for (const QPoint p : {QPoint(-1, 0), QPoint(0, -1), QPoint(256, 0), QPoint(0, 128)}) {
-        QCOMPARE(surface.Read(p.x(), p.y()), tilvane::kUnreadablePixel);
+        QCOMPARE(surface.Read(p.x(), p.y()), tilvane::core::kUnreadablePixel);
         surface.Draw(p.x(), p.y(), 0);
     }
 }
@@ -113,7 +113,7 @@ void PictureAreaTest::transparentPixelsShowTheBackground() {
     QImage picture(2, 1, QImage::Format_ARGB32);
     picture.setPixel(0, 0, qRgba(255, 255, 255, 0));
     picture.setPixel(1, 0, qRgba(255, 255, 255, 255));
-    area.SetPicture(picture);
+    area.SetPicture(AreaPicture(picture));
     auto surface = area.RedrawnSurface();
     const QColor background = area.Background();
     QCOMPARE(surface.Read(0, 0),
@@ -124,9 +124,8 @@ void PictureAreaTest::transparentPixelsShowTheBackground() {
 void PictureAreaTest::marqueeInvertsItsOutlineOnly() {
     PictureArea area;
     area.setGeometry(0, 0, 260, 132);
-    area.SetPicture(Checkerboard(256, 128));
-    Marquee marquee(area);
-    marquee.SetRect(8, 16, 17, 9);
+    area.SetPicture(AreaPicture(Checkerboard(256, 128)));
+    area.SetSelectionRect({8, 16, 17, 9});
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
 
@@ -144,7 +143,7 @@ void PictureAreaTest::marqueeInvertsItsOutlineOnly() {
         QCOMPARE(ShownPixel(screen, area, p.x(), p.y()), picture.pixel(p));
     }
 
-    marquee.hide();
+    area.SetSelectionShown(false);
     QCOMPARE(ShownPixel(OnScreen(area), area, 8, 16), picture.pixel(8, 16));
 }
 

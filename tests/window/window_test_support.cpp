@@ -1,11 +1,10 @@
 #include "window_test_support.h"
 
-#include "style.h"
+#include "picture/clipboard_content.h"
+#include "platform/style.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleOptionSlider>
@@ -33,12 +32,12 @@ void FakeClipboard::HoldText(const QString& text) {
     Hold(content);
 }
 
-QImage FakeClipboard::Picture() {
-    return platform::PictureFromMimeData(content_.get());
+picture::AreaPicture FakeClipboard::Picture() {
+    return picture::PictureFromMimeData(content_.get());
 }
 
 void FakeClipboard::AddText(const QString& text) {
-    Hold(platform::TextBesideHeldFormats(text, content_.get()));
+    Hold(picture::TextBesideHeldFormats(text, content_.get()));
 }
 
 void FakeMessageBox::Inform(const QString& title_, const QString& prompt_) {
@@ -51,7 +50,7 @@ Window::Window() : Window(events) {}
 
 Window::Window(platform::EventPump& pump) {
     platform::UseTilvaneStyle();
-    window = std::make_unique<frmMain>(WindowServices{clipboard, messageBox, pump});
+    window = std::make_unique<window::frmMain>(window::WindowServices{clipboard, messageBox, pump});
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) {
         qFatal("the window was never shown");
@@ -67,14 +66,14 @@ void Window::ClickArrow(const char* spinnerName, QStyle::SubControl arrow) const
     QTest::mouseClick(spinner, Qt::LeftButton, {}, ArrowRect(spinner, arrow).center());
 }
 
-void Window::Select(const TileSelection& selection) const {
+void Window::Select(const core::TileSelection& selection) const {
     Find<QScrollBar>("vscX")->setValue(selection.SelX);
     Find<QScrollBar>("vscY")->setValue(selection.SelY);
     Find<QScrollBar>("vscWidth")->setValue(selection.SelWidth);
     Find<QScrollBar>("vscHeight")->setValue(selection.SelHeight);
 }
 
-void Window::PasteSelectConvert(const QImage& picture, const TileSelection& selection,
+void Window::PasteSelectConvert(const QImage& picture, const core::TileSelection& selection,
                                 bool comments) {
     clipboard.HoldPicture(picture);
     Click("cmdPaste");
@@ -129,61 +128,6 @@ ShownMessage AnswerMessageBox(const std::function<void()>& action) {
 void ProbingEventPump::ProcessPendingEvents() {
     if (probe) {
         probe();
-    }
-}
-
-QByteArray Encoded(const QImage& picture, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, format)) {
-        qFatal("could not encode the test picture as %s", format);
-    }
-    return bytes;
-}
-
-QRgb GreyOfLevel(int level) {
-    static constexpr QRgb kGreys[] = {qRgb(0, 0, 0), qRgb(100, 100, 100), qRgb(180, 180, 180),
-                                      qRgb(255, 255, 255)};
-    return kGreys[level];
-}
-
-QImage TwoTiles() {
-    QImage picture(16, 8, QImage::Format_ARGB32);
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 8; ++c) {
-            picture.setPixel(c, r, GreyOfLevel((c + r) % 4));
-            picture.setPixel(8 + c, r, GreyOfLevel(r % 4));
-        }
-    }
-    return picture;
-}
-
-namespace {
-
-qint64 StatusFigure(const char* name) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(name)) {
-            return line.mid(qstrlen(name)).trimmed().split(' ').front().toLongLong() * 1024;
-        }
-    }
-    return 0;
-}
-
-} // namespace
-
-qint64 PeakResidentBytes() {
-    return StatusFigure("VmHWM:");
-}
-
-void ResetPeakResident() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) {
-        clear.write("5");
     }
 }
 

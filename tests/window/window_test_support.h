@@ -1,11 +1,12 @@
 #pragma once
 
-#include "clipboard.h"
-#include "event_pump.h"
-#include "main_window.h"
-#include "marquee.h"
-#include "message_box.h"
-#include "picture_area.h"
+#include "picture_test_support.h"
+#include "platform/clipboard.h"
+#include "platform/event_pump.h"
+#include "platform/marquee.h"
+#include "platform/message_box.h"
+#include "platform/picture_area.h"
+#include "window/main_window.h"
 
 #include <QMessageBox>
 #include <QMimeData>
@@ -32,7 +33,7 @@ class FakeClipboard final : public platform::Clipboard {
     [[nodiscard]] const QMimeData& Content() const { return *content_; }
     [[nodiscard]] QString Text() const { return content_->text(); }
 
-    QImage Picture() override;
+    picture::AreaPicture Picture() override;
     void AddText(const QString& text) override;
 
   private:
@@ -54,7 +55,7 @@ struct Window {
     FakeClipboard clipboard;
     FakeMessageBox messageBox;
     platform::SystemEventPump events;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<window::frmMain> window;
 
     Window();
     explicit Window(platform::EventPump& pump);
@@ -71,16 +72,16 @@ struct Window {
     // Clicks the spinner's up or down arrow with the mouse, where the style draws it.
     void ClickArrow(const char* spinnerName, QStyle::SubControl arrow) const;
     // Sets the selection through the spinners: position first, then size.
-    void Select(const TileSelection& selection) const;
+    void Select(const core::TileSelection& selection) const;
     // The opening most tests share: the picture pasted, the selection made, converted.
-    void PasteSelectConvert(const QImage& picture, const TileSelection& selection,
+    void PasteSelectConvert(const QImage& picture, const core::TileSelection& selection,
                             bool comments = true);
     [[nodiscard]] QString CharMapText() const;
     // Types into the char map box where the cursor is moved to; returns the box's text.
     QString TypeIntoCharMap(const char* typed, QTextCursor::MoveOperation at) const;
 };
 
-inline constexpr TileSelection kWholeGrid{0, 0, kGridColumns, kGridRows};
+inline constexpr core::TileSelection kWholeGrid{0, 0, core::kGridColumns, core::kGridRows};
 inline constexpr QStyle::SubControl kUpArrow = QStyle::SC_ScrollBarSubLine;
 inline constexpr QStyle::SubControl kDownArrow = QStyle::SC_ScrollBarAddLine;
 
@@ -104,21 +105,5 @@ class ProbingEventPump final : public platform::EventPump {
     void ProcessPendingEvents() override;
     void ProcessCloseRequests() override {}
 };
-
-// The picture encoded in the format given, as another program would put it on the clipboard.
-QByteArray Encoded(const QImage& picture, const char* format);
-
-// The grey of each of the four shades, with the level a conversion gives it.
-QRgb GreyOfLevel(int level);
-
-// Two tiles worked out by hand. Tile 0: pixel (c, r) has level (c + r) mod 4, so its rows read
-// 0, 1, 2, 3, 0, 1, 2, 3 and on, giving 0xE4E4, 0x3939, 0x4E4E, 0x9393. Tile 1: row r has level
-// r mod 4 throughout, giving 0x0000, 0x5555, 0xAAAA, 0xFFFF.
-QImage TwoTiles();
-
-// The most memory the process has held at once since the peak was last reset, in bytes (Linux
-// only; 0 elsewhere).
-qint64 PeakResidentBytes();
-void ResetPeakResident();
 
 } // namespace tilvane::testing

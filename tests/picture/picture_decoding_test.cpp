@@ -1,17 +1,19 @@
-#include "picture_decoding.h"
-#include "png_decoding.h"
-#include "window_test_support.h"
+#include "picture/picture_decoding.h"
+#include "picture/png_decoding.h"
+#include "picture_test_support.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QTest>
 #include <QtEndian>
 #include <csetjmp>
 #include <png.h>
 #include <zlib.h>
 
 using namespace tilvane;
-using namespace tilvane::platform;
+
+using namespace tilvane::picture;
 using namespace tilvane::testing;
 
 namespace {
@@ -20,7 +22,7 @@ constexpr qint64 kMiB = 1 << 20;
 
 // What Qt's own reader makes of the bytes, cut to the area's corner: the reference.
 QImage DecodedByQt(const QByteArray& bytes) {
-    return AreaPart(QImage::fromData(bytes));
+    return AreaPicture(QImage::fromData(bytes)).Image();
 }
 
 QImage Noise(int width, int height, QImage::Format format) {
@@ -186,8 +188,8 @@ void PictureDecodingTest::everyKindOfPngDecodesLikeQt() {
     QFETCH(QByteArray, png);
     const DecodedPicture decoded = DecodePicture(png);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
-    QCOMPARE(decoded.picture.format(), QImage::Format_ARGB32);
-    QCOMPARE(decoded.picture, DecodedByQt(png));
+    QCOMPARE(decoded.picture.Image().format(), QImage::Format_ARGB32);
+    QCOMPARE(decoded.picture.Image(), DecodedByQt(png));
 }
 
 void PictureDecodingTest::otherFormatsDecodeLikeQt_data() {
@@ -204,7 +206,7 @@ void PictureDecodingTest::otherFormatsDecodeLikeQt() {
     QFETCH(QByteArray, bytes);
     const DecodedPicture decoded = DecodePicture(bytes);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
-    QCOMPARE(decoded.picture, DecodedByQt(bytes));
+    QCOMPARE(decoded.picture.Image(), DecodedByQt(bytes));
 }
 
 void PictureDecodingTest::chunksRunningPastTheDataAreRefused_data() {
@@ -225,7 +227,7 @@ void PictureDecodingTest::chunksRunningPastTheDataAreRefused() {
     QFETCH(bool, fits);
     QCOMPARE(PngChunksFit(png), fits);
     if (!fits) {
-        QVERIFY(DecodePicture(png).picture.isNull());
+        QVERIFY(DecodePicture(png).picture.IsNull());
     }
 }
 
@@ -235,7 +237,7 @@ void PictureDecodingTest::aPngDeclaringTwoGiBCostsNoMemory() {
     ResetPeakResident();
     const qint64 before = PeakResidentBytes();
     const DecodedPicture decoded = DecodePicture(png);
-    QVERIFY(decoded.picture.isNull());
+    QVERIFY(decoded.picture.IsNull());
     QVERIFY(!decoded.error.isEmpty());
     QVERIFY2(PeakResidentBytes() - before < 50 * kMiB,
              qPrintable(QString::number((PeakResidentBytes() - before) / kMiB)));
@@ -251,8 +253,8 @@ void PictureDecodingTest::a16384PixelSquarePngDecodesItsCornerOnly() {
     qInfo("16384 x 16384 PNG of %lld KB: %lld ms, peak %lld MB above the start", png.size() / 1024,
           timer.elapsed(), (PeakResidentBytes() - before) / kMiB);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
-    QCOMPARE(decoded.picture.size(), QSize(256, 128));
-    QCOMPARE(decoded.picture.pixel(255, 127), qRgb(0, 0, 0));
+    QCOMPARE(decoded.picture.Image().size(), QSize(256, 128));
+    QCOMPARE(decoded.picture.Image().pixel(255, 127), qRgb(0, 0, 0));
     QVERIFY(PeakResidentBytes() - before < 300 * kMiB);
 }
 
@@ -264,9 +266,9 @@ void PictureDecodingTest::aBmpPastQtsLimitDecodesItsTopRows() {
     const DecodedPicture decoded = DecodePicture(bmp);
     qInfo("%lld MB BMP: %lld ms", bmp.size() / kMiB, timer.elapsed());
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
-    QCOMPARE(decoded.picture.size(), QSize(256, 128));
+    QCOMPARE(decoded.picture.Image().size(), QSize(256, 128));
     for (const QPoint p : {QPoint(0, 0), QPoint(255, 0), QPoint(17, 99), QPoint(255, 127)}) {
-        QCOMPARE(decoded.picture.pixel(p), ColourAt(p.x(), p.y()));
+        QCOMPARE(decoded.picture.Image().pixel(p), ColourAt(p.x(), p.y()));
     }
 }
 
@@ -276,7 +278,7 @@ void PictureDecodingTest::aBmpDeclaringMoreThanItHoldsIsRefused() {
     qToLittleEndian<qint32>(0x7FFFFFFF, bmp.data() + 18);
     qToLittleEndian<qint32>(0x7FFFFFFF, bmp.data() + 22);
     qToLittleEndian<quint16>(0xFFFF, bmp.data() + 28);
-    QVERIFY(DecodePicture(bmp).picture.isNull());
+    QVERIFY(DecodePicture(bmp).picture.IsNull());
 }
 
 QTEST_MAIN(PictureDecodingTest)

@@ -1,15 +1,18 @@
-#include "picture_decoding.h"
+#include "picture/picture_decoding.h"
 
-#include "png_decoding.h"
-#include "tile_selection.h"
+#include "core/tile_selection.h"
+#include "picture/png_decoding.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
 
-namespace tilvane::platform {
+namespace tilvane::picture {
 
 namespace {
+
+using core::kGridPixelHeight;
+using core::kGridPixelWidth;
 
 // Where the fields of a BMP's file and information headers lie.
 constexpr qsizetype kBmpPixelOffsetAt = 10;
@@ -83,18 +86,10 @@ DecodedPicture ReadWithQt(const QByteArray& bytes) {
     if (picture.isNull()) {
         return {{}, reader.errorString()};
     }
-    return {AreaPart(picture), {}};
+    return {AreaPicture(picture), {}};
 }
 
 } // namespace
-
-QImage AreaPart(const QImage& picture) {
-    const QImage part = picture.width() > kGridPixelWidth || picture.height() > kGridPixelHeight
-                            ? picture.copy(0, 0, std::min(picture.width(), kGridPixelWidth),
-                                           std::min(picture.height(), kGridPixelHeight))
-                            : picture;
-    return part.convertToFormat(QImage::Format_ARGB32);
-}
 
 DecodedPicture DecodePicture(const QByteArray& bytes) {
     if (bytes.isEmpty()) {
@@ -104,11 +99,11 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
         if (!PngChunksFit(bytes)) {
             return {{}, QStringLiteral("a PNG chunk runs past the end of the data")};
         }
-        DecodedPicture decoded;
-        decoded.picture = ReadPngTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &decoded.error);
-        return decoded;
+        QString error;
+        const QImage picture = ReadPngTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &error);
+        return {AreaPicture(picture), error};
     }
     return ReadWithQt(TopRowsOfBmp(bytes));
 }
 
-} // namespace tilvane::platform
+} // namespace tilvane::picture

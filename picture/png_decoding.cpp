@@ -1,4 +1,4 @@
-#include "png_decoding.h"
+#include "picture/png_decoding.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <png.h>
 #include <vector>
 
-namespace tilvane::platform {
+namespace tilvane::picture {
 
 namespace {
 
@@ -187,4 +187,4 @@ QImage ReadPngTopLeft(const QByteArray& bytes, int maxWidth, int maxHeight, QStr
     return picture;
 }
 
-} // namespace tilvane::platform
+} // namespace tilvane::picture

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-namespace tilvane::platform {
+namespace tilvane::picture {
 
 // Whether the bytes begin with the PNG signature.
 [[nodiscard]] bool IsPng(const QByteArray& bytes);
@@ -21,4 +21,4 @@ namespace tilvane::platform {
 [[nodiscard]] QImage ReadPngTopLeft(const QByteArray& bytes, int maxWidth, int maxHeight,
                                     QString* reason);
 
-} // namespace tilvane::platform
+} // namespace tilvane::picture

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "packed_colour.h"
-#include "tile_selection.h"
+#include "core/packed_colour.h"
+#include "core/tile_selection.h"
+#include "picture/area_picture.h"
 
 #include <QColor>
 #include <QImage>
 
-namespace tilvane::platform {
+namespace tilvane::picture {
 
 // Shown where the picture does not reach and under its transparent parts, and converted like any
 // other colour there: the desktop colour on Windows, elsewhere the classic teal of the Windows
@@ -17,7 +18,7 @@ namespace tilvane::platform {
 // top-left pixel, each pixel composited exactly over the background, the background wherever
 // the picture does not reach. QImage::Format_RGB32. The window shows it; the command-line
 // converter reads it.
-[[nodiscard]] QImage AreaImage(const QImage& picture, QColor background);
+[[nodiscard]] QImage AreaImage(const AreaPicture& picture, QColor background);
 
 // Reads and draws the pixels of an area image (QImage::Format_RGB32, 256 x 128) as packed
 // colours. Pixels off the image read as unreadable and take no draws.
@@ -26,10 +27,10 @@ class AreaImageSurface {
     explicit AreaImageSurface(QImage& area)
         : bits_(area.bits()), bytesPerLine_(area.bytesPerLine()) {}
 
-    [[nodiscard]] PackedColour Read(int x, int y) const {
-        return Contains(x, y) ? PackedFromRgb(PixelAt(x, y)) : kUnreadablePixel;
+    [[nodiscard]] core::PackedColour Read(int x, int y) const {
+        return Contains(x, y) ? PackedFromRgb(PixelAt(x, y)) : core::kUnreadablePixel;
     }
-    void Draw(int x, int y, PackedColour colour) {
+    void Draw(int x, int y, core::PackedColour colour) {
         if (Contains(x, y)) {
             PixelAt(x, y) = RgbFromPacked(colour);
         }
@@ -37,13 +38,13 @@ class AreaImageSurface {
 
   private:
     static constexpr bool Contains(int x, int y) {
-        return static_cast<unsigned>(x) < kGridPixelWidth &&
-               static_cast<unsigned>(y) < kGridPixelHeight;
+        return static_cast<unsigned>(x) < core::kGridPixelWidth &&
+               static_cast<unsigned>(y) < core::kGridPixelHeight;
     }
-    static constexpr PackedColour PackedFromRgb(QRgb rgb) {
-        return PackColour(qRed(rgb), qGreen(rgb), qBlue(rgb));
+    static constexpr core::PackedColour PackedFromRgb(QRgb rgb) {
+        return core::PackColour(qRed(rgb), qGreen(rgb), qBlue(rgb));
     }
-    static constexpr QRgb RgbFromPacked(PackedColour colour) {
+    static constexpr QRgb RgbFromPacked(core::PackedColour colour) {
         return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
     }
     [[nodiscard]] QRgb& PixelAt(int x, int y) const {
@@ -54,4 +55,4 @@ class AreaImageSurface {
     qsizetype bytesPerLine_;
 };
 
-} // namespace tilvane::platform
+} // namespace tilvane::picture

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace tilvane::testing {
+
+// The picture encoded in the format given, as another program would put it on the clipboard.
+QByteArray Encoded(const QImage& picture, const char* format);
+
+// The grey of each of the four shades, with the level a conversion gives it.
+QRgb GreyOfLevel(int level);
+
+// Two tiles worked out by hand. Tile 0: pixel (c, r) has level (c + r) mod 4, so its rows read
+// 0, 1, 2, 3, 0, 1, 2, 3 and on, giving 0xE4E4, 0x3939, 0x4E4E, 0x9393. Tile 1: row r has level
+// r mod 4 throughout, giving 0x0000, 0x5555, 0xAAAA, 0xFFFF.
+QImage TwoTiles();
+
+// The char map of TwoTiles, as the window writes it, with and without the tile comments.
+inline const QString kTwoTilesWithComments = QStringLiteral(
+    "static HWORD chCharMap[] = {\r\n"
+    "    0xE4E4, 0x3939, 0x4E4E, 0x9393, 0xE4E4, 0x3939, 0x4E4E, 0x9393, // Char 0\r\n"
+    "    0x0000, 0x5555, 0xAAAA, 0xFFFF, 0x0000, 0x5555, 0xAAAA, 0xFFFF  // Char 1\r\n"
+    "};");
+inline const QString kTwoTilesWithoutComments =
+    QStringLiteral("static HWORD chCharMap[] = {\r\n"
+                   "    0xE4E4, 0x3939, 0x4E4E, 0x9393, 0xE4E4, 0x3939, 0x4E4E, 0x9393,\r\n"
+                   "    0x0000, 0x5555, 0xAAAA, 0xFFFF, 0x0000, 0x5555, 0xAAAA, 0xFFFF\r\n"
+                   "};");
+
+// The most memory the process has held at once since the peak was last reset, in bytes (Linux
+// only; 0 elsewhere).
+qint64 PeakResidentBytes();
+void ResetPeakResident();
+
+} // namespace tilvane::testing
