@@ -7,19 +7,32 @@
 
 namespace tilvane::cli {
 
-// What a run produced: the text to write, or the one-line reason it could not.
+// What a run produced: the text and, when asked for, the preview PNG; or the one-line reason it
+// could not.
 struct Conversion {
     QByteArray text;
+    QByteArray preview;
     QString error;
 };
 
 // The char map of the picture's bytes, converted as the window converts a pasted picture: the
-// same decoding, compositing over the background and BuildCharMap. Writes the preview PNG if
-// asked, through a temporary file renamed at the end.
+// same decoding, compositing over the background and BuildCharMap. Writes nothing.
 [[nodiscard]] Conversion Convert(const QByteArray& pictureBytes, const ConvertOptions& options);
 
+// The standard streams the program was started without.
+struct ClosedStreams {
+    bool input = false;
+    bool output = false;
+};
+
+// Call first thing: notes which of standard input and output were closed at start, and holds
+// their descriptors open on the null device, so no file the program opens later takes their
+// place and is read as input or written as output.
+[[nodiscard]] ClosedStreams HoldClosedStandardStreams();
+
 // Runs tilvane-convert: reads the picture, converts it and writes the text to standard output or
-// the output file. Errors go to standard error in one line. Returns the exit code.
-int RunConvert(const ConvertOptions& options);
+// the output file, and the preview. A run that fails changes no file. Errors go to standard
+// error in one line. Returns the exit code.
+int RunConvert(const ConvertOptions& options, ClosedStreams closed);
 
 } // namespace tilvane::cli

@@ -1,5 +1,6 @@
 #include "cli/convert_options.h"
 
+#include "core/array_name.h"
 #include "core/char_map_writer.h"
 #include "picture/area_image.h"
 #include "tilvane_version.h"
@@ -98,12 +99,29 @@ std::optional<QColor> ParseBackground(QString text) {
     return QColor::fromRgb(text.toUInt(nullptr, 16));
 }
 
-bool IsCIdentifier(const QString& text) {
-    static const QRegularExpression kIdentifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return kIdentifier.match(text).hasMatch();
+// A value that starts with a dash was most likely meant as an option; "./-name" names such a
+// file plainly.
+bool LooksLikeAnOption(const QString& value) {
+    return value.startsWith(QLatin1Char('-'));
 }
 
 } // namespace
+
+QStringList ArgumentsAsGiven(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLatin1(argv[i]);
+    }
+    return arguments;
+}
+
+QByteArray BytesOf(const QString& text) {
+    return text.toLatin1();
+}
+
+QString FromBytes(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}
 
 ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -206,12 +224,23 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     options.lineFeeds = parser.isSet(lineFeeds);
     options.arrayName = QLatin1String(core::kCharMapName.data(), core::kCharMapName.size());
     if (parser.isSet(name)) {
-        if (!IsCIdentifier(parser.value(name))) {
-            return usageError(QStringLiteral("--name takes a C identifier (letters, digits and _, "
-                                             "not starting with a digit), not '%1'.")
-                                  .arg(parser.value(name)));
+        if (!core::IsUsableArrayName(BytesOf(parser.value(name)).toStdString())) {
+            return usageError(
+                QStringLiteral("--name takes a C identifier (letters, digits and _, "
+                               "not starting with a digit) that is no C or C++ "
+                               "keyword and not %1, not '%2'.")
+                    .arg(QLatin1String(core::kElementType.data(), core::kElementType.size()),
+                         parser.value(name)));
         }
         options.arrayName = parser.value(name);
+    }
+    for (const QCommandLineOption* file : {&output, &preview}) {
+        if (LooksLikeAnOption(parser.value(*file))) {
+            return usageError(
+                QStringLiteral("--%1 takes a file name, not the option-like '%2' (write ./%2 for "
+                               "a file of that name).")
+                    .arg(file->names().back(), parser.value(*file)));
+        }
     }
     options.output = parser.value(output);
     options.preview = parser.value(preview);

@@ -14,6 +14,14 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
+// Arguments are carried as the bytes the system gave, one character a byte, so a file name
+// that is no valid UTF-8 reaches the file system unchanged and shows in messages as given.
+[[nodiscard]] QStringList ArgumentsAsGiven(int argc, char* argv[]);
+// The bytes of an argument, or of a line made of arguments and the program's own ASCII text.
+[[nodiscard]] QByteArray BytesOf(const QString& text);
+// Text with bytes carried as ArgumentsAsGiven carries them.
+[[nodiscard]] QString FromBytes(const QByteArray& bytes);
+
 // What one run of tilvane-convert is asked to do.
 struct ConvertOptions {
     QString picture; // a path, or "-" for standard input
