@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# tilvane-convert where writing or reading fails for real: a file-size limit, a full disk (a
+# small tmpfs of the test's own), devices and pipes made by the test, outputs naming the input,
+# closed standard streams, endless and unrelated input, file names that are no UTF-8, and bad
+# names and values. A failed run must exit 1 (2 for the command line), say why in one line
+# that starts with the program's name, and leave every file byte for byte as it was.
+# Usage: failing_outputs.sh TILVANE_CONVERT MAKE_TEST_PICTURE
+set -uo pipefail
+
+convert=$(realpath "$1")
+make_picture=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+passed=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+pass() { passed=$((passed + 1)); }
+
+"$make_picture" "$work/pic.png" || exit 1
+cd "$work" || exit 1
+
+# Runs the converter; sets rc and err (its standard error).
+run() {
+    "$convert" "$@" 2>"$work/err"
+    rc=$?
+    err=$(cat "$work/err")
+}
+
+# expect NAME RC WORDS: the last run exited RC with one error line holding WORDS.
+expect() {
+    local name=$1 code=$2 words=$3
+    if [[ $rc != "$code" ]]; then
+        fail "$name: exit $rc, not $code ($err)"
+    elif [[ $(printf '%s\n' "$err" | grep -c .) != 1 || $err != tilvane-convert:* ]]; then
+        fail "$name: not one line of its own: $err"
+    elif [[ $err != *"$words"* ]]; then
+        fail "$name: '$err' does not say '$words'"
+    else
+        pass
+    fi
+}
+
+keep_files() {
+    printf 'old text\n' >keep.h
+    printf 'old preview\n' >keep.png
+}
+files_kept() {
+    [[ $(cat keep.h) == "old text" && $(cat keep.png) == "old preview" ]] ||
+        fail "$1: the existing outputs changed"
+    [[ -z $(ls -A | grep -F '.tilvane-') ]] || fail "$1: a temporary file was left behind"
+}
+
+# A file-size limit shows only when the data reaches the disk.
+keep_files
+(trap '' XFSZ; ulimit -f 0; exec "$convert" pic.png -o keep.h -p keep.png) 2>err
+rc=$?
+err=$(cat err 2>/dev/null)
+[[ $rc == 1 ]] || fail "file-size limit: exit $rc, not 1"
+files_kept "file-size limit"
+
+# The outputs of a failed run are never put in place: a preview is kept when -o cannot be.
+keep_files
+run pic.png -p keep.png -o missing/out.h
+expect "output in a missing folder" 1 "No such file or directory"
+files_kept "output in a missing folder"
+
+# Standard output on a full device of the test's own.
+keep_files
+if mknod full c 1 7 2>/dev/null && mknod null c 1 3 && mknod zero c 1 5; then
+    run pic.png -p keep.png >full
+    expect "standard output full" 1 "cannot write standard output: No space left on device"
+    files_kept "standard output full"
+    run pic.png -o null
+    expect_device=$(stat -c %F null)
+    [[ $rc == 0 && $expect_device == "character special file" ]] ||
+        fail "output onto a device: exit $rc, now a $expect_device"
+    pass
+    run - <zero
+    expect "endless zeros" 1 "no picture in a format Tilvane reads"
+else
+    echo "not root: the device cases are left out"
+fi
+
+# A full disk: a tmpfs of 64 KiB in a mount namespace of the test's own.
+if unshare -m true 2>/dev/null; then
+    mkdir "$work/tmpfs"
+    unshare -m bash -c '
+        mount -t tmpfs -o size=64k tmpfs "$1" && cd "$1" &&
+        printf "old text\n" >keep.h && head -c 60000 /dev/urandom >filler &&
+        "$2" "$3/pic.png" -o keep.h 2>"$3/err"; rc=$?
+        [[ $rc == 1 && $(cat keep.h) == "old text" && -z $(ls | grep -F .tilvane-) ]] &&
+            grep -q "No space left on device" "$3/err"' _ "$work/tmpfs" "$convert" "$work" \
+        2>&1 || fail "full disk: the output changed, or the failure went unsaid"
+    pass
+else
+    echo "no mount namespaces here: the full-disk case is left out"
+fi
+
+# Pipes: /dev/stdout into a pipe, and a FIFO the test made.
+[[ $("$convert" pic.png -t 0,0,1,1 -o /dev/stdout | head -c 12) == "static HWORD" ]] ||
+    fail "-o /dev/stdout into a pipe"
+mkfifo fifo
+timeout 10 head -c 12 fifo >from_fifo &
+timeout 10 "$convert" pic.png -t 0,0,1,1 -o fifo
+wait
+[[ $(cat from_fifo) == "static HWORD" && -p fifo ]] || fail "-o onto a FIFO"
+pass
+
+# Outputs over the input or over each other, by spelling and by the file itself.
+ln pic.png same.png
+for args in "pic.png -o pic.png" "pic.png -o ./pic.png" "pic.png -p same.png" \
+    "pic.png -o new.h -p ./new.h"; do
+    cp pic.png before.png
+    # shellcheck disable=SC2086
+    run $args
+    expect "overlap: $args" 2 "Try 'tilvane-convert --help'"
+    cmp -s pic.png before.png || fail "overlap: $args changed the picture"
+    [[ ! -e new.h ]] || fail "overlap: $args wrote a file"
+done
+
+# Closed standard streams.
+run - <&-
+expect "closed standard input" 1 "cannot read standard input: it is closed"
+"$convert" pic.png >&- 2>err
+rc=$?
+err=$(cat err)
+expect "closed standard output" 1 "cannot write standard output: it is closed"
+
+# Unrelated data is refused at once, and piped data that never ends is never read whole.
+head -c 100000 /dev/urandom | { printf 'xx'; cat; } >random.bin
+run random.bin
+expect "unrelated data" 1 "no picture in a format Tilvane reads"
+start=$(date +%s%N)
+yes 'endless text' | "$convert" - 2>err
+rc=${PIPESTATUS[1]}
+err=$(cat err)
+expect "endless text" 1 "no picture in a format Tilvane reads"
+(($(date +%s%N) - start < 2000000000)) || fail "endless text was read for over 2 s"
+
+# File names are bytes: a name that is no UTF-8 is read and written as given.
+bad=$(printf 'bad\xff')
+cp pic.png "$bad.png"
+run "$bad.png" -t 0,0,1,1 -o "$bad.h"
+[[ $rc == 0 && -s $bad.h ]] || fail "a name that is no UTF-8: exit $rc ($err)"
+pass
+run "$(printf 'a\nb.png')"
+expect "a name with a line feed" 1 "'a\\nb.png'"
+
+# Names that would not compile, and values that look like options.
+for name in int static HWORD while; do
+    run -n "$name" pic.png
+    expect "array name $name" 2 "not '$name'"
+done
+run -p --lf pic.png
+expect "option-like preview" 2 "./--lf"
+[[ ! -e --lf ]] || fail "option-like preview: a file named --lf was written"
+run -o -x pic.png
+expect "option-like output" 2 "./-x"
+
+echo "$passed passed, $failures failed"
+((failures == 0))
