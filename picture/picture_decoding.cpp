@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
+#include <optional>
 
 namespace tilvane::picture {
 
@@ -70,6 +71,68 @@ QByteArray TopRowsOfBmp(const QByteArray& bmp) {
     return cut;
 }
 
+// A progressive JPEG is decoded whole, whatever part of it is shown: the decoder keeps every
+// coefficient of the picture, two bytes a sample, until the last scan. Past this budget the
+// picture is refused before decoding.
+constexpr qint64 kMostProgressiveJpegBytes = qint64{200} << 20;
+
+struct JpegFrame {
+    bool progressive = false;
+    qint64 width = 0;
+    qint64 height = 0;
+    qint64 components = 0;
+};
+
+// The frame header of a JPEG, found by walking its segments up to the first frame or scan;
+// none when the data holds none.
+std::optional<JpegFrame> FindJpegFrame(const QByteArray& bytes) {
+    qsizetype at = 2; // past the start-of-image marker
+    while (at + 4 <= bytes.size()) {
+        if (static_cast<uchar>(bytes[at]) != 0xFF) {
+            return std::nullopt;
+        }
+        const auto marker = static_cast<uchar>(bytes[at + 1]);
+        if (marker == 0xFF) {
+            ++at; // fill byte
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2; // markers without a segment
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) {
+            return std::nullopt; // end of image, or a scan before any frame
+        }
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && at + 10 <= bytes.size()) {
+            return JpegFrame{marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE,
+                             qFromBigEndian<quint16>(bytes.constData() + at + 7),
+                             qFromBigEndian<quint16>(bytes.constData() + at + 5),
+                             static_cast<uchar>(bytes[at + 9])};
+        }
+        at += 2 + qFromBigEndian<quint16>(bytes.constData() + at + 2);
+    }
+    return std::nullopt;
+}
+
+// Why a picture would cost more to decode than it may, or nothing.
+QString TooCostlyToDecode(const QByteArray& bytes) {
+    if (!bytes.startsWith("\xFF\xD8")) {
+        return {};
+    }
+    const std::optional<JpegFrame> frame = FindJpegFrame(bytes);
+    if (frame && frame->progressive &&
+        frame->width * frame->height * frame->components * 2 > kMostProgressiveJpegBytes) {
+        return QStringLiteral("a progressive JPEG of %1 x %2 pixels takes more than %3 MiB to "
+                              "decode")
+            .arg(frame->width)
+            .arg(frame->height)
+            .arg(kMostProgressiveJpegBytes >> 20);
+    }
+    return {};
+}
+
 // Any format Qt has a reader for, asking the reader for the area's corner alone where it can
 // decode just that.
 DecodedPicture ReadWithQt(const QByteArray& bytes) {
@@ -102,6 +165,9 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
         QString error;
         const QImage picture = ReadPngTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &error);
         return {AreaPicture(picture), error};
+    }
+    if (const QString cost = TooCostlyToDecode(bytes); !cost.isEmpty()) {
+        return {{}, cost};
     }
     return ReadWithQt(TopRowsOfBmp(bytes));
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <png.h>
 #include <vector>
@@ -21,6 +22,10 @@ constexpr quint32 kLargestChunkLength = 0x7FFFFFFF;
 // 128 rows of a 16384-pixel-wide picture take 8 MB.
 constexpr png_uint_32 kLargestEdge = 1u << 20;
 constexpr std::size_t kMostKeptRowBytes = std::size_t{64} << 20;
+// An interlaced picture spreads the rows the area shows over all seven passes, so every row of
+// every pass is decoded: past 8192 x 8192 pixels that takes over 2 s, and the picture is
+// refused instead.
+constexpr std::uint64_t kMostInterlacedPixels = std::uint64_t{8192} * 8192;
 // Ancillary chunks (text, colour profiles) are decompressed by the decoder; this bounds them.
 constexpr png_alloc_size_t kLargestChunkAllocation = 8u << 20;
 
@@ -30,7 +35,7 @@ struct Source {
     const unsigned char* data = nullptr;
     std::size_t size = 0;
     std::size_t position = 0;
-    char error[128] = {};
+    char error[160] = {};
 };
 
 void ReadFromMemory(png_structp png, png_bytep out, std::size_t length) {
@@ -81,6 +86,10 @@ class PngReader {
         const png_uint_32 width = png_get_image_width(png_, info_);
         const png_uint_32 height = png_get_image_height(png_, info_);
         const int passes = AskForEightBitArgb();
+        if (passes > 1 && std::uint64_t{width} * height > kMostInterlacedPixels) {
+            png_error(png_, "an interlaced PNG of more than 8192 x 8192 pixels takes too long to "
+                            "decode; save it without interlacing");
+        }
         png_read_update_info(png_, info_);
         rowBytes_ = png_get_rowbytes(png_, info_);
         if (rowBytes_ != std::size_t{width} * 4) {

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QtEndian>
@@ -146,6 +147,30 @@ QByteArray TallBmp(int width, int height) {
     return bmp;
 }
 
+// A progressive JPEG of a few pixels, made by Qt's writer.
+QByteArray ProgressiveJpeg(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(true);
+    if (!writer.write(picture)) {
+        qFatal("could not write a progressive JPEG");
+    }
+    return bytes;
+}
+
+// The same JPEG declaring another size in its frame header, as a 3 KB bomb does.
+QByteArray DeclaringSize(QByteArray jpeg, quint16 width, quint16 height) {
+    const qsizetype frame = jpeg.indexOf("\xFF\xC2");
+    if (frame < 0) {
+        qFatal("no progressive frame header");
+    }
+    qToBigEndian(height, jpeg.data() + frame + 5);
+    qToBigEndian(width, jpeg.data() + frame + 7);
+    return jpeg;
+}
+
 } // namespace
 
 class PictureDecodingTest : public QObject {
@@ -162,6 +187,9 @@ class PictureDecodingTest : public QObject {
     void a16384PixelSquarePngDecodesItsCornerOnly();
     void aBmpPastQtsLimitDecodesItsTopRows();
     void aBmpDeclaringMoreThanItHoldsIsRefused();
+    void bombsAreRefusedFastAndSmall_data();
+    void bombsAreRefusedFastAndSmall();
+    void aSmallProgressiveJpegStillDecodes();
 };
 
 void PictureDecodingTest::everyKindOfPngDecodesLikeQt_data() {
@@ -279,6 +307,45 @@ void PictureDecodingTest::aBmpDeclaringMoreThanItHoldsIsRefused() {
     qToLittleEndian<qint32>(0x7FFFFFFF, bmp.data() + 22);
     qToLittleEndian<quint16>(0xFFFF, bmp.data() + 28);
     QVERIFY(DecodePicture(bmp).picture.IsNull());
+}
+
+// Pictures whose full decode would take gigabytes or minutes are refused before decoding, so
+// either program answers within 2 s and 300 MB.
+void PictureDecodingTest::bombsAreRefusedFastAndSmall_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("progressive JPEG of 65500 x 65500")
+        << DeclaringSize(ProgressiveJpeg(Noise(64, 64, QImage::Format_RGB32)), 65500, 65500)
+        << QStringLiteral("progressive JPEG of 65500 x 65500 pixels");
+    QTest::newRow("progressive JPEG of 16000 x 16000")
+        << DeclaringSize(ProgressiveJpeg(Noise(64, 64, QImage::Format_RGB32)), 16000, 16000)
+        << QStringLiteral("progressive JPEG of 16000 x 16000 pixels");
+    QTest::newRow("interlaced 1-bit PNG of 65536 x 65536")
+        << Header(65536, 65536, 1, 0, 1) + Chunk("IDAT", qCompress(QByteArray(64, '\0')).mid(4)) +
+               Chunk("IEND", {})
+        << QStringLiteral("interlaced PNG of more than 8192 x 8192");
+}
+
+void PictureDecodingTest::bombsAreRefusedFastAndSmall() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QVERIFY(bytes.size() < 4096);
+    ResetPeakResident();
+    const qint64 before = PeakResidentBytes();
+    QElapsedTimer timer;
+    timer.start();
+    const DecodedPicture decoded = DecodePicture(bytes);
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(PeakResidentBytes() - before < 300 * kMiB);
+    QVERIFY(decoded.picture.IsNull());
+    QVERIFY2(decoded.error.contains(reason), qPrintable(decoded.error));
+}
+
+void PictureDecodingTest::aSmallProgressiveJpegStillDecodes() {
+    const QByteArray jpeg = ProgressiveJpeg(Noise(300, 200, QImage::Format_RGB32));
+    const DecodedPicture decoded = DecodePicture(jpeg);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(decoded.picture.Image(), DecodedByQt(jpeg));
 }
 
 QTEST_MAIN(PictureDecodingTest)
