@@ -73,17 +73,20 @@ std::optional<PendingOutput> PendingOutput::Prepare(const QByteArray& path, cons
     if (!IsOrdinaryOrMissing(path)) {
         return PendingOutput(path, {}, bytes);
     }
+    // A link to a file keeps being a link: the file it leads to is the one replaced.
+    char resolved[PATH_MAX];
+    const QByteArray target = realpath(path.constData(), resolved) != nullptr ? resolved : path;
     QByteArray temporary;
-    const int descriptor = CreateTemporaryBeside(path, &temporary);
+    const int descriptor = CreateTemporaryBeside(target, &temporary);
     if (descriptor < 0) {
         *error = QStringLiteral("cannot write %1: %2").arg(Quoted(path), SystemReason(errno));
         return std::nullopt;
     }
-    PendingOutput output(path, temporary, {});
+    PendingOutput output(target, temporary, {});
     // An existing file keeps its permissions; a new one gets those the user's umask gives.
     struct stat status {};
     const mode_t mode =
-        stat(path.constData(), &status) == 0 ? status.st_mode & 07777 : NewFileMode();
+        stat(target.constData(), &status) == 0 ? status.st_mode & 07777 : NewFileMode();
     // The disk may report a full disk or a size limit only when the data is synced or the
     // file closed, so both are checked.
     const bool written =

@@ -109,6 +109,14 @@ wait
 [[ $(cat from_fifo) == "static HWORD" && -p fifo ]] || fail "-o onto a FIFO"
 pass
 
+# A link to an output file stays a link, and the file it leads to gets the text.
+printf 'old\n' >target.h
+ln -s target.h link.h
+run pic.png -t 0,0,1,1 -o link.h
+[[ $rc == 0 && -L link.h && $(head -c 12 target.h) == "static HWORD" ]] ||
+    fail "output through a link: exit $rc, link kept: $([[ -L link.h ]] && echo yes || echo no)"
+pass
+
 # Outputs over the input or over each other, by spelling and by the file itself.
 ln pic.png same.png
 for args in "pic.png -o pic.png" "pic.png -o ./pic.png" "pic.png -p same.png" \
