@@ -2,6 +2,7 @@
 
 #include "core/tile_selection.h"
 #include "picture/png_decoding.h"
+#include "picture/rle_bitmap.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -31,40 +32,58 @@ template <typename T> T LittleEndianAt(const QByteArray& bytes, qsizetype at) {
     return qFromLittleEndian<T>(bytes.constData() + at);
 }
 
-// An uncompressed BMP keeps its rows in full at a fixed stride, the top row last unless the
-// height is negative. For a picture taller than the area, the BMP cut down to the rows the area
-// shows: the headers with the height made 128 and the pixel offset moved to the first of those
-// rows, then those rows alone. Anything else (compressed, or too short for its own headers) is
-// returned unchanged, for the reader to judge.
-QByteArray TopRowsOfBmp(const QByteArray& bmp) {
+// Where an uncompressed BMP keeps its rows: in full at a fixed stride from the pixel offset, the
+// top row last unless the height is negative.
+struct BmpLayout {
+    qint64 rows = 0;
+    bool bottomUp = true;
+    qint64 stride = 0;
+    qint64 pixelOffset = 0;
+};
+
+// The layout of an uncompressed BMP with sane headers; none for anything else (compressed, or too
+// short for its own headers), which the reader judges.
+std::optional<BmpLayout> UncompressedBmpLayout(const QByteArray& bmp) {
     if (!bmp.startsWith("BM") || bmp.size() < kBmpHeadersEnd ||
         LittleEndianAt<quint32>(bmp, kBmpInfoSizeAt) < 40) {
-        return bmp;
+        return std::nullopt;
     }
     const auto compression = LittleEndianAt<quint32>(bmp, kBmpCompressionAt);
     const auto width = LittleEndianAt<qint32>(bmp, kBmpWidthAt);
     const auto height = LittleEndianAt<qint32>(bmp, kBmpHeightAt);
     const auto bitCount = LittleEndianAt<quint16>(bmp, kBmpBitCountAt);
     const auto pixelOffset = LittleEndianAt<quint32>(bmp, kBmpPixelOffsetAt);
-    const bool bottomUp = height > 0;
-    const qint64 rows = bottomUp ? qint64{height} : -qint64{height};
-    if ((compression != kBmpUncompressed && compression != kBmpBitFields) || width <= 0 ||
-        rows <= kGridPixelHeight || pixelOffset < kBmpHeadersEnd || pixelOffset > bmp.size()) {
-        return bmp;
-    }
     const qint64 stride = (qint64{width} * bitCount + 31) / 32 * 4;
-    // Rows that cannot all be in the data make no picture to cut; the reader says so.
-    if (stride <= 0 || rows > bmp.size() / stride) {
+    if ((compression != kBmpUncompressed && compression != kBmpBitFields) || width <= 0 ||
+        height == 0 || stride <= 0 || pixelOffset < kBmpHeadersEnd) {
+        return std::nullopt;
+    }
+    return BmpLayout{height > 0 ? qint64{height} : -qint64{height}, height > 0, stride,
+                     pixelOffset};
+}
+
+// Whether an uncompressed BMP ends before its last row. Qt's reader would hand back the missing
+// rows as whatever memory held, a different picture each time; such a file is refused.
+bool BmpEndsEarly(const QByteArray& bmp) {
+    const std::optional<BmpLayout> layout = UncompressedBmpLayout(bmp);
+    // Dividing first keeps a declared size of any magnitude from overflowing.
+    return layout && (layout->pixelOffset > bmp.size() ||
+                      layout->rows > (bmp.size() - layout->pixelOffset) / layout->stride);
+}
+
+// For a complete uncompressed BMP taller than the area, the BMP cut down to the rows the area
+// shows: the headers with the height made 128 and the pixel offset moved to the first of those
+// rows, then those rows alone. Anything else is returned unchanged.
+QByteArray TopRowsOfBmp(const QByteArray& bmp) {
+    const std::optional<BmpLayout> layout = UncompressedBmpLayout(bmp);
+    if (!layout || layout->rows <= kGridPixelHeight || BmpEndsEarly(bmp)) {
         return bmp;
     }
-    const qint64 firstKeptRow = bottomUp ? rows - kGridPixelHeight : 0;
-    const qint64 keptFrom = pixelOffset + firstKeptRow * stride;
-    const qint64 keptBytes = stride * kGridPixelHeight;
-    if (keptFrom + keptBytes > bmp.size()) {
-        return bmp;
-    }
-    QByteArray cut = bmp.left(pixelOffset) + bmp.mid(keptFrom, keptBytes);
-    const qint32 keptHeight = bottomUp ? kGridPixelHeight : -kGridPixelHeight;
+    const qint64 firstKeptRow = layout->bottomUp ? layout->rows - kGridPixelHeight : 0;
+    const qint64 keptFrom = layout->pixelOffset + firstKeptRow * layout->stride;
+    const qint64 keptBytes = layout->stride * kGridPixelHeight;
+    QByteArray cut = bmp.left(layout->pixelOffset) + bmp.mid(keptFrom, keptBytes);
+    const qint32 keptHeight = layout->bottomUp ? kGridPixelHeight : -kGridPixelHeight;
     qToLittleEndian<quint32>(static_cast<quint32>(cut.size()), cut.data() + 2);
     qToLittleEndian<qint32>(keptHeight, cut.data() + kBmpHeightAt);
     qToLittleEndian<quint32>(static_cast<quint32>(keptBytes), cut.data() + kBmpImageSizeAt);
@@ -168,6 +187,12 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
     }
     if (const QString cost = TooCostlyToDecode(bytes); !cost.isEmpty()) {
         return {{}, cost};
+    }
+    if (BmpEndsEarly(bytes)) {
+        return {{}, QStringLiteral("the BMP ends before its last row")};
+    }
+    if (const std::optional<QByteArray> expanded = UncompressedFromRle(bytes, kGridPixelHeight)) {
+        return ReadWithQt(*expanded);
     }
     return ReadWithQt(TopRowsOfBmp(bytes));
 }

@@ -13,8 +13,8 @@ packages=(
     xvfb xdotool xclip python3-xlib python3-gi gir1.2-gtk-3.0
     # Tilvane on Wayland, and a real compositor with a clipboard for its end-to-end test
     qt6-wayland weston wl-clipboard imagemagick
-    # timing whole runs of tilvane-convert for the benchmarks
-    hyperfine time
+    # timing whole runs of tilvane-convert for the benchmarks; memcheck on damaged pictures
+    hyperfine time valgrind
     # installing and packaging: manual page, Debian package and its checks, menu entry and
     # software centre validators
     help2man dpkg-dev lintian desktop-file-utils appstream man-db

@@ -147,6 +147,53 @@ QByteArray TallBmp(int width, int height) {
     return bmp;
 }
 
+// A palette BMP of `width` x `height` pixels with its rows run-length encoded as given, bottom
+// row first. RLE8 at 8 bits a pixel, RLE4 at 4.
+QByteArray RleBmp(int width, int height, bool fourBits, const QList<QRgb>& palette,
+                  const QByteArray& runs) {
+    QByteArray info(40, '\0');
+    qToLittleEndian<quint32>(40, info.data());
+    qToLittleEndian<qint32>(width, info.data() + 4);
+    qToLittleEndian<qint32>(height, info.data() + 8);
+    qToLittleEndian<quint16>(1, info.data() + 12);
+    qToLittleEndian<quint16>(fourBits ? 4 : 8, info.data() + 14);
+    qToLittleEndian<quint32>(fourBits ? 2 : 1, info.data() + 16);
+    qToLittleEndian<quint32>(static_cast<quint32>(runs.size()), info.data() + 20);
+    qToLittleEndian<quint32>(static_cast<quint32>(palette.size()), info.data() + 32);
+    QByteArray colours;
+    for (const QRgb colour : palette) {
+        colours += static_cast<char>(qBlue(colour));
+        colours += static_cast<char>(qGreen(colour));
+        colours += static_cast<char>(qRed(colour));
+        colours += '\0';
+    }
+    QByteArray header(14, '\0');
+    header[0] = 'B';
+    header[1] = 'M';
+    const auto offset = static_cast<quint32>(14 + info.size() + colours.size());
+    qToLittleEndian<quint32>(offset + static_cast<quint32>(runs.size()), header.data() + 2);
+    qToLittleEndian<quint32>(offset, header.data() + 10);
+    return header + info + colours + runs;
+}
+
+const QList<QRgb> kFourColours = {qRgb(10, 20, 30), qRgb(40, 40, 40), qRgb(80, 80, 80),
+                                  qRgb(200, 200, 200)};
+
+// Every pixel of every row coded: runs, a run of literal pixels, runs again, then the end of the
+// line; the end of the picture after the last row.
+QByteArray FullyCodedRuns(int height, bool fourBits) {
+    QByteArray runs;
+    for (int y = 0; y < height; ++y) {
+        const char run = static_cast<char>(fourBits ? (y % 4) << 4 | ((y + 1) % 4) : y % 4);
+        runs += QByteArray("\x07") + run;
+        runs += fourBits ? QByteArray("\x00\x05\x01\x23\x30\x00", 6)
+                         : QByteArray("\x00\x05\x00\x01\x02\x03\x01\x00", 8);
+        runs += QByteArray("\x08") + static_cast<char>(fourBits ? 0x33 : 3);
+        runs += QByteArray("\x00\x00", 2);
+    }
+    return runs + QByteArray("\x00\x01", 2);
+}
+
 // A progressive JPEG of a few pixels, made by Qt's writer.
 QByteArray ProgressiveJpeg(const QImage& picture) {
     QByteArray bytes;
@@ -190,6 +237,10 @@ class PictureDecodingTest : public QObject {
     void bombsAreRefusedFastAndSmall_data();
     void bombsAreRefusedFastAndSmall();
     void aSmallProgressiveJpegStillDecodes();
+    void fullyCodedRleBmpsDecodeLikeQt_data();
+    void fullyCodedRleBmpsDecodeLikeQt();
+    void pixelsAnRleBmpSkipsTakeColourZero();
+    void aTruncatedBmpIsRefused();
 };
 
 void PictureDecodingTest::everyKindOfPngDecodesLikeQt_data() {
@@ -346,6 +397,51 @@ void PictureDecodingTest::aSmallProgressiveJpegStillDecodes() {
     const DecodedPicture decoded = DecodePicture(jpeg);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image(), DecodedByQt(jpeg));
+}
+
+void PictureDecodingTest::fullyCodedRleBmpsDecodeLikeQt_data() {
+    QTest::addColumn<QByteArray>("bmp");
+    QTest::newRow("RLE8") << RleBmp(20, 6, false, kFourColours, FullyCodedRuns(6, false));
+    QTest::newRow("RLE4") << RleBmp(20, 6, true, kFourColours, FullyCodedRuns(6, true));
+    QTest::newRow("RLE8 taller than the area")
+        << RleBmp(20, 300, false, kFourColours, FullyCodedRuns(300, false));
+}
+
+// Where the runs code every pixel, Qt's own reader is exact and the reference.
+void PictureDecodingTest::fullyCodedRleBmpsDecodeLikeQt() {
+    QFETCH(QByteArray, bmp);
+    const DecodedPicture decoded = DecodePicture(bmp);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(decoded.picture.Image(), DecodedByQt(bmp));
+}
+
+// Worked by hand, 8 x 3 pixels stored bottom row first: the bottom row codes three pixels of
+// colour 2 and ends early; a jump of 4 right and 1 up passes over the middle row; the top row
+// gets two pixels of colour 3 at x 4 and 5; the picture ends. Everything else is colour 0.
+void PictureDecodingTest::pixelsAnRleBmpSkipsTakeColourZero() {
+    const QByteArray runs("\x03\x02\x00\x00\x00\x02\x04\x01\x02\x03\x00\x01", 12);
+    const DecodedPicture decoded = DecodePicture(RleBmp(8, 3, false, kFourColours, runs));
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    const QRgb c0 = kFourColours[0];
+    const QRgb c2 = kFourColours[2];
+    const QRgb c3 = kFourColours[3];
+    const QRgb expected[3][8] = {{c0, c0, c0, c0, c3, c3, c0, c0},
+                                 {c0, c0, c0, c0, c0, c0, c0, c0},
+                                 {c2, c2, c2, c0, c0, c0, c0, c0}};
+    QCOMPARE(decoded.picture.Image().size(), QSize(8, 3));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            QCOMPARE(decoded.picture.Image().pixel(x, y), expected[y][x]);
+        }
+    }
+}
+
+// Rows that are not in the file would come back as whatever memory held.
+void PictureDecodingTest::aTruncatedBmpIsRefused() {
+    const QByteArray bmp = Encoded(Noise(40, 30, QImage::Format_RGB32), "BMP");
+    const DecodedPicture decoded = DecodePicture(bmp.left(bmp.size() - 100));
+    QVERIFY(decoded.picture.IsNull());
+    QCOMPARE(decoded.error, QStringLiteral("the BMP ends before its last row"));
 }
 
 QTEST_MAIN(PictureDecodingTest)

@@ -1,0 +1,138 @@
+#include "picture/rle_bitmap.h"
+
+#include <QtEndian>
+#include <algorithm>
+
+namespace tilvane::picture {
+
+namespace {
+
+constexpr qsizetype kFileHeaderSize = 14;
+constexpr qsizetype kInfoHeaderSize = 40;
+constexpr quint32 kRle8 = 1;
+constexpr quint32 kRle4 = 2;
+// Pictures wider than the largest Tilvane takes are not expanded.
+constexpr qint32 kWidestPicture = 16384;
+
+template <typename T> T At(const QByteArray& bytes, qsizetype at) {
+    return qFromLittleEndian<T>(bytes.constData() + at);
+}
+
+// The kept rows of the picture, top row first, one byte a pixel, while the runs are walked
+// bottom row first as they are stored.
+class KeptRows {
+  public:
+    KeptRows(int width, int height, int kept)
+        : width_(width), height_(height), kept_(kept),
+          pixels_(static_cast<qsizetype>(Stride()) * kept, '\0') {}
+
+    [[nodiscard]] int Stride() const { return (width_ + 3) / 4 * 4; }
+
+    void Set(int x, int yFromBottom, char index) {
+        const int row = height_ - 1 - yFromBottom;
+        if (x >= 0 && x < width_ && row >= 0 && row < kept_) {
+            pixels_[static_cast<qsizetype>(row) * Stride() + x] = index;
+        }
+    }
+
+    // The rows bottom row first, as an uncompressed BMP keeps them.
+    [[nodiscard]] QByteArray BottomUp() const {
+        QByteArray rows;
+        rows.reserve(pixels_.size());
+        for (int row = kept_ - 1; row >= 0; --row) {
+            rows += pixels_.mid(static_cast<qsizetype>(row) * Stride(), Stride());
+        }
+        return rows;
+    }
+
+  private:
+    int width_;
+    int height_;
+    int kept_;
+    QByteArray pixels_;
+};
+
+// Walks the runs from `at` until the end of the picture or of the data.
+void Expand(const QByteArray& bmp, qsizetype at, bool fourBits, int height, KeptRows& rows) {
+    int x = 0;
+    int y = 0;
+    const auto byteAt = [&bmp](qsizetype i) { return static_cast<uchar>(bmp[i]); };
+    // The n-th pixel of a run: a whole byte, or alternately its high and low nibble.
+    const auto pixel = [fourBits](uchar packed, int n) {
+        return static_cast<char>(!fourBits ? packed : n % 2 == 0 ? packed >> 4 : packed & 0x0F);
+    };
+    while (at + 1 < bmp.size() && y < height) {
+        const int count = byteAt(at);
+        const uchar value = byteAt(at + 1);
+        at += 2;
+        if (count > 0) {
+            for (int n = 0; n < count; ++n) {
+                rows.Set(x++, y, pixel(value, n));
+            }
+        } else if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            return;
+        } else if (value == 2) {
+            if (at + 1 >= bmp.size()) {
+                return;
+            }
+            x += byteAt(at);
+            y += byteAt(at + 1);
+            at += 2;
+        } else {
+            const qsizetype bytes = fourBits ? (value + 1) / 2 : value;
+            for (int n = 0; n < value && at + (fourBits ? n / 2 : n) < bmp.size(); ++n) {
+                rows.Set(x++, y, pixel(byteAt(at + (fourBits ? n / 2 : n)), n));
+            }
+            at += bytes + bytes % 2; // runs of literal pixels end on a 16-bit boundary
+        }
+    }
+}
+
+} // namespace
+
+std::optional<QByteArray> UncompressedFromRle(const QByteArray& bmp, int keptRows) {
+    if (!bmp.startsWith("BM") || bmp.size() < kFileHeaderSize + kInfoHeaderSize ||
+        At<quint32>(bmp, kFileHeaderSize) < kInfoHeaderSize) {
+        return std::nullopt;
+    }
+    const auto infoSize = At<quint32>(bmp, kFileHeaderSize);
+    const auto width = At<qint32>(bmp, 18);
+    const auto height = At<qint32>(bmp, 22);
+    const auto bitCount = At<quint16>(bmp, 28);
+    const auto compression = At<quint32>(bmp, 30);
+    const auto pixelOffset = At<quint32>(bmp, 10);
+    const bool rle8 = compression == kRle8 && bitCount == 8;
+    const bool rle4 = compression == kRle4 && bitCount == 4;
+    const qsizetype paletteStart = kFileHeaderSize + infoSize;
+    if ((!rle8 && !rle4) || width <= 0 || width > kWidestPicture || height <= 0 ||
+        paletteStart > pixelOffset || pixelOffset > bmp.size()) {
+        return std::nullopt;
+    }
+    const int kept = std::min(height, keptRows);
+    KeptRows rows(width, height, kept);
+    Expand(bmp, pixelOffset, rle4, height, rows);
+
+    // The same picture, uncompressed at 8 bits a pixel: the information header of 40 bytes
+    // with the new height, depth, compression and size, then the original palette.
+    const QByteArray palette = bmp.mid(paletteStart, pixelOffset - paletteStart);
+    const QByteArray pixels = rows.BottomUp();
+    QByteArray out = bmp.left(kFileHeaderSize + kInfoHeaderSize) + palette + pixels;
+    const auto headersEnd =
+        static_cast<quint32>(kFileHeaderSize + kInfoHeaderSize + palette.size());
+    qToLittleEndian<quint32>(static_cast<quint32>(out.size()), out.data() + 2);
+    qToLittleEndian<quint32>(headersEnd, out.data() + 10);
+    qToLittleEndian<quint32>(kInfoHeaderSize, out.data() + kFileHeaderSize);
+    qToLittleEndian<qint32>(kept, out.data() + 22);
+    qToLittleEndian<quint16>(8, out.data() + 28);
+    qToLittleEndian<quint32>(0, out.data() + 30);
+    qToLittleEndian<quint32>(static_cast<quint32>(pixels.size()), out.data() + 34);
+    // The colour count says how many colours the palette holds: left at 0, a reader would take
+    // 256 of them at 8 bits a pixel.
+    qToLittleEndian<quint32>(static_cast<quint32>(palette.size() / 4), out.data() + 46);
+    return out;
+}
+
+} // namespace tilvane::picture

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+
+namespace tilvane::picture {
+
+// A run-length encoded BMP (RLE8 or RLE4) as an uncompressed 8-bit BMP of its top rows, at most
+// `keptRows` of them, with every pixel the runs skip (an early end of line or of the picture, a
+// delta jump, data that ends early) at colour index 0. Qt's reader leaves such pixels as
+// whatever memory held, a different picture each time. Every run is walked, but only the kept
+// rows take memory. None when the data is no RLE BMP with sane headers.
+[[nodiscard]] std::optional<QByteArray> UncompressedFromRle(const QByteArray& bmp, int keptRows);
+
+} // namespace tilvane::picture
