@@ -108,6 +108,30 @@ bool ReadPicture(const QString& path, bool inputClosed, QByteArray* bytes, QStri
     return read;
 }
 
+// Keeps standard error quiet while it lives: the image libraries under Qt's readers print their
+// own complaints about damaged files there, lines that are not the program's.
+class QuietStandardError {
+  public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        if (const int null = open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~QuietStandardError() {
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_;
+};
+
 QByteArray EncodedPng(const QImage& image) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -177,7 +201,10 @@ QString OverlappingFiles(const ConvertOptions& options) {
 } // namespace
 
 Conversion Convert(const QByteArray& pictureBytes, const ConvertOptions& options) {
-    const picture::DecodedPicture decoded = picture::DecodePicture(pictureBytes);
+    const picture::DecodedPicture decoded = [&pictureBytes] {
+        const QuietStandardError quiet;
+        return picture::DecodePicture(pictureBytes);
+    }();
     if (decoded.picture.IsNull()) {
         return {{},
                 {},

@@ -157,6 +157,19 @@ pass
 run "$(printf 'a\nb.png')"
 expect "a name with a line feed" 1 "'a\\nb.png'"
 
+# The libraries under Qt's readers print their own complaints; none of them reaches the user.
+python3 -c "
+import struct, zlib
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+rows = b''.join(b'\\x00' + bytes((x * 16 + y) % 256 for x in range(64)) for y in range(16))
+png = (b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 16, 16, 8, 6, 0, 0, 0)) +
+       chunk(b'IDAT', zlib.compress(rows)[:120]) + chunk(b'IEND', b''))
+entry = struct.pack('<HHHBBBBHHII', 0, 1, 1, 16, 16, 0, 0, 1, 32, len(png), 22)
+open('png_in.ico', 'wb').write(entry + png)"
+run png_in.ico >/dev/null
+expect "a damaged PNG inside an icon" 1 "cannot decode 'png_in.ico'"
+
 # Names that would not compile, and values that look like options.
 for name in int static HWORD while; do
     run -n "$name" pic.png
