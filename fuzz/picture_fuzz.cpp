@@ -1,7 +1,7 @@
 // The picture road on any bytes: as clipboard content offered under a picture type (the first
 // byte picks which), and as a file for tilvane-convert, through the same decoding, compositing
-// and conversion as the programs. Nothing crashes, leaks or reads out of bounds, and a decoded
-// picture always fits the picture area.
+// and conversion as the programs. Nothing crashes, leaks or reads out of bounds, a decoded
+// picture always fits the picture area, and decoding the same bytes twice gives the same picture.
 #include "core/char_map_writer.h"
 #include "picture/area_image.h"
 #include "picture/clipboard_content.h"
@@ -43,6 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const DecodedPicture decoded = DecodePicture(bytes);
     CheckFitsTheArea(decoded.picture);
+    // The same bytes give the same picture: a reader that leaves pixels unwritten hands back
+    // whatever memory held, which differs from one decoding to the next.
+    if (DecodePicture(bytes).picture.Image() != decoded.picture.Image()) {
+        std::abort();
+    }
     if (!decoded.picture.IsNull()) {
         QImage area = AreaImage(decoded.picture, AreaBackground());
         AreaImageSurface surface(area);

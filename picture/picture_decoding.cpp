@@ -3,6 +3,7 @@
 #include "core/tile_selection.h"
 #include "picture/png_decoding.h"
 #include "picture/rle_bitmap.h"
+#include "picture/tiff_decoding.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -190,6 +191,10 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
     }
     if (BmpEndsEarly(bytes)) {
         return {{}, QStringLiteral("the BMP ends before its last row")};
+    }
+    if (const std::optional<QImage> tiff =
+            ReadStraightAlphaTiff(bytes, kGridPixelWidth, kGridPixelHeight)) {
+        return {AreaPicture(*tiff), {}};
     }
     if (const std::optional<QByteArray> expanded = UncompressedFromRle(bytes, kGridPixelHeight)) {
         return ReadWithQt(*expanded);

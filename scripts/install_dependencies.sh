@@ -8,6 +8,9 @@ packages=(
     g++ cmake make libgtest-dev libbenchmark-dev clang-format
     # the window and its picture decoding
     qt6-base-dev qt6-qpa-plugins libgl-dev libpng-dev zlib1g-dev fonts-dejavu-core fonts-liberation
+    # TIFF and WebP, which browsers offer on the clipboard and people keep tiles in; libtiff
+    # for TIFFs with straight alpha, which Qt's reader premultiplies
+    qt6-image-formats-plugins libtiff-dev
     # end-to-end tests on a real X server and clipboard: clipboard owners of the tests' own
     # (python3-xlib) and a real GTK application's clipboard (python3-gi, gir1.2-gtk-3.0)
     xvfb xdotool xclip python3-xlib python3-gi gir1.2-gtk-3.0

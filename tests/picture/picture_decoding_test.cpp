@@ -241,6 +241,7 @@ class PictureDecodingTest : public QObject {
     void fullyCodedRleBmpsDecodeLikeQt();
     void pixelsAnRleBmpSkipsTakeColourZero();
     void aTruncatedBmpIsRefused();
+    void aTranslucentTiffKeepsItsStoredValues();
 };
 
 void PictureDecodingTest::everyKindOfPngDecodesLikeQt_data() {
@@ -279,6 +280,8 @@ void PictureDecodingTest::otherFormatsDecodeLikeQt_data() {
     QTest::newRow("tall 24-bit bmp") << Encoded(Noise(37, 500, QImage::Format_RGB888), "BMP");
     QTest::newRow("jpeg") << Encoded(Noise(400, 300, QImage::Format_RGB32), "JPG");
     QTest::newRow("ppm") << Encoded(Noise(20, 10, QImage::Format_RGB32), "PPM");
+    QTest::newRow("tiff") << Encoded(Noise(300, 200, QImage::Format_RGB32), "TIFF");
+    QTest::newRow("webp") << Encoded(Noise(300, 200, QImage::Format_ARGB32), "WEBP");
 }
 
 void PictureDecodingTest::otherFormatsDecodeLikeQt() {
@@ -442,6 +445,15 @@ void PictureDecodingTest::aTruncatedBmpIsRefused() {
     const DecodedPicture decoded = DecodePicture(bmp.left(bmp.size() - 100));
     QVERIFY(decoded.picture.IsNull());
     QCOMPARE(decoded.error, QStringLiteral("the BMP ends before its last row"));
+}
+
+// Qt writes straight alpha to a TIFF but reads it back premultiplied, which changes most
+// translucent colours; the values stored in the file are the picture.
+void PictureDecodingTest::aTranslucentTiffKeepsItsStoredValues() {
+    const QImage picture = Noise(300, 90, QImage::Format_ARGB32);
+    const DecodedPicture decoded = DecodePicture(Encoded(picture, "TIFF"));
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(decoded.picture.Image(), picture.copy(0, 0, 256, 90));
 }
 
 QTEST_MAIN(PictureDecodingTest)
