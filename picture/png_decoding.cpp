@@ -23,9 +23,9 @@ constexpr quint32 kLargestChunkLength = 0x7FFFFFFF;
 constexpr png_uint_32 kLargestEdge = 1u << 20;
 constexpr std::size_t kMostKeptRowBytes = std::size_t{64} << 20;
 // An interlaced picture spreads the rows the area shows over all seven passes, so every row of
-// every pass is decoded: past 8192 x 8192 pixels that takes over 2 s, and the picture is
-// refused instead.
-constexpr std::uint64_t kMostInterlacedPixels = std::uint64_t{8192} * 8192;
+// every pass is decoded. A 16-bit RGBA picture of 32 million pixels (5792 x 5792) takes about
+// 1 s, one of 64 million 3 s; past 32 million the picture is refused.
+constexpr std::uint64_t kMostInterlacedPixels = std::uint64_t{32} << 20;
 // Ancillary chunks (text, colour profiles) are decompressed by the decoder; this bounds them.
 constexpr png_alloc_size_t kLargestChunkAllocation = 8u << 20;
 
@@ -87,7 +87,7 @@ class PngReader {
         const png_uint_32 height = png_get_image_height(png_, info_);
         const int passes = AskForEightBitArgb();
         if (passes > 1 && std::uint64_t{width} * height > kMostInterlacedPixels) {
-            png_error(png_, "an interlaced PNG of more than 8192 x 8192 pixels takes too long to "
+            png_error(png_, "an interlaced PNG of more than 32 million pixels takes too long to "
                             "decode; save it without interlacing");
         }
         png_read_update_info(png_, info_);

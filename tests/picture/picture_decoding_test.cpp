@@ -377,7 +377,7 @@ void PictureDecodingTest::bombsAreRefusedFastAndSmall_data() {
     QTest::newRow("interlaced 1-bit PNG of 65536 x 65536")
         << Header(65536, 65536, 1, 0, 1) + Chunk("IDAT", qCompress(QByteArray(64, '\0')).mid(4)) +
                Chunk("IEND", {})
-        << QStringLiteral("interlaced PNG of more than 8192 x 8192");
+        << QStringLiteral("interlaced PNG of more than 32 million pixels");
 }
 
 void PictureDecodingTest::bombsAreRefusedFastAndSmall() {
