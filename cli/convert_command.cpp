@@ -1,7 +1,9 @@
 #include "cli/convert_command.h"
 
 #include "cli/output_file.h"
+#include "cli/reverse_command.h"
 #include "core/char_map_writer.h"
+#include "core/tile_map.h"
 #include "picture/area_image.h"
 #include "picture/picture_decoding.h"
 #include "picture/picture_format.h"
@@ -39,9 +41,16 @@ QString NoPictureReason(const QString& path) {
 // Reads the picture's bytes from an open descriptor: its first bytes must start a picture, and
 // the whole no more than the largest picture takes, so endless or unrelated data is refused
 // as soon as that shows, not after it has filled the memory.
-bool ReadPictureBytes(int descriptor, const QString& path, QByteArray* bytes, QString* error) {
+// What an input holds: a picture, checked by its first bytes, or char or map data.
+enum class Content { Picture, CharData };
+
+// Char data for the largest map there can be, 2048 x 2048 tiles written as C text, fits.
+constexpr qsizetype kLargestCharDataBytes = qsizetype{64} << 20;
+
+bool ReadInputBytes(int descriptor, const QString& path, Content content, QByteArray* bytes,
+                    QString* error) {
     std::vector<char> chunk(static_cast<std::size_t>(kReadChunk));
-    bool formatKnown = false;
+    bool formatKnown = content == Content::CharData;
     while (true) {
         const ssize_t got = read(descriptor, chunk.data(), chunk.size());
         if (got < 0 && errno == EINTR) {
@@ -67,11 +76,18 @@ bool ReadPictureBytes(int descriptor, const QString& path, QByteArray* bytes, QS
             }
             formatKnown = true;
         }
-        if (bytes->size() > picture::kLargestPictureBytes) {
+        if (content == Content::Picture && bytes->size() > picture::kLargestPictureBytes) {
             *error = QStringLiteral("cannot decode %1: it is larger than %2 MiB, more than any "
                                     "picture of up to 16384 x 16384 pixels takes")
                          .arg(Named(path))
                          .arg(picture::kLargestPictureBytes >> 20);
+            return false;
+        }
+        if (content == Content::CharData && bytes->size() > kLargestCharDataBytes) {
+            *error = QStringLiteral("cannot read %1: it is larger than %2 MiB, more than any "
+                                    "char data takes")
+                         .arg(Named(path))
+                         .arg(kLargestCharDataBytes >> 20);
             return false;
         }
     }
@@ -89,21 +105,22 @@ void HoldOnNullDevice(int descriptor, int flags) {
     }
 }
 
-// The whole of the picture file, or of standard input.
-bool ReadPicture(const QString& path, bool inputClosed, QByteArray* bytes, QString* error) {
+// The whole of an input file, or of standard input.
+bool ReadInput(const QString& path, Content content, bool inputClosed, QByteArray* bytes,
+               QString* error) {
     if (IsStandardInput(path)) {
         if (inputClosed) {
             *error = QStringLiteral("cannot read standard input: it is closed");
             return false;
         }
-        return ReadPictureBytes(STDIN_FILENO, path, bytes, error);
+        return ReadInputBytes(STDIN_FILENO, path, content, bytes, error);
     }
     const int descriptor = open(BytesOf(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         *error = QStringLiteral("cannot read %1: %2").arg(Named(path), SystemReason(errno));
         return false;
     }
-    const bool read = ReadPictureBytes(descriptor, path, bytes, error);
+    const bool read = ReadInputBytes(descriptor, path, content, bytes, error);
     close(descriptor);
     return read;
 }
@@ -177,25 +194,75 @@ bool WriteStandardOutput(const QByteArray& bytes, bool outputClosed, QString* er
     return true;
 }
 
-// An output over the picture, or both outputs on one file, would destroy what the run reads or
-// writes.
+// An output over a file the run reads, or two outputs on one file, would destroy what the run
+// reads or writes.
 QString OverlappingFiles(const ConvertOptions& options) {
     const auto same = [](const QString& a, const QString& b) {
         return !a.isEmpty() && !b.isEmpty() && !IsStandardInput(a) && !IsStandardInput(b) &&
                SameFile(BytesOf(a), BytesOf(b));
     };
-    if (same(options.output, options.picture)) {
-        return QStringLiteral("--output names the picture itself, %1.").arg(Named(options.picture));
-    }
-    if (same(options.preview, options.picture)) {
-        return QStringLiteral("--preview names the picture itself, %1.")
-            .arg(Named(options.picture));
-    }
-    if (same(options.output, options.preview)) {
-        return QStringLiteral("--output and --preview name the same file, %1.")
-            .arg(Named(options.output));
+    const struct {
+        const char* what;
+        const QString& path;
+    } outputs[] = {{"--output", options.output},
+                   {"--preview", options.preview},
+                   {"--map", options.reverse ? QString() : options.map}};
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        if (same(outputs[i].path, options.picture) ||
+            (options.reverse && same(outputs[i].path, options.map))) {
+            return QStringLiteral("%1 names a file the run reads, %2.")
+                .arg(QLatin1String(outputs[i].what), Named(outputs[i].path));
+        }
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+            if (same(outputs[i].path, outputs[j].path)) {
+                return QStringLiteral("%1 and %2 name the same file, %3.")
+                    .arg(QLatin1String(outputs[i].what), QLatin1String(outputs[j].what),
+                         Named(outputs[i].path));
+            }
+        }
     }
     return {};
+}
+
+bool WritesScreen(const ConvertOptions& options) {
+    return options.unique || !options.map.isEmpty() || options.binary;
+}
+
+QByteArray BytesOfText(const std::string& text) {
+    return QByteArray::fromStdString(text);
+}
+
+// The chars of the selected tiles, each once with --unique, and the map that places them.
+Conversion ConvertScreen(QImage& area, const ConvertOptions& options) {
+    picture::AreaImageSurface surface(area);
+    const std::vector<core::Tile> tiles = core::ConvertTiles(options.selection, surface);
+    const core::UniqueTiles unique =
+        options.unique ? core::Deduplicate(tiles, options.flips) : core::EveryTile(tiles);
+    Conversion conversion;
+    const auto charCount = static_cast<int>(unique.chars.size());
+    if (!options.map.isEmpty() && options.base + charCount - 1 > core::kHighestCharNumber) {
+        conversion.error = QStringLiteral("the map would need char numbers up to %1, past the "
+                                          "%2 its entries hold; nothing was written")
+                               .arg(options.base + charCount - 1)
+                               .arg(core::kHighestCharNumber);
+        return conversion;
+    }
+    const std::string arrayName = BytesOf(options.arrayName).toStdString();
+    const std::string mapName = BytesOf(options.mapName).toStdString();
+    const std::string_view lineBreak = options.lineFeeds ? core::kLineFeed : core::kLineBreak;
+    const std::vector<std::uint16_t> entries =
+        core::MapEntries(unique.placements, options.base, options.palette);
+    if (options.binary) {
+        conversion.text = BytesOfText(core::LittleEndianWords(core::RowValues(unique.chars)));
+        conversion.map = BytesOfText(core::LittleEndianWords(entries));
+    } else {
+        conversion.text = BytesOfText(core::WriteCharMap(
+            unique.chars,
+            {.arrayName = arrayName, .lineBreak = lineBreak, .comments = options.comments}));
+        conversion.map = BytesOfText(core::WriteMapText(
+            entries, options.selection.SelWidth, {.arrayName = mapName, .lineBreak = lineBreak}));
+    }
+    return conversion;
 }
 
 } // namespace
@@ -206,11 +273,18 @@ Conversion Convert(const QByteArray& pictureBytes, const ConvertOptions& options
         return picture::DecodePicture(pictureBytes);
     }();
     if (decoded.picture.IsNull()) {
-        return {{},
-                {},
+        return {
+            .error =
                 QStringLiteral("cannot decode %1: %2").arg(Named(options.picture), decoded.error)};
     }
     QImage area = picture::AreaImage(decoded.picture, options.background);
+    if (WritesScreen(options)) {
+        Conversion screen = ConvertScreen(area, options);
+        if (screen.error.isEmpty() && !options.preview.isEmpty()) {
+            screen.preview = EncodedPng(area);
+        }
+        return screen;
+    }
     picture::AreaImageSurface surface(area);
     const std::string arrayName = options.arrayName.toStdString();
     const std::string text =
@@ -218,9 +292,8 @@ Conversion Convert(const QByteArray& pictureBytes, const ConvertOptions& options
                            {.arrayName = arrayName,
                             .lineBreak = options.lineFeeds ? core::kLineFeed : core::kLineBreak,
                             .comments = options.comments});
-    return {QByteArray::fromStdString(text),
-            options.preview.isEmpty() ? QByteArray() : EncodedPng(area),
-            {}};
+    return {.text = QByteArray::fromStdString(text),
+            .preview = options.preview.isEmpty() ? QByteArray() : EncodedPng(area)};
 }
 
 ClosedStreams HoldClosedStandardStreams() {
@@ -239,13 +312,27 @@ int RunConvert(const ConvertOptions& options, ClosedStreams closed) {
         Complain(overlap + QStringLiteral(" Try 'tilvane-convert --help'."));
         return kExitUsage;
     }
+    if (options.binary && options.output.isEmpty() && !options.reverse &&
+        isatty(STDOUT_FILENO) == 1) {
+        Complain(QStringLiteral("--format bin writes raw words, not for a terminal: name a file "
+                                "with -o, or redirect standard output. Try 'tilvane-convert "
+                                "--help'."));
+        return kExitUsage;
+    }
     QByteArray bytes;
+    QByteArray mapBytes;
     QString error;
-    if (!ReadPicture(options.picture, closed.input, &bytes, &error)) {
+    const Content content = options.reverse ? Content::CharData : Content::Picture;
+    if (!ReadInput(options.picture, content, closed.input, &bytes, &error) ||
+        (options.reverse && !options.map.isEmpty() &&
+         !ReadInput(options.map, Content::CharData, closed.input, &mapBytes, &error))) {
         Complain(error);
         return kExitFailure;
     }
-    const Conversion conversion = Convert(bytes, options);
+    const Conversion conversion =
+        options.reverse ? DrawChars(bytes, options.map.isEmpty() ? nullptr : &mapBytes, options,
+                                    Named(options.picture), Named(options.map))
+                        : Convert(bytes, options);
     if (!conversion.error.isEmpty()) {
         Complain(conversion.error);
         return kExitFailure;
@@ -256,6 +343,9 @@ int RunConvert(const ConvertOptions& options, ClosedStreams closed) {
     const bool written =
         (options.output.isEmpty() || outputs.Add(options.output, conversion.text, &error)) &&
         (options.preview.isEmpty() || outputs.Add(options.preview, conversion.preview, &error)) &&
+        // With --reverse the map is read, not written.
+        (options.map.isEmpty() || options.reverse ||
+         outputs.Add(options.map, conversion.map, &error)) &&
         (!options.output.isEmpty() ||
          WriteStandardOutput(conversion.text, closed.output, &error)) &&
         outputs.CommitAll(&error);

@@ -10,9 +10,10 @@ namespace tilvane::cli {
 // What a run produced: the text and, when asked for, the preview PNG; or the one-line reason it
 // could not.
 struct Conversion {
-    QByteArray text;
-    QByteArray preview;
-    QString error;
+    QByteArray text{};
+    QByteArray preview{};
+    QByteArray map{};
+    QString error{};
 };
 
 // The char map of the picture's bytes, converted as the window converts a pasted picture: the

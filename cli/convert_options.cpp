@@ -2,6 +2,7 @@
 
 #include "core/array_name.h"
 #include "core/char_map_writer.h"
+#include "core/tile_map.h"
 #include "picture/area_image.h"
 #include "tilvane_version.h"
 
@@ -28,6 +29,9 @@ const QString kExitCodes = QStringLiteral("\nExit codes:\n"
                                           "  1  the picture could not be read or decoded, or "
                                           "an output could not be written\n"
                                           "  2  the command line is wrong\n");
+
+// The widest picture --reverse draws, in tiles: as wide as the largest picture Tilvane takes.
+constexpr int kMostColumns = 16384 / core::kTileEdge;
 
 // X, Y, W and H in the order --tiles takes them.
 constexpr core::FieldRange kTileRanges[] = {core::kXRange, core::kYRange, core::kWidthRange,
@@ -99,6 +103,15 @@ std::optional<QColor> ParseBackground(QString text) {
     return QColor::fromRgb(text.toUInt(nullptr, 16));
 }
 
+std::optional<int> WholeNumberIn(const QString& text, int lowest, int highest) {
+    bool isNumber = false;
+    const int value = text.toInt(&isNumber);
+    if (!isNumber || value < lowest || value > highest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 // A value that starts with a dash was most likely meant as an option; "./-name" names such a
 // file plainly.
 bool LooksLikeAnOption(const QString& value) {
@@ -117,10 +130,6 @@ QStringList ArgumentsAsGiven(int argc, char* argv[]) {
 
 QByteArray BytesOf(const QString& text) {
     return text.toLatin1();
-}
-
-QString FromBytes(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes);
 }
 
 ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
@@ -160,12 +169,61 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("Also write a PNG of the picture area as the window shows it after "
                        "converting: the picture over the background, previews in the four reds."),
         QStringLiteral("FILE"));
+    const QCommandLineOption unique(
+        {QStringLiteral("u"), QStringLiteral("unique")},
+        QStringLiteral("Write each distinct tile once, in the order first met."));
+    const QCommandLineOption flips(
+        QStringLiteral("flips"),
+        QStringLiteral("With --unique: a tile equal to a written one mirrored horizontally, "
+                       "vertically or both is not written again either."));
+    const QCommandLineOption map({QStringLiteral("m"), QStringLiteral("map")},
+                                 QStringLiteral("Also write the map to FILE: one 16-bit entry a "
+                                                "selected tile, in the order they are visited "
+                                                "(char number in bits 0-10, vertical flip bit 12, "
+                                                "horizontal flip bit 13, palette bits 14-15). "
+                                                "With --reverse: the map to draw by."),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption mapName(
+        QStringLiteral("map-name"),
+        QStringLiteral("The map array's name, a C identifier (default %1).")
+            .arg(QLatin1String(core::kMapName.data(), core::kMapName.size())),
+        QStringLiteral("IDENT"));
+    const QCommandLineOption base(
+        QStringLiteral("base"),
+        QStringLiteral("Add N (0-%1) to every char number in the map (default 0).")
+            .arg(core::kHighestCharNumber),
+        QStringLiteral("N"));
+    const QCommandLineOption palette(
+        QStringLiteral("palette"),
+        QStringLiteral("The palette number 0-%1 in every map entry (default 0).")
+            .arg(core::kHighestPalette),
+        QStringLiteral("N"));
+    const QCommandLineOption format(
+        QStringLiteral("format"),
+        QStringLiteral("c: the C text (default); bin: the row values as little-endian 16-bit "
+                       "words, 16 bytes a tile, and the map likewise, 2 bytes an entry."),
+        QStringLiteral("c|bin"));
+    const QCommandLineOption reverse(
+        QStringLiteral("reverse"),
+        QStringLiteral("The way back: draw the chars in CHARS (C text or, with --format bin, "
+                       "words), or with --map the map's tiles, into the PNG named by -o."),
+        QStringLiteral("CHARS"));
+    const QCommandLineOption columns(
+        QStringLiteral("columns"),
+        QStringLiteral("With --reverse: tiles a row of the picture (default %1).")
+            .arg(core::kGridColumns),
+        QStringLiteral("N"));
+    const QCommandLineOption greys(
+        QStringLiteral("greys"),
+        QStringLiteral("With --reverse: draw in the greys 000000, 555555, AAAAAA and FFFFFF, "
+                       "which convert back to shades 0-3, instead of the preview reds."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and exit."));
-    parser.addOptions(
-        {tiles, noComments, background, lineFeeds, name, output, preview, help, version});
+    parser.addOptions({tiles, noComments, background, lineFeeds, name, output, preview, unique,
+                       flips, map, mapName, base, palette, format, reverse, columns, greys, help,
+                       version});
     parser.addPositionalArgument(QStringLiteral("PICTURE"),
                                  QStringLiteral("The picture file, or - for standard input."));
 
@@ -181,8 +239,12 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     if (parser.isSet(help)) {
         // Qt names the program by the path it was started with; the help names it plainly.
         QString text = parser.helpText();
-        text.replace(0, text.indexOf(QLatin1Char('\n')),
-                     QStringLiteral("Usage: %1 [options] PICTURE").arg(kProgram));
+        text.replace(
+            0, text.indexOf(QLatin1Char('\n')),
+            QStringLiteral("Usage: %1 [options] PICTURE\n       %1 --reverse CHARS [--map MAP] "
+                           "[--base N] [--columns N] [--greys] [--format c|bin] "
+                           "-o PICTURE.png")
+                .arg(kProgram));
         parsed.standardOutput = text + kExitCodes;
         return parsed;
     }
@@ -191,7 +253,12 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         return parsed;
     }
     const QStringList pictures = parser.positionalArguments();
-    if (pictures.size() != 1) {
+    if (parser.isSet(reverse) && !pictures.isEmpty()) {
+        return usageError(QStringLiteral("--reverse draws the chars it names; no picture goes "
+                                         "with it, not '%1'.")
+                              .arg(pictures.front()));
+    }
+    if (!parser.isSet(reverse) && pictures.size() != 1) {
         return usageError(
             pictures.isEmpty()
                 ? QStringLiteral("No picture given: name a file, or - for "
@@ -200,7 +267,8 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     }
 
     ConvertOptions options;
-    options.picture = pictures.front();
+    options.reverse = parser.isSet(reverse);
+    options.picture = options.reverse ? parser.value(reverse) : pictures.front();
     if (parser.isSet(tiles)) {
         QString error;
         const std::optional<TileSelection> selection = ParseTiles(parser.value(tiles), &error);
@@ -244,6 +312,88 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     }
     options.output = parser.value(output);
     options.preview = parser.value(preview);
+
+    // Options that need a partner, or that a run of the other way cannot take.
+    const auto needs = [&parser](const QCommandLineOption& option,
+                                 const QCommandLineOption& partner) -> QString {
+        return parser.isSet(option) && !parser.isSet(partner)
+                   ? QStringLiteral("--%1 goes with --%2.")
+                         .arg(option.names().back(), partner.names().back())
+                   : QString();
+    };
+    for (const QString& missing :
+         {needs(flips, unique), needs(mapName, map), needs(base, map), needs(palette, map),
+          needs(columns, reverse), needs(greys, reverse)}) {
+        if (!missing.isEmpty()) {
+            return usageError(missing);
+        }
+    }
+    if (options.reverse) {
+        for (const QCommandLineOption* forwardOnly :
+             {&tiles, &noComments, &background, &name, &preview, &unique, &flips, &mapName,
+              &palette, &lineFeeds}) {
+            if (parser.isSet(*forwardOnly)) {
+                return usageError(QStringLiteral("--%1 does not go with --reverse.")
+                                      .arg(forwardOnly->names().back()));
+            }
+        }
+        if (options.output.isEmpty()) {
+            return usageError(QStringLiteral("--reverse writes a PNG: name it with -o FILE."));
+        }
+    }
+    options.unique = parser.isSet(unique);
+    options.flips = parser.isSet(flips);
+    options.map = parser.value(map);
+    // The chars --reverse reads may come from standard input, "-"; the map is a file.
+    const bool charsLikeAnOption = options.reverse && LooksLikeAnOption(options.picture) &&
+                                   options.picture != QLatin1String("-");
+    if (LooksLikeAnOption(options.map) || charsLikeAnOption) {
+        const QString value = charsLikeAnOption ? options.picture : options.map;
+        return usageError(
+            QStringLiteral("--%1 takes a file name, not the option-like '%2' "
+                           "(write ./%2 for a file of that name).")
+                .arg(charsLikeAnOption ? QStringLiteral("reverse") : QStringLiteral("map"), value));
+    }
+    options.mapName = parser.isSet(mapName)
+                          ? parser.value(mapName)
+                          : QLatin1String(core::kMapName.data(), core::kMapName.size());
+    if (!core::IsUsableArrayName(BytesOf(options.mapName).toStdString())) {
+        return usageError(
+            QStringLiteral("--map-name takes a C identifier that is no C or C++ "
+                           "keyword and not %1, not '%2'.")
+                .arg(QLatin1String(core::kElementType.data(), core::kElementType.size()),
+                     options.mapName));
+    }
+    const struct {
+        const QCommandLineOption& option;
+        int lowest;
+        int highest;
+        int* value;
+    } numbers[] = {{base, 0, core::kHighestCharNumber, &options.base},
+                   {palette, 0, core::kHighestPalette, &options.palette},
+                   {columns, 1, kMostColumns, &options.columns}};
+    for (const auto& number : numbers) {
+        if (!parser.isSet(number.option)) {
+            continue;
+        }
+        const std::optional<int> value =
+            WholeNumberIn(parser.value(number.option), number.lowest, number.highest);
+        if (!value) {
+            return usageError(QStringLiteral("--%1 takes a whole number from %2 to %3, not '%4'.")
+                                  .arg(number.option.names().back())
+                                  .arg(number.lowest)
+                                  .arg(number.highest)
+                                  .arg(parser.value(number.option)));
+        }
+        *number.value = *value;
+    }
+    if (parser.isSet(format) && parser.value(format) != QLatin1String("c") &&
+        parser.value(format) != QLatin1String("bin")) {
+        return usageError(
+            QStringLiteral("--format takes c or bin, not '%1'.").arg(parser.value(format)));
+    }
+    options.binary = parser.value(format) == QLatin1String("bin");
+    options.greys = parser.isSet(greys);
     parsed.options = options;
     return parsed;
 }

@@ -19,8 +19,6 @@ inline constexpr int kExitUsage = 2;
 [[nodiscard]] QStringList ArgumentsAsGiven(int argc, char* argv[]);
 // The bytes of an argument, or of a line made of arguments and the program's own ASCII text.
 [[nodiscard]] QByteArray BytesOf(const QString& text);
-// Text with bytes carried as ArgumentsAsGiven carries them.
-[[nodiscard]] QString FromBytes(const QByteArray& bytes);
 
 // What one run of tilvane-convert is asked to do.
 struct ConvertOptions {
@@ -32,6 +30,22 @@ struct ConvertOptions {
     QString arrayName;
     QString output;  // empty: standard output
     QString preview; // empty: no preview
+
+    // Whole screens: each distinct tile written once (mirrors too, with flips), a map placing
+    // them, and raw little-endian words instead of C text.
+    bool unique = false;
+    bool flips = false;
+    QString map;     // empty: no map
+    QString mapName; // the map array's name
+    int base = 0;    // added to every char number in the map
+    int palette = 0;
+    bool binary = false;
+
+    // The way back: `picture` names char data, drawn into the PNG `output`, `columns` tiles
+    // wide, in the four greys or the preview reds.
+    bool reverse = false;
+    int columns = core::kGridColumns;
+    bool greys = false;
 };
 
 // The outcome of reading the command line: options to run with, or text to print and an exit

@@ -55,4 +55,16 @@ std::string CharMapText::Finish() && {
     return std::move(text_);
 }
 
+std::string WriteCharMap(const std::vector<Tile>& tiles, const CharMapFormat& format) {
+    CharMapText text(static_cast<long long>(tiles.size()), format);
+    for (const Tile& tile : tiles) {
+        text.BeginTile();
+        for (const std::uint16_t row : tile) {
+            text.AppendRow(row);
+        }
+        text.EndTile();
+    }
+    return std::move(text).Finish();
+}
+
 } // namespace tilvane::core

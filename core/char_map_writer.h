@@ -3,11 +3,13 @@
 #include "core/pixel_surface.h"
 #include "core/shade_classifier.h"
 #include "core/tile_selection.h"
+#include "core/tile_set.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tilvane::core {
 
@@ -119,5 +121,26 @@ std::string BuildCharMap(const TileSelection& selection, Surface& surface,
     }
     return std::move(text).Finish();
 }
+
+// The selected tiles' row values, in the writer's order, reading and drawing exactly as
+// BuildCharMap does: for writers that need every tile before writing any.
+template <PixelSurface Surface>
+std::vector<Tile> ConvertTiles(const TileSelection& selection, Surface& surface) {
+    std::vector<Tile> tiles;
+    tiles.reserve(static_cast<std::size_t>(selection.TileCount()));
+    for (int ty = selection.SelY; ty < selection.SelY + selection.SelHeight; ++ty) {
+        for (int tx = selection.SelX; tx < selection.SelX + selection.SelWidth; ++tx) {
+            Tile& tile = tiles.emplace_back();
+            for (int r = 0; r < kTileEdge; ++r) {
+                tile[r] = static_cast<std::uint16_t>(
+                    ConvertTileRow(surface, tx * kTileEdge, ty * kTileEdge + r));
+            }
+        }
+    }
+    return tiles;
+}
+
+// The C array declaration of the given tiles, one line each, as BuildCharMap writes it.
+[[nodiscard]] std::string WriteCharMap(const std::vector<Tile>& tiles, const CharMapFormat& format);
 
 } // namespace tilvane::core

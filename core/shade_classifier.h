@@ -32,6 +32,12 @@ inline constexpr PackedColour kPreviewLevel3 = PackColour(255, 0, 0);
 inline constexpr PackedColour kPreviewOfLevel[] = {kPreviewLevel0, kPreviewLevel1, kPreviewLevel2,
                                                    kPreviewLevel3};
 
+// Greys that convert back to levels 0 to 3, evenly spaced from black to white: for drawing
+// char data so that converting the drawing gives the same data.
+inline constexpr PackedColour kGreyOfLevel[] = {PackColour(0, 0, 0), PackColour(85, 85, 85),
+                                                PackColour(170, 170, 170),
+                                                PackColour(255, 255, 255)};
+
 // The whole packed value is compared as one signed integer, not channel by channel, so blue
 // weighs most, then green, then red. Anything outside 0..0xFFFFFF, an unreadable pixel among
 // them, has level None.
@@ -46,5 +52,10 @@ constexpr Shade ClassifyShade(PackedColour colour) {
         int{colour > kLevel0Ceiling} + int{colour > kLevel1Ceiling} + int{colour > kLevel2Ceiling};
     return {static_cast<ShadeLevel>(level), kPreviewOfLevel[level]};
 }
+
+static_assert(ClassifyShade(kGreyOfLevel[0]).level == ShadeLevel::Level0 &&
+              ClassifyShade(kGreyOfLevel[1]).level == ShadeLevel::Level1 &&
+              ClassifyShade(kGreyOfLevel[2]).level == ShadeLevel::Level2 &&
+              ClassifyShade(kGreyOfLevel[3]).level == ShadeLevel::Level3);
 
 } // namespace tilvane::core

@@ -1,0 +1,148 @@
+#include "core/char_data_reader.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace tilvane::core {
+
+namespace {
+
+constexpr std::uint32_t kLargestWord = 0xFFFF;
+
+// The text with every comment turned into spaces, line breaks kept, so positions and line
+// numbers stay those of the text.
+std::string WithoutComments(std::string_view text) {
+    std::string plain(text);
+    for (std::size_t i = 0; i + 1 < plain.size(); ++i) {
+        if (plain[i] == '/' && plain[i + 1] == '/') {
+            for (; i < plain.size() && plain[i] != '\n'; ++i) {
+                plain[i] = ' ';
+            }
+        } else if (plain[i] == '/' && plain[i + 1] == '*') {
+            const std::size_t end = plain.find("*/", i + 2);
+            const std::size_t stop = end == std::string::npos ? plain.size() : end + 2;
+            for (; i < stop; ++i) {
+                if (plain[i] != '\n') {
+                    plain[i] = ' ';
+                }
+            }
+            --i;
+        }
+    }
+    return plain;
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string OnLine(std::string_view text, std::size_t at) {
+    return "line " +
+           std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+}
+
+// The last character before `at` that is not white space, or '\0'.
+char LastBefore(std::string_view text, std::size_t at) {
+    while (at > 0 && IsSpace(text[at - 1])) {
+        --at;
+    }
+    return at > 0 ? text[at - 1] : '\0';
+}
+
+std::string Quoted(std::string_view token) {
+    std::string quoted(1, '\'');
+    quoted.append(token);
+    quoted += '\'';
+    return quoted;
+}
+
+// One value: hexadecimal after 0x, or decimal without a leading zero; at most 0xFFFF.
+std::string ParseValue(std::string_view token, std::uint16_t* value) {
+    const bool hex = token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
+    const std::string_view digits = hex ? token.substr(2) : token;
+    if (!hex && digits.size() > 1 && digits[0] == '0') {
+        return Quoted(token) + " has a leading zero, which C reads as octal";
+    }
+    std::uint64_t number = 0;
+    const auto [end, problem] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), number, hex ? 16 : 10);
+    if (digits.empty() || end != digits.data() + digits.size() ||
+        (problem != std::errc() && problem != std::errc::result_out_of_range)) {
+        return Quoted(token) + " is not a number";
+    }
+    if (problem == std::errc::result_out_of_range || number > kLargestWord) {
+        return Quoted(token) + " is over 0xFFFF";
+    }
+    *value = static_cast<std::uint16_t>(number);
+    return {};
+}
+
+} // namespace
+
+WordsRead ReadCArray(std::string_view text) {
+    const std::string plain = WithoutComments(text);
+    // The array's opening: "] = {", white space allowed between.
+    std::size_t open = plain.find('{');
+    while (open != std::string::npos) {
+        const std::size_t equals = plain.find_last_not_of(" \t\r\n\f\v", open - 1);
+        if (open > 0 && equals != std::string::npos && plain[equals] == '=' &&
+            LastBefore(plain, equals) == ']') {
+            break;
+        }
+        open = plain.find('{', open + 1);
+    }
+    const std::size_t close = open == std::string::npos ? open : plain.find('}', open);
+    if (close == std::string::npos) {
+        return {{}, "it holds no C array (\"name[] = { ... }\")"};
+    }
+    WordsRead read;
+    std::size_t start = open + 1;
+    while (start <= close) {
+        const std::size_t comma = std::min(plain.find(',', start), close);
+        const std::string_view token =
+            Trimmed(std::string_view(plain).substr(start, comma - start));
+        const bool lastOne = comma == close;
+        if (token.empty()) {
+            // Only the place after the last comma may be empty, and a first value too when there
+            // is none at all.
+            if (!lastOne || (read.words.empty() && LastBefore(plain, comma) == ',')) {
+                return {{}, OnLine(plain, comma) + ": a value is missing between two commas"};
+            }
+            break;
+        }
+        std::uint16_t value = 0;
+        if (const std::string problem = ParseValue(token, &value); !problem.empty()) {
+            return {{},
+                    OnLine(plain, static_cast<std::size_t>(token.data() - plain.data())) + ": " +
+                        problem};
+        }
+        read.words.push_back(value);
+        start = comma + 1;
+    }
+    return read;
+}
+
+WordsRead ReadLittleEndianWords(std::string_view bytes) {
+    if (bytes.size() % 2 != 0) {
+        return {{}, std::to_string(bytes.size()) + " bytes, an odd number, are no 16-bit words"};
+    }
+    WordsRead read;
+    read.words.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        read.words.push_back(static_cast<std::uint16_t>(
+            static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8));
+    }
+    return read;
+}
+
+} // namespace tilvane::core

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/tile_selection.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tilvane::core {
+
+// A tile as the char map holds it: its eight row values, two bits a pixel, the leftmost pixel in
+// the lowest bits.
+using Tile = std::array<std::uint16_t, kTileEdge>;
+
+// The tile mirrored left to right: the eight 2-bit fields of each row in reverse order.
+[[nodiscard]] Tile MirroredHorizontally(const Tile& tile);
+// The tile mirrored top to bottom: its rows in reverse order.
+[[nodiscard]] Tile MirroredVertically(const Tile& tile);
+
+// The row values of the tiles, one after another.
+[[nodiscard]] std::vector<std::uint16_t> RowValues(const std::vector<Tile>& tiles);
+
+// The tiles whose row values these are, eight a tile; the caller checks the count.
+[[nodiscard]] std::vector<Tile> TilesOf(const std::vector<std::uint16_t>& rowValues);
+
+// The shade level 0-3 of pixel (x, y) of the tile drawn with the mirrors given.
+[[nodiscard]] constexpr int LevelAt(const Tile& tile, int x, int y, bool horizontalFlip,
+                                    bool verticalFlip) {
+    const int row = verticalFlip ? kTileEdge - 1 - y : y;
+    const int column = horizontalFlip ? kTileEdge - 1 - x : x;
+    return (tile[static_cast<std::size_t>(row)] >> (2 * column)) & 3;
+}
+
+// Where a tile of the screen finds its char: the char's index among the written ones and the
+// mirrors that make the char into the tile.
+struct Placement {
+    int charIndex = 0;
+    bool horizontalFlip = false;
+    bool verticalFlip = false;
+
+    friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+// A screen's tiles written once each, and where each tile of the screen finds its char.
+struct UniqueTiles {
+    std::vector<Tile> chars;           // in the order first met
+    std::vector<Placement> placements; // one a tile of the screen, in its order
+};
+
+// Each distinct tile once, in the order first met. With `flips`, a tile equal to a written one
+// mirrored horizontally, vertically or both is not written again either; when several mirrors
+// match, no mirror is preferred, then horizontal, then vertical, then both.
+[[nodiscard]] UniqueTiles Deduplicate(const std::vector<Tile>& tiles, bool flips);
+
+// Every tile as its own char, placed as it is: the placements of a screen written whole.
+[[nodiscard]] UniqueTiles EveryTile(const std::vector<Tile>& tiles);
+
+} // namespace tilvane::core

@@ -1,0 +1,59 @@
+#include "core/char_data_reader.h"
+
+#include <gtest/gtest.h>
+
+namespace tilvane::core {
+namespace {
+
+TEST(ReadCArray, TakesTheFormsCWritersUse) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::uint16_t> words;
+    } cases[] = {
+        {"the writer's own",
+         "static HWORD chCharMap[] = {\r\n    0xE4E4, 0x3939 // Char 0\r\n};",
+         {0xE4E4, 0x3939}},
+        {"other words and name, decimal",
+         "const unsigned short tiles_1 [ ] =\n{ 1, 65535, 0 };",
+         {1, 65535, 0}},
+        {"trailing comma, block comments", "u16 t[] = { /* a, b */ 0xa, 0XB, };", {10, 11}},
+        {"empty", "HWORD e[] = {};", {}},
+        {"an earlier brace that opens no array", "struct s { int a; }; int x[] = {3};", {3}},
+    };
+    for (const auto& c : cases) {
+        const WordsRead read = ReadCArray(c.text);
+        EXPECT_EQ(read.error, "") << c.name;
+        EXPECT_EQ(read.words, c.words) << c.name;
+    }
+}
+
+TEST(ReadCArray, RefusesWhatIsNoArrayOfWordsNamingTheLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"x[] = {\n 1,\n 0x10000 };", "line 3: '0x10000' is over 0xFFFF"},
+        {"x[] = {\n 1,\n 70000 };", "line 3: '70000' is over 0xFFFF"},
+        {"x[] = { 012 };", "line 1: '012' has a leading zero, which C reads as octal"},
+        {"x[] = { 1,\n\n zz };", "line 3: 'zz' is not a number"},
+        {"x[] = { 1,, 2 };", "line 1: a value is missing between two commas"},
+        {"x[] = { , };", "line 1: a value is missing between two commas"},
+        {"int x = 3;", "it holds no C array (\"name[] = { ... }\")"},
+        {"x[] = { 1, 2", "it holds no C array (\"name[] = { ... }\")"},
+    };
+    for (const auto& c : cases) {
+        const WordsRead read = ReadCArray(c.text);
+        EXPECT_EQ(read.error, c.error) << c.text;
+        EXPECT_TRUE(read.words.empty()) << c.text;
+    }
+}
+
+TEST(ReadLittleEndianWords, LowByteFirstAndWholeWordsOnly) {
+    EXPECT_EQ(ReadLittleEndianWords(std::string("\x34\x12\xCD\xAB", 4)).words,
+              (std::vector<std::uint16_t>{0x1234, 0xABCD}));
+    EXPECT_EQ(ReadLittleEndianWords("abc").error, "3 bytes, an odd number, are no 16-bit words");
+}
+
+} // namespace
+} // namespace tilvane::core
