@@ -1,5 +1,6 @@
 #include "core/char_map_writer.h"
 #include "core/compositing.h"
+#include "core/tile_map.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -39,6 +40,28 @@ void BM_BuildCharMapWholeGrid(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildCharMapWholeGrid)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// What tilvane-convert --unique --flips --map does over the whole grid: the tiles converted,
+// each distinct one kept once (mirrors included), the char map and the map written. Measured
+// against BM_BuildCharMapWholeGrid as a ratio.
+void BM_UniqueTilesAndMapWholeGrid(benchmark::State& state) {
+    const MemorySurface picture = FourShades();
+    const TileSelection wholeGrid{0, 0, kGridColumns, kGridRows};
+    MemorySurface surface;
+    for (auto _ : state) {
+        state.PauseTiming();
+        surface = picture;
+        state.ResumeTiming();
+        const UniqueTiles unique = Deduplicate(ConvertTiles(wholeGrid, surface), true);
+        benchmark::DoNotOptimize(WriteCharMap(unique.chars, {}));
+        benchmark::DoNotOptimize(WriteMapText(MapEntries(unique.placements, 0, 0), kGridColumns,
+                                              {.arrayName = kMapName}));
+    }
+}
+BENCHMARK(BM_UniqueTilesAndMapWholeGrid)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);

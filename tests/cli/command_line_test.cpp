@@ -111,6 +111,56 @@ void CommandLineTest::runs_data() {
         {QStringLiteral("--background"), QStringLiteral("RRGGBB"), QStringLiteral("teal")});
     row("name not an identifier", {QStringLiteral("-n"), QStringLiteral("9lives"), png}, 2, {},
         {QStringLiteral("--name"), QStringLiteral("C identifier"), QStringLiteral("9lives")});
+    const auto screenRow = [&row, &png](const char* name, const QStringList& arguments,
+                                        const QStringList& words) {
+        row(name, arguments + QStringList{png}, 2, {},
+            words + QStringList{QStringLiteral("--help")});
+    };
+    screenRow("flips alone", {QStringLiteral("--flips")},
+              {QStringLiteral("--flips goes with --unique")});
+    screenRow("map name alone", {QStringLiteral("--map-name"), QStringLiteral("bg")},
+              {QStringLiteral("--map-name goes with --map")});
+    screenRow("base alone", {QStringLiteral("--base"), QStringLiteral("3")},
+              {QStringLiteral("--base goes with --map")});
+    screenRow("palette alone", {QStringLiteral("--palette"), QStringLiteral("1")},
+              {QStringLiteral("--palette goes with --map")});
+    screenRow("base past 2047",
+              {QStringLiteral("-m"), QStringLiteral("m.h"), QStringLiteral("--base"),
+               QStringLiteral("2048")},
+              {QStringLiteral("--base takes a whole number from 0 to 2047, not '2048'")});
+    screenRow("base not a number",
+              {QStringLiteral("-m"), QStringLiteral("m.h"), QStringLiteral("--base"),
+               QStringLiteral("x")},
+              {QStringLiteral("--base"), QStringLiteral("'x'")});
+    screenRow("palette past 3",
+              {QStringLiteral("-m"), QStringLiteral("m.h"), QStringLiteral("--palette"),
+               QStringLiteral("4")},
+              {QStringLiteral("--palette takes a whole number from 0 to 3, not '4'")});
+    screenRow("map name a keyword",
+              {QStringLiteral("-m"), QStringLiteral("m.h"), QStringLiteral("--map-name"),
+               QStringLiteral("int")},
+              {QStringLiteral("--map-name"), QStringLiteral("'int'")});
+    screenRow("unknown format", {QStringLiteral("--format"), QStringLiteral("png")},
+              {QStringLiteral("--format takes c or bin, not 'png'")});
+    screenRow("columns without reverse", {QStringLiteral("--columns"), QStringLiteral("4")},
+              {QStringLiteral("--columns goes with --reverse")});
+    screenRow("greys without reverse", {QStringLiteral("--greys")},
+              {QStringLiteral("--greys goes with --reverse")});
+    screenRow("option-like map", {QStringLiteral("-m"), QStringLiteral("--lf")},
+              {QStringLiteral("./--lf")});
+    row("reverse with tiles",
+        {QStringLiteral("--reverse"), png, QStringLiteral("-t"), QStringLiteral("0,0,1,1"),
+         QStringLiteral("-o"), QStringLiteral("x.png")},
+        2, {}, {QStringLiteral("--tiles does not go with --reverse")});
+    row("reverse without output", {QStringLiteral("--reverse"), png}, 2, {},
+        {QStringLiteral("name it with -o FILE")});
+    row("reverse with a picture too",
+        {QStringLiteral("--reverse"), png, png, QStringLiteral("-o"), QStringLiteral("x.png")}, 2,
+        {}, {QStringLiteral("no picture goes with it")});
+    row("reverse with no columns",
+        {QStringLiteral("--reverse"), png, QStringLiteral("--columns"), QStringLiteral("0"),
+         QStringLiteral("-o"), QStringLiteral("x.png")},
+        2, {}, {QStringLiteral("--columns takes a whole number from 1 to 2048, not '0'")});
     row("no picture", {}, 2, {}, {QStringLiteral("No picture given")});
     row("two pictures", {png, png}, 2, {}, {QStringLiteral("One picture at a time")});
     row("missing picture", {In(QStringLiteral("nowhere.png"))}, 1, {},

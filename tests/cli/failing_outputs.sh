@@ -181,5 +181,14 @@ expect "option-like preview" 2 "./--lf"
 run -o -x pic.png
 expect "option-like output" 2 "./-x"
 
+# Raw words are not for a terminal: a pseudo-terminal of script's stands in for one.
+if command -v script >/dev/null; then
+    script -qec "'$convert' --format bin pic.png" /dev/null >tty.txt
+    rc=$?
+    [[ $rc == 2 ]] && grep -q "not for a terminal" tty.txt ||
+        fail "--format bin onto a terminal: exit $rc, $(head -c 200 tty.txt)"
+    pass
+fi
+
 echo "$passed passed, $failures failed"
 ((failures == 0))

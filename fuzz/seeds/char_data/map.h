@@ -1,0 +1,2 @@
+const unsigned short m[] = { /* map */ 1, 0x2000,
+ 0xC800, };

@@ -1,0 +1,375 @@
+#include "cli_test_support.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <array>
+
+using namespace tilvane::testing;
+
+namespace {
+
+using Rows = std::array<quint16, 8>;
+
+// The four greys that convert to levels 0-3 and that --reverse --greys draws.
+constexpr QRgb kGreys[] = {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF};
+
+// Tiles worked out by hand. A: not symmetric either way (row r is 0x0123 + r). Its mirrors, by
+// the rules: left to right each row's eight 2-bit fields reverse (0x0123 -> 0xC840, 0x0124 ->
+// 0x1840 ...), top to bottom the rows reverse. S: symmetric left to right only. B: all level 3.
+constexpr Rows kA{0x0123, 0x0124, 0x0125, 0x0126, 0x0127, 0x0128, 0x0129, 0x012A};
+constexpr Rows kHA{0xC840, 0x1840, 0x5840, 0x9840, 0xD840, 0x2840, 0x6840, 0xA840};
+constexpr Rows kVA{0x012A, 0x0129, 0x0128, 0x0127, 0x0126, 0x0125, 0x0124, 0x0123};
+constexpr Rows kHVA{0xA840, 0x6840, 0x2840, 0xD840, 0x9840, 0x5840, 0x1840, 0xC840};
+constexpr Rows kS{0x0000, 0x8002, 0x4001, 0xC003, 0x0000, 0x8002, 0x4001, 0x1004};
+constexpr Rows kVS{0x1004, 0x4001, 0x8002, 0x0000, 0xC003, 0x4001, 0x8002, 0x0000};
+constexpr Rows kB{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+
+void DrawTile(QImage& picture, int column, int row, const Rows& rows) {
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            picture.setPixel(column * 8 + x, row * 8 + y, kGreys[(rows[y] >> (2 * x)) & 3]);
+        }
+    }
+}
+
+// A screen of tiles, row by row, drawn in the four greys.
+QImage Screen(const QList<QList<Rows>>& tiles) {
+    QImage picture(static_cast<int>(tiles.front().size()) * 8, static_cast<int>(tiles.size()) * 8,
+                   QImage::Format_RGB32);
+    for (int row = 0; row < tiles.size(); ++row) {
+        for (int column = 0; column < tiles[row].size(); ++column) {
+            DrawTile(picture, column, row, tiles[row][column]);
+        }
+    }
+    return picture;
+}
+
+QByteArray TileLine(const Rows& rows, bool last, int number) {
+    QByteArray line = "   ";
+    for (int r = 0; r < 8; ++r) {
+        line += " 0x" + QByteArray::number(rows[r], 16).toUpper().rightJustified(4, '0');
+        line += (r < 7 || !last) ? "," : (number >= 0 ? " " : "");
+    }
+    return number >= 0 ? line + " // Char " + QByteArray::number(number) : line;
+}
+
+// A char map text as the writer's rules give it, each tile a line.
+QByteArray CharMapText(const QList<Rows>& tiles, bool comments = true,
+                       const QByteArray& lineBreak = "\r\n", const QByteArray& name = "chCharMap") {
+    QByteArray text = "static HWORD " + name + "[] = {" + lineBreak;
+    for (int i = 0; i < tiles.size(); ++i) {
+        text += TileLine(tiles[i], i + 1 == tiles.size(), comments ? i : -1) + lineBreak;
+    }
+    return text + "};";
+}
+
+QByteArray Words(const QList<quint16>& words) {
+    QByteArray bytes;
+    for (const quint16 word : words) {
+        bytes += static_cast<char>(word & 0xFF);
+        bytes += static_cast<char>(word >> 8);
+    }
+    return bytes;
+}
+
+// The fixture screen, 5 x 2 tiles: repeats, each mirror of A, a tie (vS matches S mirrored
+// vertically and both ways: vertical wins), and B, equal to all its mirrors.
+const QList<QList<Rows>> kFixture = {{kA, kB, kA, kHA, kS}, {kVA, kHVA, kB, kVS, kB}};
+
+} // namespace
+
+class ScreenTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void uniqueTilesAndTheirMap_data();
+    void uniqueTilesAndTheirMap();
+    void binaryWordsAreTheSameValues();
+    void theMapHoldsCharNumbersUpTo2047();
+    void aFailedScreenRunWritesNoFile();
+    void reverseReadsCAndBinAndRefusesMalformedData_data();
+    void reverseReadsCAndBinAndRefusesMalformedData();
+    void anyWholeGridTextComesBackFromItsGreyPicture();
+    void anyGreyScreenComesBackThroughUniqueTilesAndItsMap();
+
+  private:
+    [[nodiscard]] QString In(const QString& name) const { return folder_.filePath(name); }
+    [[nodiscard]] QByteArray Contents(const QString& name) const;
+    void Write(const QString& name, const QByteArray& bytes) const;
+
+    QTemporaryDir folder_;
+};
+
+QByteArray ScreenTest::Contents(const QString& name) const {
+    QFile file(In(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void ScreenTest::Write(const QString& name, const QByteArray& bytes) const {
+    QFile file(In(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        qFatal("cannot write the test's own file");
+    }
+}
+
+void ScreenTest::initTestCase() {
+    QVERIFY(folder_.isValid());
+    QVERIFY(Screen(kFixture).save(In(QStringLiteral("screen.png"))));
+}
+
+void ScreenTest::uniqueTilesAndTheirMap_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("chars");
+    QTest::addColumn<QByteArray>("map");
+    const auto map = [](const QByteArray& name, const QByteArray& row0, const QByteArray& row1) {
+        return "static HWORD " + name + "[] = {\r\n    " + row0 + ",\r\n    " + row1 + "\r\n};";
+    };
+    QTest::newRow("unique with flips")
+        << QStringList{QStringLiteral("-u"), QStringLiteral("--flips")} << CharMapText({kA, kB, kS})
+        << map("chBgMap", "0x0000, 0x0001, 0x0000, 0x2000, 0x0002",
+               "0x1000, 0x3000, 0x0001, 0x1002, 0x0001");
+    QTest::newRow("unique without flips")
+        << QStringList{QStringLiteral("-u")} << CharMapText({kA, kB, kHA, kS, kVA, kHVA, kVS})
+        << map("chBgMap", "0x0000, 0x0001, 0x0000, 0x0002, 0x0003",
+               "0x0004, 0x0005, 0x0001, 0x0006, 0x0001");
+    QTest::newRow("identity map, base and palette")
+        << QStringList{QStringLiteral("--base"),     QStringLiteral("256"),
+                       QStringLiteral("--palette"),  QStringLiteral("3"),
+                       QStringLiteral("--map-name"), QStringLiteral("bg")}
+        << CharMapText({kA, kB, kA, kHA, kS, kVA, kHVA, kB, kVS, kB})
+        << map("bg", "0xC100, 0xC101, 0xC102, 0xC103, 0xC104",
+               "0xC105, 0xC106, 0xC107, 0xC108, 0xC109");
+    QTest::newRow("flips, base 2042 and palette 1, no comments, line feeds")
+        << QStringList{QStringLiteral("-u"),
+                       QStringLiteral("--flips"),
+                       QStringLiteral("--base"),
+                       QStringLiteral("2042"),
+                       QStringLiteral("--palette"),
+                       QStringLiteral("1"),
+                       QStringLiteral("--no-comments"),
+                       QStringLiteral("--lf")}
+        << CharMapText({kA, kB, kS}, false, "\n")
+        << map("chBgMap", "0x47FA, 0x47FB, 0x47FA, 0x67FA, 0x47FC",
+               "0x57FA, 0x77FA, 0x47FB, 0x57FC, 0x47FB")
+               .replace("\r\n", "\n");
+}
+
+void ScreenTest::uniqueTilesAndTheirMap() {
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, chars);
+    QFETCH(QByteArray, map);
+    const Run run = RunConvert(QStringList{QStringLiteral("-t"), QStringLiteral("0,0,5,2"),
+                                           QStringLiteral("-m"), In(QStringLiteral("map.h")),
+                                           In(QStringLiteral("screen.png"))} +
+                               options);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    QCOMPARE(run.standardOutput, chars);
+    QCOMPARE(Contents(QStringLiteral("map.h")), map);
+}
+
+void ScreenTest::binaryWordsAreTheSameValues() {
+    const Run run =
+        RunConvert({QStringLiteral("-t"), QStringLiteral("0,0,5,2"), QStringLiteral("-u"),
+                    QStringLiteral("--flips"), QStringLiteral("--format"), QStringLiteral("bin"),
+                    QStringLiteral("--palette"), QStringLiteral("2"), QStringLiteral("-m"),
+                    In(QStringLiteral("map.bin")), QStringLiteral("-o"),
+                    In(QStringLiteral("chars.bin")), In(QStringLiteral("screen.png"))});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
+    QList<quint16> rows;
+    for (const Rows& tile : {kA, kB, kS}) {
+        rows += QList<quint16>(tile.begin(), tile.end());
+    }
+    QCOMPARE(Contents(QStringLiteral("chars.bin")), Words(rows));
+    QCOMPARE(Contents(QStringLiteral("map.bin")), Words({0x8000, 0x8001, 0x8000, 0xA000, 0x8002,
+                                                         0x9000, 0xB000, 0x8001, 0x9002, 0x8001}));
+}
+
+// Ten tiles, three distinct with flips: base 2045 needs chars up to 2047, base 2046 one more.
+void ScreenTest::theMapHoldsCharNumbersUpTo2047() {
+    const QStringList screen = {QStringLiteral("-t"),
+                                QStringLiteral("0,0,5,2"),
+                                QStringLiteral("-u"),
+                                QStringLiteral("--flips"),
+                                QStringLiteral("-m"),
+                                In(QStringLiteral("limit.h")),
+                                In(QStringLiteral("screen.png"))};
+    QCOMPARE(
+        RunConvert(screen + QStringList{QStringLiteral("--base"), QStringLiteral("2045")}).exitCode,
+        0);
+    QFile::remove(In(QStringLiteral("limit.h")));
+    const Run past =
+        RunConvert(screen + QStringList{QStringLiteral("--base"), QStringLiteral("2046")});
+    QCOMPARE(past.exitCode, 1);
+    QVERIFY2(past.standardError.contains(QStringLiteral("up to 2048")),
+             qPrintable(past.standardError));
+    QCOMPARE(past.standardOutput, QByteArray());
+    QVERIFY(!QFile::exists(In(QStringLiteral("limit.h"))));
+}
+
+void ScreenTest::aFailedScreenRunWritesNoFile() {
+    Write(QStringLiteral("kept_map.h"), "mine");
+    const Run run =
+        RunConvert({QStringLiteral("-u"), QStringLiteral("-m"), In(QStringLiteral("kept_map.h")),
+                    QStringLiteral("-o"), In(QStringLiteral("missing/chars.h")),
+                    In(QStringLiteral("screen.png"))});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(Contents(QStringLiteral("kept_map.h")), QByteArray("mine"));
+}
+
+void ScreenTest::reverseReadsCAndBinAndRefusesMalformedData_data() {
+    QTest::addColumn<QByteArray>("chars");
+    QTest::addColumn<QByteArray>("map");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errorWords");
+    const QByteArray eight = "0, 1, 2, 3, 4, 5, 6, 7";
+    const QByteArray twoTiles =
+        "const unsigned short t[] = { /* two */ " + eight + ", " + eight + ", };";
+    QTest::newRow("C text, any form")
+        << twoTiles << QByteArray() << QStringList() << 0 << QString();
+    QTest::newRow("C map") << twoTiles << QByteArray("m[] = {0x2001, 0xC800,\n 0x1000}")
+                           << QStringList() << 0 << QString();
+    QTest::newRow("bin") << Words({1, 2, 3, 4, 5, 6, 7, 8}) << Words({0x2000})
+                         << QStringList{QStringLiteral("--format"), QStringLiteral("bin")} << 0
+                         << QString();
+    QTest::newRow("value over 0xFFFF") << QByteArray("x[] = {\n0x10000};") << QByteArray()
+                                       << QStringList() << 1 << QStringLiteral("line 2");
+    QTest::newRow("octal-looking decimal") << QByteArray("x[] = {010};") << QByteArray()
+                                           << QStringList() << 1 << QStringLiteral("leading zero");
+    QTest::newRow("not a whole tile") << QByteArray("x[] = {1, 2, 3};") << QByteArray()
+                                      << QStringList() << 1 << QStringLiteral("3 values");
+    QTest::newRow("no array") << QByteArray("int x = 1;") << QByteArray() << QStringList() << 1
+                              << QStringLiteral("no C array");
+    QTest::newRow("bin of odd length")
+        << QByteArray("abc") << QByteArray()
+        << QStringList{QStringLiteral("--format"), QStringLiteral("bin")} << 1
+        << QStringLiteral("odd");
+    QTest::newRow("bin not whole tiles")
+        << Words({1, 2, 3}) << QByteArray()
+        << QStringList{QStringLiteral("--format"), QStringLiteral("bin")} << 1
+        << QStringLiteral("6 bytes");
+    QTest::newRow("map past the chars") << twoTiles << QByteArray("m[] = {2};") << QStringList()
+                                        << 1 << QStringLiteral("asks for char 2");
+    QTest::newRow("map below the base")
+        << twoTiles << QByteArray("m[] = {4};")
+        << QStringList{QStringLiteral("--base"), QStringLiteral("5")} << 1
+        << QStringLiteral("below --base 5");
+}
+
+void ScreenTest::reverseReadsCAndBinAndRefusesMalformedData() {
+    QFETCH(QByteArray, chars);
+    QFETCH(QByteArray, map);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errorWords);
+    Write(QStringLiteral("in.chars"), chars);
+    Write(QStringLiteral("in.map"), map);
+    QFile::remove(In(QStringLiteral("back.png")));
+    QStringList arguments = {QStringLiteral("--reverse"), In(QStringLiteral("in.chars")),
+                             QStringLiteral("-o"), In(QStringLiteral("back.png"))};
+    if (!map.isEmpty()) {
+        arguments << QStringLiteral("--map") << In(QStringLiteral("in.map"));
+    }
+    const Run run = RunConvert(arguments + options);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.standardError));
+    QCOMPARE(QFile::exists(In(QStringLiteral("back.png"))), exitCode == 0);
+    if (exitCode != 0) {
+        QVERIFY2(run.standardError.contains(errorWords), qPrintable(run.standardError));
+        QVERIFY(run.standardError.startsWith(QStringLiteral("tilvane-convert: ")));
+        QCOMPARE(run.standardError.count(QLatin1Char('\n')), 1);
+    }
+}
+
+// Whole-grid texts of random tiles: drawn in greys and converted with the options they were
+// written with, they come back byte for byte.
+void ScreenTest::anyWholeGridTextComesBackFromItsGreyPicture() {
+    QRandomGenerator random(20021213);
+    for (int round = 0; round < 4; ++round) {
+        QList<Rows> tiles;
+        for (int i = 0; i < 512; ++i) {
+            Rows rows;
+            for (quint16& row : rows) {
+                row = static_cast<quint16>(random.bounded(0x10000));
+            }
+            tiles << rows;
+        }
+        const bool comments = round % 2 == 0;
+        const QByteArray lineBreak = round < 2 ? "\r\n" : "\n";
+        const QByteArray text = CharMapText(tiles, comments, lineBreak, "grid");
+        Write(QStringLiteral("grid.h"), text);
+        const Run drawn = RunConvert({QStringLiteral("--reverse"), In(QStringLiteral("grid.h")),
+                                      QStringLiteral("--greys"), QStringLiteral("-o"),
+                                      In(QStringLiteral("grid.png"))});
+        QVERIFY2(drawn.exitCode == 0, qPrintable(drawn.standardError));
+        QStringList options = {QStringLiteral("-n"), QStringLiteral("grid"),
+                               In(QStringLiteral("grid.png"))};
+        if (!comments) {
+            options << QStringLiteral("--no-comments");
+        }
+        if (lineBreak == "\n") {
+            options << QStringLiteral("--lf");
+        }
+        const Run back = RunConvert(options);
+        QVERIFY2(back.exitCode == 0, qPrintable(back.standardError));
+        QCOMPARE(back.standardOutput, text);
+    }
+}
+
+// Random screens made of a few tiles and their mirrors, at random places, sizes, bases, palettes
+// and formats: unique tiles with flips and the map, drawn back, give the screen pixel for pixel.
+void ScreenTest::anyGreyScreenComesBackThroughUniqueTilesAndItsMap() {
+    QRandomGenerator random(7);
+    const QList<Rows> alphabet = {kA, kHA, kVA, kHVA, kS, kVS, kB, Rows{}};
+    for (int round = 0; round < 12; ++round) {
+        QList<QList<Rows>> tiles(16, QList<Rows>(32));
+        for (auto& row : tiles) {
+            for (Rows& tile : row) {
+                tile = alphabet[random.bounded(static_cast<int>(alphabet.size()))];
+                if (random.bounded(4) == 0) {
+                    for (quint16& value : tile) {
+                        value = static_cast<quint16>(random.bounded(0x10000));
+                    }
+                }
+            }
+        }
+        const QImage screen = Screen(tiles);
+        QVERIFY(screen.save(In(QStringLiteral("random.png"))));
+        const int x = random.bounded(32);
+        const int y = random.bounded(16);
+        const int width = 1 + random.bounded(32 - x);
+        const int height = 1 + random.bounded(16 - y);
+        const int base = random.bounded(1500);
+        const bool binary = round % 2 == 1;
+        const QStringList format =
+            binary ? QStringList{QStringLiteral("--format"), QStringLiteral("bin")} : QStringList();
+        const Run forward = RunConvert(
+            QStringList{QStringLiteral("-t"),
+                        QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(width).arg(height),
+                        QStringLiteral("-u"), QStringLiteral("--flips"), QStringLiteral("-m"),
+                        In(QStringLiteral("random.map")), QStringLiteral("--base"),
+                        QString::number(base), QStringLiteral("--palette"),
+                        QString::number(random.bounded(4)), QStringLiteral("-o"),
+                        In(QStringLiteral("random.chars")), In(QStringLiteral("random.png"))} +
+            format);
+        QVERIFY2(forward.exitCode == 0, qPrintable(forward.standardError));
+        const Run back =
+            RunConvert(QStringList{QStringLiteral("--reverse"), In(QStringLiteral("random.chars")),
+                                   QStringLiteral("--map"), In(QStringLiteral("random.map")),
+                                   QStringLiteral("--base"), QString::number(base),
+                                   QStringLiteral("--columns"), QString::number(width),
+                                   QStringLiteral("--greys"), QStringLiteral("-o"),
+                                   In(QStringLiteral("random_back.png"))} +
+                       format);
+        QVERIFY2(back.exitCode == 0, qPrintable(back.standardError));
+        const QImage drawn(In(QStringLiteral("random_back.png")));
+        QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32),
+                 screen.copy(x * 8, y * 8, width * 8, height * 8));
+    }
+}
+
+QTEST_GUILESS_MAIN(ScreenTest)
+#include "screen_test.moc"
