@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tilvane::core;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const WordsRead words = ReadLittleEndianWords(bytes);
-    if (words.error.empty() != (size % 2 == 0) || words.words.size() != size / 2) {
+    if (words.error.empty() != (size % 2 == 0) ||
+        words.words.size() != (words.error.empty() ? size / 2 : 0)) {
         std::abort();
     }
     const WordsRead text = ReadCArray(bytes);
