@@ -1,5 +1,6 @@
 #include "core/char_map_writer.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tilvane::core {
@@ -29,17 +30,38 @@ CharMapText::CharMapText(long long tileCount, const CharMapFormat& format) : for
     const std::string header = CharMapHeader(format_);
     const auto tiles = static_cast<std::size_t>(tileCount > 0 ? tileCount : 0);
     text_.resize(header.size() + tiles * LongestTileLine() + kCharMapFooter.size());
-    Append(header);
+    std::copy(header.begin(), header.end(), text_.begin());
+    used_ = header.size();
 }
 
-void CharMapText::EndTile() {
-    if (format_.comments) {
-        Append(kTileComment);
-        char* end = text_.data() + text_.size();
-        used_ = static_cast<std::size_t>(std::to_chars(text_.data() + used_, end, tileNumber_).ptr -
-                                         text_.data());
+// The writing position stays in a local variable while the line is written: held in this object,
+// every character stored could have changed it as far as the compiler knows, and it would be
+// read back from memory after each one.
+void CharMapText::AppendTile(const Tile& tile) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    ++tileNumber_;
+    char* out = text_.data() + used_;
+    const auto append = [&out](std::string_view piece) {
+        out = std::copy(piece.begin(), piece.end(), out);
+    };
+    append(kTileIndent);
+    for (const std::uint16_t row : tile) {
+        out[0] = ' ';
+        out[1] = '0';
+        out[2] = 'x';
+        out[3] = kHexDigits[(row >> 12) & 0xF];
+        out[4] = kHexDigits[(row >> 8) & 0xF];
+        out[5] = kHexDigits[(row >> 4) & 0xF];
+        out[6] = kHexDigits[row & 0xF];
+        out[7] = ',';
+        out += kRowLength;
     }
-    Append(format_.lineBreak);
+    if (format_.comments) {
+        append(kTileComment);
+        out = std::to_chars(out, text_.data() + text_.size(), tileNumber_).ptr;
+    }
+    append(format_.lineBreak);
+    used_ = static_cast<std::size_t>(out - text_.data());
 }
 
 std::string CharMapText::Finish() && {
@@ -58,11 +80,7 @@ std::string CharMapText::Finish() && {
 std::string WriteCharMap(const std::vector<Tile>& tiles, const CharMapFormat& format) {
     CharMapText text(static_cast<long long>(tiles.size()), format);
     for (const Tile& tile : tiles) {
-        text.BeginTile();
-        for (const std::uint16_t row : tile) {
-            text.AppendRow(row);
-        }
-        text.EndTile();
+        text.AppendTile(tile);
     }
     return std::move(text).Finish();
 }

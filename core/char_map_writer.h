@@ -38,33 +38,18 @@ struct CharMapFormat {
 
 // Two bits a pixel; the leftmost pixel of a row sits in the least significant bits.
 constexpr int PackLevel(int rowValue, int column, ShadeLevel level) {
-    return rowValue + (static_cast<int>(level) << (2 * column));
+    return rowValue | (static_cast<int>(level) << (2 * column));
 }
 
-// The char map text as it is written, tile by tile and row by row. Writes into a buffer sized
-// once for the whole selection, so no row value costs an allocation or a formatting call.
+// The char map text as it is written, a line a tile. Writes into a buffer sized once for the
+// whole selection, so no row value costs an allocation or a formatting call.
 class CharMapText {
   public:
     CharMapText(long long tileCount, const CharMapFormat& format);
 
-    void BeginTile() {
-        ++tileNumber_;
-        Append(kTileIndent);
-    }
-    void AppendRow(int rowValue) {
-        static constexpr char kHexDigits[] = "0123456789ABCDEF";
-        char* out = text_.data() + used_;
-        out[0] = ' ';
-        out[1] = '0';
-        out[2] = 'x';
-        out[3] = kHexDigits[(rowValue >> 12) & 0xF];
-        out[4] = kHexDigits[(rowValue >> 8) & 0xF];
-        out[5] = kHexDigits[(rowValue >> 4) & 0xF];
-        out[6] = kHexDigits[rowValue & 0xF];
-        out[7] = ',';
-        used_ += kRowLength;
-    }
-    void EndTile();
+    // The tile's line: the indent, its eight row values, the comment with its number and the
+    // line break.
+    void AppendTile(const Tile& tile);
     // Drops the comma after the very last value (a space stands in its place with comments on,
     // so the comment keeps its column) and closes the declaration, with no line break after it.
     [[nodiscard]] std::string Finish() &&;
@@ -75,11 +60,6 @@ class CharMapText {
 
     [[nodiscard]] std::size_t LongestTileLine() const;
 
-    void Append(std::string_view piece) {
-        std::copy(piece.begin(), piece.end(), text_.data() + used_);
-        used_ += piece.size();
-    }
-
     std::string text_;
     std::size_t used_ = 0;
     int tileNumber_ = -1;
@@ -88,18 +68,40 @@ class CharMapText {
 
 // Pixel c of a row is read, classified and its preview drawn before pixel c + 1 is read: every
 // pixel is read exactly once, and a surface that shows what it draws sees the previews appear in
-// reading order. A pixel without a level adds nothing and gets no preview.
-template <PixelSurface Surface> int ConvertTileRow(Surface& surface, int left, int y) {
+// reading order. A pixel without a level adds nothing and gets no preview. `OnArea`: every pixel
+// of the row is known to lie on the picture area, and the surface's unchecked access is used.
+template <bool OnArea, PixelSurface Surface>
+int ConvertRowOfPixels(Surface& surface, int left, int y) {
     int rowValue = 0;
     for (int column = 0; column < kTileEdge; ++column) {
         const int x = left + column;
-        if (const Shade shade = ClassifyShade(surface.Read(x, y));
-            shade.level != ShadeLevel::None) {
-            surface.Draw(x, y, shade.preview);
+        PackedColour colour = kUnreadablePixel;
+        if constexpr (OnArea) {
+            colour = surface.ReadOnArea(x, y);
+        } else {
+            colour = surface.Read(x, y);
+        }
+        if (const Shade shade = ClassifyShade(colour); shade.level != ShadeLevel::None) {
+            if constexpr (OnArea) {
+                surface.DrawOnArea(x, y, shade.preview);
+            } else {
+                surface.Draw(x, y, shade.preview);
+            }
             rowValue = PackLevel(rowValue, column, shade.level);
         }
     }
     return rowValue;
+}
+
+// The row of eight pixels from (left, y), checked pixel by pixel only where the surface cannot
+// skip the check or the row does not lie wholly on the picture area.
+template <PixelSurface Surface> int ConvertTileRow(Surface& surface, int left, int y) {
+    if constexpr (UncheckedPixelSurface<Surface>) {
+        if (left >= 0 && left <= kGridPixelWidth - kTileEdge && y >= 0 && y < kGridPixelHeight) {
+            return ConvertRowOfPixels<true>(surface, left, y);
+        }
+    }
+    return ConvertRowOfPixels<false>(surface, left, y);
 }
 
 // The C array declaration for the selected tiles: one line of eight row values per tile, tile
@@ -112,11 +114,12 @@ std::string BuildCharMap(const TileSelection& selection, Surface& surface,
     CharMapText text(selection.TileCount(), format);
     for (int ty = selection.SelY; ty < selection.SelY + selection.SelHeight; ++ty) {
         for (int tx = selection.SelX; tx < selection.SelX + selection.SelWidth; ++tx) {
-            text.BeginTile();
+            Tile tile{};
             for (int r = 0; r < kTileEdge; ++r) {
-                text.AppendRow(ConvertTileRow(surface, tx * kTileEdge, ty * kTileEdge + r));
+                tile[r] = static_cast<std::uint16_t>(
+                    ConvertTileRow(surface, tx * kTileEdge, ty * kTileEdge + r));
             }
-            text.EndTile();
+            text.AppendTile(tile);
         }
     }
     return std::move(text).Finish();

@@ -18,6 +18,16 @@ concept PixelSurface = requires(Surface& surface, int x, int y, PackedColour col
     surface.Draw(x, y, colour);
 };
 
+// A surface that holds its pixels may also offer them without its bounds check, for pixels the
+// caller knows lie on the picture area: the writer then checks once a tile instead of twice a
+// pixel, and the surface costs no more than a bare array.
+template <typename Surface>
+concept UncheckedPixelSurface = PixelSurface<Surface> &&
+    requires(Surface& surface, int x, int y, PackedColour colour) {
+    { surface.ReadOnArea(x, y) } -> std::same_as<PackedColour>;
+    surface.DrawOnArea(x, y, colour);
+};
+
 // The picture area's 256 x 128 pixels held in memory. Reads outside it give kUnreadablePixel,
 // draws outside it are ignored, as on the real area.
 class MemorySurface {
@@ -32,14 +42,17 @@ class MemorySurface {
     }
 
     [[nodiscard]] PackedColour Read(int x, int y) const {
-        return Contains(x, y) ? pixels_[IndexOf(x, y)] : kUnreadablePixel;
+        return Contains(x, y) ? ReadOnArea(x, y) : kUnreadablePixel;
     }
 
     void Draw(int x, int y, PackedColour colour) {
         if (Contains(x, y)) {
-            pixels_[IndexOf(x, y)] = colour;
+            DrawOnArea(x, y, colour);
         }
     }
+
+    [[nodiscard]] PackedColour ReadOnArea(int x, int y) const { return pixels_[IndexOf(x, y)]; }
+    void DrawOnArea(int x, int y, PackedColour colour) { pixels_[IndexOf(x, y)] = colour; }
 
   private:
     static constexpr std::size_t IndexOf(int x, int y) {

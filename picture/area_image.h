@@ -28,12 +28,18 @@ class AreaImageSurface {
         : bits_(area.bits()), bytesPerLine_(area.bytesPerLine()) {}
 
     [[nodiscard]] core::PackedColour Read(int x, int y) const {
-        return Contains(x, y) ? PackedFromRgb(PixelAt(x, y)) : core::kUnreadablePixel;
+        return Contains(x, y) ? ReadOnArea(x, y) : core::kUnreadablePixel;
     }
     void Draw(int x, int y, core::PackedColour colour) {
         if (Contains(x, y)) {
-            PixelAt(x, y) = RgbFromPacked(colour);
+            DrawOnArea(x, y, colour);
         }
+    }
+    [[nodiscard]] core::PackedColour ReadOnArea(int x, int y) const {
+        return PackedFromRgb(PixelAt(x, y));
+    }
+    void DrawOnArea(int x, int y, core::PackedColour colour) {
+        PixelAt(x, y) = RgbFromPacked(colour);
     }
 
   private:
