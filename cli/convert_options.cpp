@@ -148,8 +148,9 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     const QCommandLineOption background(
         {QStringLiteral("b"), QStringLiteral("background")},
         QStringLiteral("The colour where the picture does not reach and under its "
-                       "transparency (default: the window's, %1 here).")
-            .arg(picture::AreaBackground().name().mid(1).toUpper()),
+                       "transparency (default %1, the classic desktop teal, on every system: "
+                       "the output never depends on the machine's colour settings).")
+            .arg(QColor::fromRgb(picture::kDesktopTeal).name().mid(1).toUpper()),
         QStringLiteral("RRGGBB"));
     const QCommandLineOption lineFeeds(
         QStringLiteral("lf"),
@@ -279,7 +280,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
         parsed.notices = ShrinkNotices(parser.value(tiles), *selection);
     }
     options.comments = !parser.isSet(noComments);
-    options.background = picture::AreaBackground();
+    options.background = QColor::fromRgb(picture::kDesktopTeal);
     if (parser.isSet(background)) {
         const std::optional<QColor> colour = ParseBackground(parser.value(background));
         if (!colour) {

@@ -26,7 +26,7 @@ QColor AreaBackground() {
     const COLORREF colour = GetSysColor(COLOR_DESKTOP);
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 #else
-    return QColor(0, 128, 128);
+    return QColor::fromRgb(kDesktopTeal);
 #endif
 }
 

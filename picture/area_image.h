@@ -9,9 +9,11 @@
 
 namespace tilvane::picture {
 
+// The classic teal of the Windows desktop, (0, 128, 128).
+inline constexpr QRgb kDesktopTeal = 0xFF008080;
+
 // Shown where the picture does not reach and under its transparent parts, and converted like any
-// other colour there: the desktop colour on Windows, elsewhere the classic teal of the Windows
-// desktop, (0, 128, 128).
+// other colour there: the desktop colour on Windows, read once at start; elsewhere the teal.
 [[nodiscard]] QColor AreaBackground();
 
 // The 256 x 128 pixels of the picture area as it shows a picture: the picture unscaled from the

@@ -5,6 +5,7 @@
 #include "platform/char_map_box.h"
 #include "platform/clickable_label.h"
 #include "platform/clipboard.h"
+#include "platform/command_button.h"
 #include "platform/event_pump.h"
 #include "platform/marquee.h"
 #include "platform/message_box.h"
@@ -130,6 +131,9 @@ void frmMain::CreateCommandButtons() {
     cmdCopy = Place<QPushButton>(this, "cmdCopy", {280, 72, 113, 25}, kCopyCaption);
     cmdCopy->setEnabled(false);
     cmdClear = Place<QPushButton>(this, "cmdClear", {400, 72, 113, 25}, kClearCaption);
+    for (QPushButton* button : {cmdPaste, cmdConvert, cmdCopy, cmdClear}) {
+        platform::PressWithEnter(*button);
+    }
     lblAbout = Place<platform::ClickableLabel>(this, "lblAbout", {320, 8, 153, 17}, kCredit);
     lblAbout->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblAbout->setCursor(Qt::WhatsThisCursor);

@@ -61,6 +61,9 @@ class MainWindowTest : public QObject {
     void windowIsFixedCentredAndTitled();
     void focusFollowsTheLayoutOrder();
     void focusStartsOnPaste();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void theFocusedButtonShowsAFocusFrame();
     void tabWalksTheFocusOrder_data();
     void tabWalksTheFocusOrder();
     void focusedSpinnerStepsWithTheArrowKeys();
@@ -187,6 +190,43 @@ void MainWindowTest::focusFollowsTheLayoutOrder() {
         widget = widget->nextInFocusChain();
     } while (widget != w.Find<QWidget>("cmdPaste"));
     QCOMPARE(order, expected);
+}
+
+void MainWindowTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int{Qt::Key_Return};
+    QTest::newRow("Enter on the keypad") << int{Qt::Key_Enter};
+}
+
+// As on Windows, Enter presses the button that has the focus: Paste, then Convert, then Copy.
+void MainWindowTest::enterPressesTheFocusedButton() {
+    QFETCH(int, key);
+    Window w;
+    w.clipboard.HoldPicture(TwoTiles());
+    const auto press = [&](const char* button) {
+        auto* widget = w.Find<QPushButton>(button);
+        widget->setFocus();
+        QTest::keyClick(widget, static_cast<Qt::Key>(key));
+        // The press shows for a moment before the click lands, as a mouse press would.
+        QTRY_VERIFY(!widget->isDown());
+    };
+    press("cmdPaste");
+    QVERIFY(w.Find<QPushButton>("cmdConvert")->isEnabled());
+    press("cmdConvert");
+    QVERIFY(w.CharMapText().startsWith(QStringLiteral("static HWORD chCharMap[] = {")));
+    press("cmdCopy");
+    QVERIFY(w.clipboard.Text().startsWith(QStringLiteral("static HWORD chCharMap[] = {")));
+}
+
+// Reached by Tab, as a keyboard user reaches it, the focused button looks focused.
+void MainWindowTest::theFocusedButtonShowsAFocusFrame() {
+    Window w;
+    auto* clear = w.Find<QPushButton>("cmdClear");
+    const QImage unfocused = clear->grab().toImage();
+    // Convert and Copy are disabled at start: one Tab from Paste reaches Clear.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(clear->hasFocus());
+    QVERIFY(clear->grab().toImage() != unfocused);
 }
 
 void MainWindowTest::focusStartsOnPaste() {
