@@ -1,5 +1,6 @@
 #include "cli/convert_command.h"
 
+#include "cli/file_system.h"
 #include "cli/output_file.h"
 #include "cli/reverse_command.h"
 #include "core/char_map_writer.h"
@@ -11,8 +12,6 @@
 #include <QBuffer>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tilvane::cli {
@@ -52,7 +51,7 @@ bool ReadInputBytes(int descriptor, const QString& path, Content content, QByteA
     std::vector<char> chunk(static_cast<std::size_t>(kReadChunk));
     bool formatKnown = content == Content::CharData;
     while (true) {
-        const ssize_t got = read(descriptor, chunk.data(), chunk.size());
+        const long long got = ReadSome(descriptor, chunk.data(), chunk.size());
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -93,18 +92,6 @@ bool ReadInputBytes(int descriptor, const QString& path, Content content, QByteA
     }
 }
 
-bool IsClosed(int descriptor) {
-    return fcntl(descriptor, F_GETFD) < 0 && errno == EBADF;
-}
-
-void HoldOnNullDevice(int descriptor, int flags) {
-    const int held = open("/dev/null", flags | O_CLOEXEC);
-    if (held >= 0 && held != descriptor) {
-        dup2(held, descriptor);
-        close(held);
-    }
-}
-
 // The whole of an input file, or of standard input.
 bool ReadInput(const QString& path, Content content, bool inputClosed, QByteArray* bytes,
                QString* error) {
@@ -113,15 +100,15 @@ bool ReadInput(const QString& path, Content content, bool inputClosed, QByteArra
             *error = QStringLiteral("cannot read standard input: it is closed");
             return false;
         }
-        return ReadInputBytes(STDIN_FILENO, path, content, bytes, error);
+        return ReadInputBytes(kStandardInput, path, content, bytes, error);
     }
-    const int descriptor = open(BytesOf(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = OpenToRead(BytesOf(path));
     if (descriptor < 0) {
         *error = QStringLiteral("cannot read %1: %2").arg(Named(path), SystemReason(errno));
         return false;
     }
     const bool read = ReadInputBytes(descriptor, path, content, bytes, error);
-    close(descriptor);
+    static_cast<void>(CloseFile(descriptor));
     return read;
 }
 
@@ -129,19 +116,11 @@ bool ReadInput(const QString& path, Content content, bool inputClosed, QByteArra
 // own complaints about damaged files there, lines that are not the program's.
 class QuietStandardError {
   public:
-    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    QuietStandardError() : saved_(Duplicate(kStandardError)) {
         std::fflush(stderr);
-        if (const int null = open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
+        PointAtNullDevice(kStandardError, true);
     }
-    ~QuietStandardError() {
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
+    ~QuietStandardError() { RestoreFrom(saved_, kStandardError); }
     QuietStandardError(const QuietStandardError&) = delete;
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
@@ -187,7 +166,7 @@ bool WriteStandardOutput(const QByteArray& bytes, bool outputClosed, QString* er
         *error = QStringLiteral("cannot write standard output: it is closed");
         return false;
     }
-    if (!WriteAll(STDOUT_FILENO, bytes)) {
+    if (!WriteAll(kStandardOutput, bytes)) {
         *error = QStringLiteral("cannot write standard output: %1").arg(SystemReason(errno));
         return false;
     }
@@ -297,12 +276,12 @@ Conversion Convert(const QByteArray& pictureBytes, const ConvertOptions& options
 }
 
 ClosedStreams HoldClosedStandardStreams() {
-    const ClosedStreams closed{IsClosed(STDIN_FILENO), IsClosed(STDOUT_FILENO)};
+    const ClosedStreams closed{IsClosed(kStandardInput), IsClosed(kStandardOutput)};
     if (closed.input) {
-        HoldOnNullDevice(STDIN_FILENO, O_RDONLY);
+        PointAtNullDevice(kStandardInput, false);
     }
     if (closed.output) {
-        HoldOnNullDevice(STDOUT_FILENO, O_WRONLY);
+        PointAtNullDevice(kStandardOutput, true);
     }
     return closed;
 }
@@ -313,7 +292,7 @@ int RunConvert(const ConvertOptions& options, ClosedStreams closed) {
         return kExitUsage;
     }
     if (options.binary && options.output.isEmpty() && !options.reverse &&
-        isatty(STDOUT_FILENO) == 1) {
+        IsTerminal(kStandardOutput)) {
         Complain(QStringLiteral("--format bin writes raw words, not for a terminal: name a file "
                                 "with -o, or redirect standard output. Try 'tilvane-convert "
                                 "--help'."));
