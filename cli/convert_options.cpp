@@ -7,6 +7,7 @@
 #include "tilvane_version.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace tilvane::cli {
@@ -120,6 +121,16 @@ bool LooksLikeAnOption(const QString& value) {
 
 } // namespace
 
+#ifdef Q_OS_WIN
+// Windows hands programs their arguments as UTF-16 text; file names go on as UTF-8.
+QStringList ArgumentsAsGiven(int, char*[]) {
+    return QCoreApplication::arguments();
+}
+
+QByteArray BytesOf(const QString& text) {
+    return text.toUtf8();
+}
+#else
 QStringList ArgumentsAsGiven(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
@@ -131,6 +142,7 @@ QStringList ArgumentsAsGiven(int argc, char* argv[]) {
 QByteArray BytesOf(const QString& text) {
     return text.toLatin1();
 }
+#endif
 
 ParsedCommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;

@@ -15,7 +15,8 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 // Arguments are carried as the bytes the system gave, one character a byte, so a file name
-// that is no valid UTF-8 reaches the file system unchanged and shows in messages as given.
+// that is no valid UTF-8 reaches the file system unchanged and shows in messages as given. On
+// Windows, whose arguments are UTF-16 text, they are that text, and their bytes UTF-8.
 [[nodiscard]] QStringList ArgumentsAsGiven(int argc, char* argv[]);
 // The bytes of an argument, or of a line made of arguments and the program's own ASCII text.
 [[nodiscard]] QByteArray BytesOf(const QString& text);

@@ -3,7 +3,9 @@
 #include "core/tile_selection.h"
 #include "picture/png_decoding.h"
 #include "picture/rle_bitmap.h"
+#ifdef TILVANE_STRAIGHT_ALPHA_TIFF
 #include "picture/tiff_decoding.h"
+#endif
 
 #include <QBuffer>
 #include <QImageReader>
@@ -192,10 +194,12 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
     if (BmpEndsEarly(bytes)) {
         return {{}, QStringLiteral("the BMP ends before its last row")};
     }
+#ifdef TILVANE_STRAIGHT_ALPHA_TIFF
     if (const std::optional<QImage> tiff =
             ReadStraightAlphaTiff(bytes, kGridPixelWidth, kGridPixelHeight)) {
         return {AreaPicture(*tiff), {}};
     }
+#endif
     if (const std::optional<QByteArray> expanded = UncompressedFromRle(bytes, kGridPixelHeight)) {
         return ReadWithQt(*expanded);
     }

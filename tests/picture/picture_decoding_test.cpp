@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTest>
@@ -280,8 +281,12 @@ void PictureDecodingTest::otherFormatsDecodeLikeQt_data() {
     QTest::newRow("tall 24-bit bmp") << Encoded(Noise(37, 500, QImage::Format_RGB888), "BMP");
     QTest::newRow("jpeg") << Encoded(Noise(400, 300, QImage::Format_RGB32), "JPG");
     QTest::newRow("ppm") << Encoded(Noise(20, 10, QImage::Format_RGB32), "PPM");
-    QTest::newRow("tiff") << Encoded(Noise(300, 200, QImage::Format_RGB32), "TIFF");
-    QTest::newRow("webp") << Encoded(Noise(300, 200, QImage::Format_ARGB32), "WEBP");
+    // TIFF and WebP come with Qt's image format plugins, which the Windows build has not.
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    if (formats.contains("tiff") && formats.contains("webp")) {
+        QTest::newRow("tiff") << Encoded(Noise(300, 200, QImage::Format_RGB32), "TIFF");
+        QTest::newRow("webp") << Encoded(Noise(300, 200, QImage::Format_ARGB32), "WEBP");
+    }
 }
 
 void PictureDecodingTest::otherFormatsDecodeLikeQt() {
@@ -450,6 +455,9 @@ void PictureDecodingTest::aTruncatedBmpIsRefused() {
 // Qt writes straight alpha to a TIFF but reads it back premultiplied, which changes most
 // translucent colours; the values stored in the file are the picture.
 void PictureDecodingTest::aTranslucentTiffKeepsItsStoredValues() {
+    if (!QImageReader::supportedImageFormats().contains("tiff")) {
+        QSKIP("no TIFF reader on this system");
+    }
     const QImage picture = Noise(300, 90, QImage::Format_ARGB32);
     const DecodedPicture decoded = DecodePicture(Encoded(picture, "TIFF"));
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));

@@ -1,0 +1,195 @@
+#include "cli/file_system.h"
+
+#include <QString>
+#include <cerrno>
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <string>
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace tilvane::cli {
+
+namespace {
+
+// File names travel as UTF-8 and reach Windows as UTF-16.
+std::wstring Wide(const QByteArray& path) {
+    return QString::fromUtf8(path).toStdWString();
+}
+
+QByteArray Narrow(const std::wstring& path) {
+    return QString::fromStdWString(path).toUtf8();
+}
+
+// The errno that best says why a Windows call failed.
+int ErrnoOf(DWORD error) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    default:
+        return EIO;
+    }
+}
+
+// The name opened for nothing but asking about it; directories too.
+HANDLE OpenToAsk(const QByteArray& path) {
+    const HANDLE handle =
+        CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = ErrnoOf(GetLastError());
+    }
+    return handle;
+}
+
+} // namespace
+
+std::optional<FileKind> KindOf(const QByteArray& path) {
+    const HANDLE handle = OpenToAsk(path);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return errno == ENOENT ? std::optional(FileKind::Missing) : std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool disk = GetFileType(handle) == FILE_TYPE_DISK &&
+                      GetFileInformationByHandle(handle, &information) != 0 &&
+                      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    CloseHandle(handle);
+    return disk ? FileKind::Ordinary : FileKind::Other;
+}
+
+std::optional<FileIdentity> IdentityOf(const QByteArray& path) {
+    const HANDLE handle = OpenToAsk(path);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(handle, &information) != 0;
+    CloseHandle(handle);
+    if (!known) {
+        return std::nullopt;
+    }
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) |
+                            information.nFileIndexLow};
+}
+
+std::optional<QByteArray> RealPath(const QByteArray& path) {
+    const HANDLE handle = OpenToAsk(path);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::wstring real(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(handle, real.data(), static_cast<DWORD>(real.size()),
+                                             FILE_NAME_NORMALIZED);
+    if (length >= real.size()) {
+        real.resize(length + 1);
+        length = GetFinalPathNameByHandleW(handle, real.data(), static_cast<DWORD>(real.size()),
+                                           FILE_NAME_NORMALIZED);
+    }
+    CloseHandle(handle);
+    if (length == 0 || length >= real.size()) {
+        return std::nullopt;
+    }
+    real.resize(length);
+    // The name comes back in its long form, \\?\C:\...; the short form names the same file.
+    if (real.starts_with(L"\\\\?\\") && !real.starts_with(L"\\\\?\\UNC\\")) {
+        real.erase(0, 4);
+    }
+    return Narrow(real);
+}
+
+int OpenToRead(const QByteArray& path) {
+    return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+int OpenToWrite(const QByteArray& path) {
+    return _wopen(Wide(path).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT);
+}
+
+int CreateTemporaryBeside(const QByteArray& path, QByteArray* temporary) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = path + ".tilvane-" + QByteArray::number(GetCurrentProcessId()) +
+                                "-" + QByteArray::number(GetTickCount64() + attempt, 36);
+        int descriptor = -1;
+        const errno_t failed = _wsopen_s(&descriptor, Wide(name).c_str(),
+                                         _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
+                                         _SH_DENYRW, _S_IREAD | _S_IWRITE);
+        if (failed == 0) {
+            *temporary = name;
+            return descriptor;
+        }
+        if (failed != EEXIST) {
+            errno = failed;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+long long ReadSome(int descriptor, char* buffer, std::size_t size) {
+    return _read(descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+}
+
+long long WriteSome(int descriptor, const char* data, std::size_t size) {
+    return _write(descriptor, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+}
+
+bool Sync(int descriptor) {
+    return _commit(descriptor) == 0;
+}
+
+bool CloseFile(int descriptor) {
+    return _close(descriptor) == 0;
+}
+
+bool Replace(const QByteArray& from, const QByteArray& to) {
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+        errno = ErrnoOf(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+void Remove(const QByteArray& path) {
+    _wunlink(Wide(path).c_str());
+}
+
+bool IsClosed(int descriptor) {
+    const intptr_t handle = _get_osfhandle(descriptor);
+    return handle == -1 || handle == -2;
+}
+
+bool IsTerminal(int descriptor) {
+    return _isatty(descriptor) != 0;
+}
+
+void PointAtNullDevice(int descriptor, bool writing) {
+    const int null = _wopen(L"NUL", (writing ? _O_WRONLY : _O_RDONLY) | _O_BINARY);
+    if (null >= 0 && null != descriptor) {
+        _dup2(null, descriptor);
+        _close(null);
+    }
+}
+
+int Duplicate(int descriptor) {
+    return _dup(descriptor);
+}
+
+void RestoreFrom(int copy, int descriptor) {
+    if (copy >= 0) {
+        _dup2(copy, descriptor);
+        _close(copy);
+    }
+}
+
+} // namespace tilvane::cli
