@@ -31,13 +31,14 @@ png_source=$(ls -d "$work"/libpng1.6-*/)
 # Debian's source leaves out src/3rdparty/wintab, so the windows platform plugin is built without
 # tablet support (tabletevent off). With Direct2D off, Qt 6.4.2's windows plugin still refers to
 # the DirectWrite 3 font database, which Qt Gui builds only with Direct2D: directwrite3 goes off
-# too, and the plugin uses the GDI font database.
+# too, and the plugin uses the GDI font database. OpenGL goes off as an input (INPUT_opengl=no):
+# turning the feature off alone leaves dynamic OpenGL on, which the windows plugin then needs.
 cmake -S "$qt_source" -B "$work/qt-build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
-    -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF \
+    -DINPUT_opengl=no -DFEATURE_opengl=OFF -DFEATURE_dbus=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF \
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_vulkan=OFF \
     -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF -DFEATURE_zstd=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_freetype=ON -DFEATURE_testlib=ON \
