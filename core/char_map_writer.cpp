@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace tilvane::core {
 
@@ -27,6 +28,8 @@ std::size_t CharMapText::LongestTileLine() const {
 }
 
 CharMapText::CharMapText(long long tileCount, const CharMapFormat& format) : format_(format) {
+    std::copy_n(format_.lineBreak.begin(), std::min(format_.lineBreak.size(), lineBreak_.size()),
+                lineBreak_.begin());
     const std::string header = CharMapHeader(format_);
     const auto tiles = static_cast<std::size_t>(tileCount > 0 ? tileCount : 0);
     text_.resize(header.size() + tiles * LongestTileLine() + kCharMapFooter.size());
@@ -41,10 +44,8 @@ void CharMapText::AppendTile(const Tile& tile) {
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
     ++tileNumber_;
     char* out = text_.data() + used_;
-    const auto append = [&out](std::string_view piece) {
-        out = std::copy(piece.begin(), piece.end(), out);
-    };
-    append(kTileIndent);
+    std::memcpy(out, kTileIndent.data(), kTileIndent.size());
+    out += kTileIndent.size();
     for (const std::uint16_t row : tile) {
         out[0] = ' ';
         out[1] = '0';
@@ -57,10 +58,19 @@ void CharMapText::AppendTile(const Tile& tile) {
         out += kRowLength;
     }
     if (format_.comments) {
-        append(kTileComment);
-        out = std::to_chars(out, text_.data() + text_.size(), tileNumber_).ptr;
+        std::memcpy(out, kTileComment.data(), kTileComment.size());
+        out =
+            std::to_chars(out + kTileComment.size(), text_.data() + text_.size(), tileNumber_).ptr;
     }
-    append(format_.lineBreak);
+    // A line break of one or two characters (LF, CR LF) is copied as two, without a call to the
+    // library's copy, which would cost more than the rest of the line's bookkeeping; the buffer
+    // has room, being sized for the longest line.
+    if (format_.lineBreak.size() <= lineBreak_.size()) {
+        std::memcpy(out, lineBreak_.data(), lineBreak_.size());
+        out += format_.lineBreak.size();
+    } else {
+        out = std::copy(format_.lineBreak.begin(), format_.lineBreak.end(), out);
+    }
     used_ = static_cast<std::size_t>(out - text_.data());
 }
 

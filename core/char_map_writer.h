@@ -6,6 +6,7 @@
 #include "core/tile_set.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -64,6 +65,7 @@ class CharMapText {
     std::size_t used_ = 0;
     int tileNumber_ = -1;
     CharMapFormat format_;
+    std::array<char, 2> lineBreak_{};
 };
 
 // Pixel c of a row is read, classified and its preview drawn before pixel c + 1 is read: every
