@@ -8,8 +8,8 @@
 #include "picture/area_image.h"
 #include "picture/picture_decoding.h"
 #include "picture/picture_format.h"
+#include "picture/png_encoding.h"
 
-#include <QBuffer>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -127,14 +127,6 @@ class QuietStandardError {
   private:
     int saved_;
 };
-
-QByteArray EncodedPng(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // The outputs of a run, each written in full beside its place, before any is put there.
 class Outputs {
@@ -260,7 +252,7 @@ Conversion Convert(const QByteArray& pictureBytes, const ConvertOptions& options
     if (WritesScreen(options)) {
         Conversion screen = ConvertScreen(area, options);
         if (screen.error.isEmpty() && !options.preview.isEmpty()) {
-            screen.preview = EncodedPng(area);
+            screen.preview = picture::EncodedPng(area);
         }
         return screen;
     }
@@ -272,7 +264,7 @@ Conversion Convert(const QByteArray& pictureBytes, const ConvertOptions& options
                             .lineBreak = options.lineFeeds ? core::kLineFeed : core::kLineBreak,
                             .comments = options.comments});
     return {.text = QByteArray::fromStdString(text),
-            .preview = options.preview.isEmpty() ? QByteArray() : EncodedPng(area)};
+            .preview = options.preview.isEmpty() ? QByteArray() : picture::EncodedPng(area)};
 }
 
 ClosedStreams HoldClosedStandardStreams() {

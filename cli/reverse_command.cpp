@@ -4,8 +4,8 @@
 #include "core/shade_classifier.h"
 #include "core/tile_map.h"
 #include "core/tile_set.h"
+#include "picture/png_encoding.h"
 
-#include <QBuffer>
 #include <QImage>
 
 namespace tilvane::cli {
@@ -36,14 +36,6 @@ void DrawTile(QImage& picture, int cell, int columns, const core::Tile& tile,
             picture.setPixel(left + x, top + y, ColourOf(level, greys));
         }
     }
-}
-
-QByteArray EncodedPng(const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
 }
 
 } // namespace
@@ -125,7 +117,7 @@ Conversion DrawChars(const QByteArray& chars, const QByteArray* map, const Conve
         DrawTile(picture, cell, options.columns, tiles[static_cast<std::size_t>(entry.charNumber)],
                  entry, options.greys);
     }
-    drawn.text = EncodedPng(picture);
+    drawn.text = picture::EncodedPng(picture);
     return drawn;
 }
 

@@ -1,6 +1,7 @@
 #include "picture/picture_decoding.h"
 
 #include "core/tile_selection.h"
+#include "picture/bmp_header.h"
 #include "picture/png_decoding.h"
 #include "picture/rle_bitmap.h"
 #ifdef TILVANE_STRAIGHT_ALPHA_TIFF
@@ -19,22 +20,6 @@ namespace {
 using core::kGridPixelHeight;
 using core::kGridPixelWidth;
 
-// Where the fields of a BMP's file and information headers lie.
-constexpr qsizetype kBmpPixelOffsetAt = 10;
-constexpr qsizetype kBmpInfoSizeAt = 14;
-constexpr qsizetype kBmpWidthAt = 18;
-constexpr qsizetype kBmpHeightAt = 22;
-constexpr qsizetype kBmpBitCountAt = 28;
-constexpr qsizetype kBmpCompressionAt = 30;
-constexpr qsizetype kBmpImageSizeAt = 34;
-constexpr qsizetype kBmpHeadersEnd = 54;
-constexpr quint32 kBmpUncompressed = 0;
-constexpr quint32 kBmpBitFields = 3;
-
-template <typename T> T LittleEndianAt(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<T>(bytes.constData() + at);
-}
-
 // Where an uncompressed BMP keeps its rows: in full at a fixed stride from the pixel offset, the
 // top row last unless the height is negative.
 struct BmpLayout {
@@ -48,14 +33,14 @@ struct BmpLayout {
 // short for its own headers), which the reader judges.
 std::optional<BmpLayout> UncompressedBmpLayout(const QByteArray& bmp) {
     if (!bmp.startsWith("BM") || bmp.size() < kBmpHeadersEnd ||
-        LittleEndianAt<quint32>(bmp, kBmpInfoSizeAt) < 40) {
+        BmpField<quint32>(bmp, kBmpInfoSizeAt) < kBmpInfoHeaderSize) {
         return std::nullopt;
     }
-    const auto compression = LittleEndianAt<quint32>(bmp, kBmpCompressionAt);
-    const auto width = LittleEndianAt<qint32>(bmp, kBmpWidthAt);
-    const auto height = LittleEndianAt<qint32>(bmp, kBmpHeightAt);
-    const auto bitCount = LittleEndianAt<quint16>(bmp, kBmpBitCountAt);
-    const auto pixelOffset = LittleEndianAt<quint32>(bmp, kBmpPixelOffsetAt);
+    const auto compression = BmpField<quint32>(bmp, kBmpCompressionAt);
+    const auto width = BmpField<qint32>(bmp, kBmpWidthAt);
+    const auto height = BmpField<qint32>(bmp, kBmpHeightAt);
+    const auto bitCount = BmpField<quint16>(bmp, kBmpBitCountAt);
+    const auto pixelOffset = BmpField<quint32>(bmp, kBmpPixelOffsetAt);
     const qint64 stride = (qint64{width} * bitCount + 31) / 32 * 4;
     if ((compression != kBmpUncompressed && compression != kBmpBitFields) || width <= 0 ||
         height == 0 || stride <= 0 || pixelOffset < kBmpHeadersEnd) {
@@ -87,9 +72,9 @@ QByteArray TopRowsOfBmp(const QByteArray& bmp) {
     const qint64 keptBytes = layout->stride * kGridPixelHeight;
     QByteArray cut = bmp.left(layout->pixelOffset) + bmp.mid(keptFrom, keptBytes);
     const qint32 keptHeight = layout->bottomUp ? kGridPixelHeight : -kGridPixelHeight;
-    qToLittleEndian<quint32>(static_cast<quint32>(cut.size()), cut.data() + 2);
-    qToLittleEndian<qint32>(keptHeight, cut.data() + kBmpHeightAt);
-    qToLittleEndian<quint32>(static_cast<quint32>(keptBytes), cut.data() + kBmpImageSizeAt);
+    SetBmpField<quint32>(cut, kBmpFileSizeAt, static_cast<quint32>(cut.size()));
+    SetBmpField<qint32>(cut, kBmpHeightAt, keptHeight);
+    SetBmpField<quint32>(cut, kBmpImageSizeAt, static_cast<quint32>(keptBytes));
     return cut;
 }
 

@@ -1,22 +1,15 @@
 #include "picture/rle_bitmap.h"
 
-#include <QtEndian>
+#include "picture/bmp_header.h"
+
 #include <algorithm>
 
 namespace tilvane::picture {
 
 namespace {
 
-constexpr qsizetype kFileHeaderSize = 14;
-constexpr qsizetype kInfoHeaderSize = 40;
-constexpr quint32 kRle8 = 1;
-constexpr quint32 kRle4 = 2;
 // Pictures wider than the largest Tilvane takes are not expanded.
 constexpr qint32 kWidestPicture = 16384;
-
-template <typename T> T At(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<T>(bytes.constData() + at);
-}
 
 // The kept rows of the picture, top row first, one byte a pixel, while the runs are walked
 // bottom row first as they are stored.
@@ -94,19 +87,19 @@ void Expand(const QByteArray& bmp, qsizetype at, bool fourBits, int height, Kept
 } // namespace
 
 std::optional<QByteArray> UncompressedFromRle(const QByteArray& bmp, int keptRows) {
-    if (!bmp.startsWith("BM") || bmp.size() < kFileHeaderSize + kInfoHeaderSize ||
-        At<quint32>(bmp, kFileHeaderSize) < kInfoHeaderSize) {
+    if (!bmp.startsWith("BM") || bmp.size() < kBmpHeadersEnd ||
+        BmpField<quint32>(bmp, kBmpInfoSizeAt) < kBmpInfoHeaderSize) {
         return std::nullopt;
     }
-    const auto infoSize = At<quint32>(bmp, kFileHeaderSize);
-    const auto width = At<qint32>(bmp, 18);
-    const auto height = At<qint32>(bmp, 22);
-    const auto bitCount = At<quint16>(bmp, 28);
-    const auto compression = At<quint32>(bmp, 30);
-    const auto pixelOffset = At<quint32>(bmp, 10);
-    const bool rle8 = compression == kRle8 && bitCount == 8;
-    const bool rle4 = compression == kRle4 && bitCount == 4;
-    const qsizetype paletteStart = kFileHeaderSize + infoSize;
+    const auto infoSize = BmpField<quint32>(bmp, kBmpInfoSizeAt);
+    const auto width = BmpField<qint32>(bmp, kBmpWidthAt);
+    const auto height = BmpField<qint32>(bmp, kBmpHeightAt);
+    const auto bitCount = BmpField<quint16>(bmp, kBmpBitCountAt);
+    const auto compression = BmpField<quint32>(bmp, kBmpCompressionAt);
+    const auto pixelOffset = BmpField<quint32>(bmp, kBmpPixelOffsetAt);
+    const bool rle8 = compression == kBmpRle8 && bitCount == 8;
+    const bool rle4 = compression == kBmpRle4 && bitCount == 4;
+    const qsizetype paletteStart = kBmpFileHeaderSize + infoSize;
     if ((!rle8 && !rle4) || width <= 0 || width > kWidestPicture || height <= 0 ||
         paletteStart > pixelOffset || pixelOffset > bmp.size()) {
         return std::nullopt;
@@ -119,19 +112,18 @@ std::optional<QByteArray> UncompressedFromRle(const QByteArray& bmp, int keptRow
     // with the new height, depth, compression and size, then the original palette.
     const QByteArray palette = bmp.mid(paletteStart, pixelOffset - paletteStart);
     const QByteArray pixels = rows.BottomUp();
-    QByteArray out = bmp.left(kFileHeaderSize + kInfoHeaderSize) + palette + pixels;
-    const auto headersEnd =
-        static_cast<quint32>(kFileHeaderSize + kInfoHeaderSize + palette.size());
-    qToLittleEndian<quint32>(static_cast<quint32>(out.size()), out.data() + 2);
-    qToLittleEndian<quint32>(headersEnd, out.data() + 10);
-    qToLittleEndian<quint32>(kInfoHeaderSize, out.data() + kFileHeaderSize);
-    qToLittleEndian<qint32>(kept, out.data() + 22);
-    qToLittleEndian<quint16>(8, out.data() + 28);
-    qToLittleEndian<quint32>(0, out.data() + 30);
-    qToLittleEndian<quint32>(static_cast<quint32>(pixels.size()), out.data() + 34);
+    QByteArray out = bmp.left(kBmpHeadersEnd) + palette + pixels;
+    SetBmpField<quint32>(out, kBmpFileSizeAt, static_cast<quint32>(out.size()));
+    SetBmpField<quint32>(out, kBmpPixelOffsetAt,
+                         static_cast<quint32>(kBmpHeadersEnd + palette.size()));
+    SetBmpField<quint32>(out, kBmpInfoSizeAt, kBmpInfoHeaderSize);
+    SetBmpField<qint32>(out, kBmpHeightAt, kept);
+    SetBmpField<quint16>(out, kBmpBitCountAt, 8);
+    SetBmpField<quint32>(out, kBmpCompressionAt, kBmpUncompressed);
+    SetBmpField<quint32>(out, kBmpImageSizeAt, static_cast<quint32>(pixels.size()));
     // The colour count says how many colours the palette holds: left at 0, a reader would take
     // 256 of them at 8 bits a pixel.
-    qToLittleEndian<quint32>(static_cast<quint32>(palette.size() / 4), out.data() + 46);
+    SetBmpField<quint32>(out, kBmpColoursUsedAt, static_cast<quint32>(palette.size() / 4));
     return out;
 }
 

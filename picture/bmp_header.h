@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtEndian>
+
+namespace tilvane::picture {
+
+// Where the fields of a BMP's file header (14 bytes) and information header (40 bytes at the
+// least) lie, and the compressions Tilvane reads itself.
+inline constexpr qsizetype kBmpFileHeaderSize = 14;
+inline constexpr qsizetype kBmpInfoHeaderSize = 40;
+inline constexpr qsizetype kBmpFileSizeAt = 2;
+inline constexpr qsizetype kBmpPixelOffsetAt = 10;
+inline constexpr qsizetype kBmpInfoSizeAt = 14;
+inline constexpr qsizetype kBmpWidthAt = 18;
+inline constexpr qsizetype kBmpHeightAt = 22;
+inline constexpr qsizetype kBmpBitCountAt = 28;
+inline constexpr qsizetype kBmpCompressionAt = 30;
+inline constexpr qsizetype kBmpImageSizeAt = 34;
+inline constexpr qsizetype kBmpColoursUsedAt = 46;
+inline constexpr qsizetype kBmpHeadersEnd = kBmpFileHeaderSize + kBmpInfoHeaderSize;
+
+inline constexpr quint32 kBmpUncompressed = 0;
+inline constexpr quint32 kBmpRle8 = 1;
+inline constexpr quint32 kBmpRle4 = 2;
+inline constexpr quint32 kBmpBitFields = 3;
+
+// A header field; the caller has checked the bytes hold the headers.
+template <typename T> T BmpField(const QByteArray& bmp, qsizetype at) {
+    return qFromLittleEndian<T>(bmp.constData() + at);
+}
+
+template <typename T> void SetBmpField(QByteArray& bmp, qsizetype at, T value) {
+    qToLittleEndian<T>(value, bmp.data() + at);
+}
+
+} // namespace tilvane::picture

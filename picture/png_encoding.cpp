@@ -1,0 +1,15 @@
+#include "picture/png_encoding.h"
+
+#include <QBuffer>
+
+namespace tilvane::picture {
+
+QByteArray EncodedPng(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace tilvane::picture
