@@ -25,19 +25,26 @@ MemorySurface FourShades() {
     return picture;
 }
 
-// The whole grid with comments on: 32,768 reads, as many draws and about 42 KB of text. The
-// picture is restored, untimed, before each build so every pixel keeps its own level rather
-// than the preview red of the build before.
-void BM_BuildCharMapWholeGrid(benchmark::State& state) {
+constexpr TileSelection kWholeGrid{0, 0, kGridColumns, kGridRows};
+
+// Times `convert` on the four-shade picture. The picture is restored, untimed, before each run
+// so every pixel keeps its own level rather than the preview red of the run before.
+template <typename Convert> void TimeOnFourShades(benchmark::State& state, Convert convert) {
     const MemorySurface picture = FourShades();
-    const TileSelection wholeGrid{0, 0, kGridColumns, kGridRows};
     MemorySurface surface;
     for (auto _ : state) {
         state.PauseTiming();
         surface = picture;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(BuildCharMap(wholeGrid, surface, {}));
+        convert(surface);
     }
+}
+
+// The whole grid with comments on: 32,768 reads, as many draws and about 42 KB of text.
+void BM_BuildCharMapWholeGrid(benchmark::State& state) {
+    TimeOnFourShades(state, [](MemorySurface& surface) {
+        benchmark::DoNotOptimize(BuildCharMap(kWholeGrid, surface, {}));
+    });
 }
 BENCHMARK(BM_BuildCharMapWholeGrid)
     ->Unit(benchmark::kMicrosecond)
@@ -48,18 +55,12 @@ BENCHMARK(BM_BuildCharMapWholeGrid)
 // each distinct one kept once (mirrors included), the char map and the map written. Measured
 // against BM_BuildCharMapWholeGrid as a ratio.
 void BM_UniqueTilesAndMapWholeGrid(benchmark::State& state) {
-    const MemorySurface picture = FourShades();
-    const TileSelection wholeGrid{0, 0, kGridColumns, kGridRows};
-    MemorySurface surface;
-    for (auto _ : state) {
-        state.PauseTiming();
-        surface = picture;
-        state.ResumeTiming();
-        const UniqueTiles unique = Deduplicate(ConvertTiles(wholeGrid, surface), true);
+    TimeOnFourShades(state, [](MemorySurface& surface) {
+        const UniqueTiles unique = Deduplicate(ConvertTiles(kWholeGrid, surface), true);
         benchmark::DoNotOptimize(WriteCharMap(unique.chars, {}));
         benchmark::DoNotOptimize(WriteMapText(MapEntries(unique.placements, 0, 0), kGridColumns,
                                               {.arrayName = kMapName}));
-    }
+    });
 }
 BENCHMARK(BM_UniqueTilesAndMapWholeGrid)
     ->Unit(benchmark::kMicrosecond)
@@ -129,7 +130,7 @@ void BM_PlainLoopWholeGrid(benchmark::State& state) {
     }
     PlainPixels pixels = picture;
     MemorySurface surface = shades;
-    if (PlainCharMap(pixels) != BuildCharMap({0, 0, kGridColumns, kGridRows}, surface, {})) {
+    if (PlainCharMap(pixels) != BuildCharMap(kWholeGrid, surface, {})) {
         state.SkipWithError("the plain loop writes another text than the writer");
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QtEndian>
+#include <optional>
 
 namespace tilvane::picture {
 
@@ -32,6 +33,28 @@ template <typename T> T BmpField(const QByteArray& bmp, qsizetype at) {
 
 template <typename T> void SetBmpField(QByteArray& bmp, qsizetype at, T value) {
     qToLittleEndian<T>(value, bmp.data() + at);
+}
+
+// The fields of a BMP's headers that say where and how its pixels are stored.
+struct BmpHeaders {
+    quint32 infoSize = 0;
+    qint32 width = 0;
+    qint32 height = 0; // negative: the top row first
+    quint16 bitCount = 0;
+    quint32 compression = 0;
+    quint32 pixelOffset = 0;
+};
+
+// The headers of a BMP, or none when the bytes are no BMP or too short for its headers.
+[[nodiscard]] inline std::optional<BmpHeaders> ReadBmpHeaders(const QByteArray& bmp) {
+    if (!bmp.startsWith("BM") || bmp.size() < kBmpHeadersEnd ||
+        BmpField<quint32>(bmp, kBmpInfoSizeAt) < kBmpInfoHeaderSize) {
+        return std::nullopt;
+    }
+    return BmpHeaders{
+        BmpField<quint32>(bmp, kBmpInfoSizeAt),    BmpField<qint32>(bmp, kBmpWidthAt),
+        BmpField<qint32>(bmp, kBmpHeightAt),       BmpField<quint16>(bmp, kBmpBitCountAt),
+        BmpField<quint32>(bmp, kBmpCompressionAt), BmpField<quint32>(bmp, kBmpPixelOffsetAt)};
 }
 
 } // namespace tilvane::picture

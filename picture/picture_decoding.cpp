@@ -32,22 +32,19 @@ struct BmpLayout {
 // The layout of an uncompressed BMP with sane headers; none for anything else (compressed, or too
 // short for its own headers), which the reader judges.
 std::optional<BmpLayout> UncompressedBmpLayout(const QByteArray& bmp) {
-    if (!bmp.startsWith("BM") || bmp.size() < kBmpHeadersEnd ||
-        BmpField<quint32>(bmp, kBmpInfoSizeAt) < kBmpInfoHeaderSize) {
+    const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
+    if (!headers) {
         return std::nullopt;
     }
-    const auto compression = BmpField<quint32>(bmp, kBmpCompressionAt);
-    const auto width = BmpField<qint32>(bmp, kBmpWidthAt);
-    const auto height = BmpField<qint32>(bmp, kBmpHeightAt);
-    const auto bitCount = BmpField<quint16>(bmp, kBmpBitCountAt);
-    const auto pixelOffset = BmpField<quint32>(bmp, kBmpPixelOffsetAt);
-    const qint64 stride = (qint64{width} * bitCount + 31) / 32 * 4;
-    if ((compression != kBmpUncompressed && compression != kBmpBitFields) || width <= 0 ||
-        height == 0 || stride <= 0 || pixelOffset < kBmpHeadersEnd) {
+    const qint64 stride = (qint64{headers->width} * headers->bitCount + 31) / 32 * 4;
+    if ((headers->compression != kBmpUncompressed && headers->compression != kBmpBitFields) ||
+        headers->width <= 0 || headers->height == 0 || stride <= 0 ||
+        headers->pixelOffset < kBmpHeadersEnd) {
         return std::nullopt;
     }
-    return BmpLayout{height > 0 ? qint64{height} : -qint64{height}, height > 0, stride,
-                     pixelOffset};
+    const bool bottomUp = headers->height > 0;
+    return BmpLayout{bottomUp ? qint64{headers->height} : -qint64{headers->height}, bottomUp,
+                     stride, headers->pixelOffset};
 }
 
 // Whether an uncompressed BMP ends before its last row. Qt's reader would hand back the missing

@@ -87,16 +87,11 @@ void Expand(const QByteArray& bmp, qsizetype at, bool fourBits, int height, Kept
 } // namespace
 
 std::optional<QByteArray> UncompressedFromRle(const QByteArray& bmp, int keptRows) {
-    if (!bmp.startsWith("BM") || bmp.size() < kBmpHeadersEnd ||
-        BmpField<quint32>(bmp, kBmpInfoSizeAt) < kBmpInfoHeaderSize) {
+    const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
+    if (!headers) {
         return std::nullopt;
     }
-    const auto infoSize = BmpField<quint32>(bmp, kBmpInfoSizeAt);
-    const auto width = BmpField<qint32>(bmp, kBmpWidthAt);
-    const auto height = BmpField<qint32>(bmp, kBmpHeightAt);
-    const auto bitCount = BmpField<quint16>(bmp, kBmpBitCountAt);
-    const auto compression = BmpField<quint32>(bmp, kBmpCompressionAt);
-    const auto pixelOffset = BmpField<quint32>(bmp, kBmpPixelOffsetAt);
+    const auto [infoSize, width, height, bitCount, compression, pixelOffset] = *headers;
     const bool rle8 = compression == kBmpRle8 && bitCount == 8;
     const bool rle4 = compression == kBmpRle4 && bitCount == 4;
     const qsizetype paletteStart = kBmpFileHeaderSize + infoSize;
