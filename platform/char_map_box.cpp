@@ -13,16 +13,22 @@ namespace tilvane::platform {
 
 namespace {
 
-// Courier where it exists, else the system's fixed-pitch font. The char map is plain ASCII,
-// which needs no text shaping: skipping it lays the lines out faster when a conversion fills
-// the box.
+// The first fixed-pitch family the system has: Courier as the window was laid out for, then the
+// ones Windows and Linux ship; else the system's fixed-pitch font. Families are named because
+// not every platform falls back from a missing family to a fixed-pitch one (Qt's offscreen
+// platform on Windows does not). The char map is plain ASCII, which needs no text shaping:
+// skipping it lays the lines out faster when a conversion fills the box.
 QFont CharMapFont(double pointSize) {
-    QFont courier(QStringLiteral("Courier"));
-    courier.setStyleHint(QFont::TypeWriter);
-    courier.setFixedPitch(true);
-    QFont font = QFontInfo(courier).fixedPitch()
-                     ? courier
-                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (const char* family : {"Courier", "Courier New", "DejaVu Sans Mono", "Liberation Mono"}) {
+        QFont candidate{QString::fromLatin1(family)};
+        candidate.setStyleHint(QFont::TypeWriter);
+        candidate.setFixedPitch(true);
+        if (QFontInfo(candidate).fixedPitch()) {
+            font = candidate;
+            break;
+        }
+    }
     font.setPointSizeF(pointSize);
     font.setStyleStrategy(QFont::PreferNoShaping);
     font.setKerning(false);

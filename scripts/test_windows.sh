@@ -19,10 +19,11 @@ export WINEQT_PLUGIN_PATH=$(windows_path "$qt/plugins")
 export WINEQT_QPA_FONTDIR=$(windows_path /usr/share/fonts/truetype/dejavu)
 export WINEQT_FORCE_STDERR_LOGGING=1
 
-wineboot --init >/dev/null 2>&1
 # A persistent server makes each start about 0.1 s instead of 2.5 s; a first program started
 # before ctest keeps wine's helpers from holding ctest's output pipes.
+mkdir -p "$WINEPREFIX"
 wineserver -p
 trap 'wineserver -k; rm -rf "$scratch"' EXIT
+wineboot --init >/dev/null 2>&1
 wine cmd /c exit
 ctest --test-dir "$build" --output-on-failure -L 'core|picture|window|cli'

@@ -101,11 +101,16 @@ void WindowGoldenTest::windowAndCommandGiveTheSameBytes() {
     QVERIFY(picture.open(QIODevice::WriteOnly));
     picture.write(encoded);
     picture.close();
-    QStringList arguments{QStringLiteral("--tiles"), QStringLiteral("%1,%2,%3,%4")
-                                                         .arg(selection.SelX)
-                                                         .arg(selection.SelY)
-                                                         .arg(selection.SelWidth)
-                                                         .arg(selection.SelHeight)};
+    // The window shows the picture over the system's background (the desktop colour on
+    // Windows); the command is told the same colour.
+    const QColor background = w.Find<platform::PictureArea>("picCharMap")->Background();
+    QStringList arguments{QStringLiteral("--tiles"),
+                          QStringLiteral("%1,%2,%3,%4")
+                              .arg(selection.SelX)
+                              .arg(selection.SelY)
+                              .arg(selection.SelWidth)
+                              .arg(selection.SelHeight),
+                          QStringLiteral("--background"), background.name().mid(1)};
     if (!comments) {
         arguments << QStringLiteral("--no-comments");
     }
