@@ -23,7 +23,28 @@ packages=(
     help2man dpkg-dev lintian desktop-file-utils appstream man-db
     # coverage-guided fuzzing of the conversion and the picture road
     clang libfuzzer-14-dev libclang-rt-14-dev
+    # the Windows programs: mingw-w64 with POSIX threads, zlib for Windows, ninja for the Qt
+    # build, Qt's host tools, and wine to run the Windows tests
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+    ninja-build qt6-base-dev-tools wine wine64
 )
+
+sudo_if_needed=()
+if ((EUID != 0)); then
+    sudo_if_needed=(sudo)
+fi
+
+# The Windows build compiles Qt and libpng from Debian's own source packages, which apt-get
+# source fetches from a deb-src entry for the same archive.
+sources_entry=/etc/apt/sources.list.d/tilvane-sources.sources
+refresh=false
+if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
+        'Suites: bookworm bookworm-updates' 'Components: main' \
+        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+        "${sudo_if_needed[@]}" tee "$sources_entry" >/dev/null
+    refresh=true
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -33,13 +54,12 @@ for package in "${packages[@]}"; do
 done
 
 if ((${#missing[@]} == 0)); then
+    if [[ $refresh == true ]]; then
+        "${sudo_if_needed[@]}" apt-get update
+    fi
     exit 0
 fi
 
 echo "Installing: ${missing[*]}"
-sudo_if_needed=()
-if ((EUID != 0)); then
-    sudo_if_needed=(sudo)
-fi
 "${sudo_if_needed[@]}" apt-get update
 DEBIAN_FRONTEND=noninteractive "${sudo_if_needed[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

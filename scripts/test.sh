@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test: formatting, the core, the
 # window (offscreen), the command-line converter, the end-to-end runs on a real X server, the
 # Debian package, then the core, the window and the converter again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and last the fuzz targets for a minute each.
+# UndefinedBehaviorSanitizer, the Windows build's tests under wine, and last the fuzz targets for
+# a minute each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +24,10 @@ echo "== conversion core and window under sanitizers"
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$(nproc)"
 ctest --preset sanitize
+
+echo "== Windows: Qt for Windows (built once, then cached), both programs and their tests under wine"
+windows_build=$(bash scripts/build_windows.sh)
+bash scripts/test_windows.sh "$windows_build" "$(bash scripts/build_qt_windows.sh)"
 
 echo "== fuzzing: each target for ${TILVANE_FUZZ_SECONDS:-60} s"
 cmake --preset fuzz
