@@ -27,7 +27,9 @@ ctest --preset sanitize
 
 echo "== Windows: Qt for Windows (built once, then cached), both programs and their tests under wine"
 windows_build=$(bash scripts/build_windows.sh)
-bash scripts/test_windows.sh "$windows_build" "$(bash scripts/build_qt_windows.sh)"
+windows_qt=$(bash scripts/build_qt_windows.sh)
+bash scripts/test_windows.sh "$windows_build" "$windows_qt" build/dev
+bash scripts/package_windows.sh "$windows_build" "$windows_qt"
 
 echo "== fuzzing: each target for ${TILVANE_FUZZ_SECONDS:-60} s"
 cmake --preset fuzz

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests under wine, in a wine prefix of the run's own: the core, the
-# picture road, the window on Qt's offscreen platform and tilvane-convert.exe.
-# Usage: test_windows.sh BUILD_DIR QT_DIR
+# picture road, the window on Qt's offscreen platform and tilvane-convert.exe, which must also
+# give the Linux build's bytes.
+# Usage: test_windows.sh BUILD_DIR QT_DIR LINUX_BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
 qt=$(realpath "$2")
+linux_build=$(realpath "$3")
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -27,3 +29,4 @@ trap 'wineserver -k; rm -rf "$scratch"' EXIT
 wineboot --init >/dev/null 2>&1
 wine cmd /c exit
 ctest --test-dir "$build" --output-on-failure -L 'core|picture|window|cli'
+bash "$(dirname "$0")/../tests/windows/same_bytes_as_linux.sh" "$build" "$linux_build"
