@@ -24,9 +24,9 @@ packages=(
     # coverage-guided fuzzing of the conversion and the picture road
     clang libfuzzer-14-dev libclang-rt-14-dev
     # the Windows programs: mingw-w64 with POSIX threads, zlib for Windows, ninja for the Qt
-    # build, Qt's host tools, and wine to run the Windows tests
+    # build, Qt's host tools, wine to run the Windows tests, wixl for the installer
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
-    ninja-build qt6-base-dev-tools wine wine64
+    ninja-build qt6-base-dev-tools wine wine64 wixl
 )
 
 sudo_if_needed=()

@@ -2,8 +2,11 @@
 # Packs the Windows programs into tilvane-<version>-windows-x86_64.zip: both programs, every DLL
 # they load (found by reading the executables' and plugins' imports, recursively), the Qt
 # plugins they load at run time (the windows platform and the picture formats), the licence and
-# a short README. Unpacked anywhere, it runs from there; the check at the end runs it under wine
-# from a folder of its own, with no search path set. Prints the zip's path.
+# a short README. Unpacked anywhere, it runs from there. Beside it the installer,
+# tilvane-<version>-windows-x86_64.msi (wixl), with a Start-menu entry and its uninstall entry.
+# The checks at the end run the unpacked zip under wine from a folder of its own with no search
+# path set, and install, run and uninstall the installer silently in a fresh wine prefix.
+# Prints the two files' paths.
 # Usage: package_windows.sh BUILD_DIR QT_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -60,8 +63,12 @@ tilvane-convert.exe: the same conversion from the command line; see tilvane-conv
 
 Both run from this folder, wherever it is; nothing needs installing.
 TEXT
-rm -f "$build/$name.zip"
+rm -f "$build/$name.zip" "$build/$name.msi"
 (cd "$stage" && cmake -E tar cf "$build/$name.zip" --format=zip "$name")
+(cd "$stage" && find "$name" -type f | wixl-heat --var var.SourceDir -p "$name/" --win64 \
+    --component-group ProgramFiles --directory-ref INSTALLDIR >"$stage/files.wxs")
+(cd "$stage" && wixl --arch x64 -D Version="$version" -D SourceDir="$name" -D Win64=yes \
+    -o "$build/$name.msi" "$OLDPWD/resources/windows/installer.wxs" files.wxs)
 
 # The zip alone: unpacked into a folder of its own, with no search path, it runs.
 check=$(mktemp -d)
@@ -71,10 +78,31 @@ export WINEPREFIX=$check/wine WINEARCH=win64 WINEDEBUG=-all
 unset WINEPATH
 mkdir -p "$WINEPREFIX"
 wineboot --init >/dev/null 2>&1
-reported=$(cd "$check/$name" && wine ./tilvane-convert.exe --version | tr -d '\r')
-wineserver -k || true
-[[ $reported == "tilvane-convert $version" ]] || {
-    echo "package_windows.sh: the unpacked tilvane-convert.exe said '$reported'" >&2
+fail() {
+    echo "package_windows.sh: $*" >&2
+    wineserver -k || true
     exit 1
 }
+reported=$(cd "$check/$name" && wine ./tilvane-convert.exe --version | tr -d '\r')
+[[ $reported == "tilvane-convert $version" ]] ||
+    fail "the unpacked tilvane-convert.exe said '$reported'"
+
+# The installer, silently: installed, the program runs from Program Files and the Start menu has
+# its entry; uninstalled, both are gone.
+installed='C:\Program Files\Tilvane'
+msi=$(winepath -w "$build/$name.msi")
+wine msiexec /i "$msi" /qn || fail "the silent install failed"
+unix_installed=$(winepath -u "$installed")
+# The Start menu is the machine's or the user's, as the system places it.
+menu_entry() { find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Tilvane/Tilvane.lnk'; }
+[[ -f $unix_installed/tilvane.exe && -n $(menu_entry) ]] ||
+    fail "the install left no program or no Start-menu entry"
+reported=$(wine "$installed\tilvane-convert.exe" --version | tr -d '\r')
+[[ $reported == "tilvane-convert $version" ]] ||
+    fail "the installed tilvane-convert.exe said '$reported'"
+wine msiexec /x "$msi" /qn || fail "the silent uninstall failed"
+[[ ! -e $unix_installed/tilvane.exe && -z $(menu_entry) ]] ||
+    fail "the uninstall left the program or its Start-menu entry"
+wineserver -k || true
 echo "$build/$name.zip"
+echo "$build/$name.msi"
