@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the Windows build's tests under wine, in a wine prefix of the run's own: the core, the
 # picture road, the window on Qt's offscreen platform and tilvane-convert.exe, which must also
-# give the Linux build's bytes.
+# give the Linux build's bytes; then tilvane.exe on a real X server, through wine's clipboard.
 # Usage: test_windows.sh BUILD_DIR QT_DIR LINUX_BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -30,3 +30,4 @@ wineboot --init >/dev/null 2>&1
 wine cmd /c exit
 ctest --test-dir "$build" --output-on-failure -L 'core|picture|window|cli'
 bash "$(dirname "$0")/../tests/windows/same_bytes_as_linux.sh" "$build" "$linux_build"
+bash "$(dirname "$0")/../tests/windows/window_under_wine.sh" "$build" "$linux_build"

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# tilvane.exe as a Windows user meets it, under wine on a real X server: a picture put on the X
+# clipboard with xclip reaches it through wine's clipboard bridge; Paste, Convert and Copy from
+# the keyboard alone (Enter presses the focused button); the copied text, read back with xclip,
+# is the Linux converter's (wine hands text to X with LF line breaks, so it is compared with
+# --lf); then text on the clipboard gives the message box, which Return closes. Leaves a
+# screenshot of the converted window in the build folder. Run inside test_windows.sh's wine
+# setup. Usage: window_under_wine.sh WINDOWS_BUILD LINUX_BUILD
+set -euo pipefail
+windows_build=$(realpath "$1")
+linux_build=$(realpath "$2")
+source "$(dirname "$0")/../e2e/x_session.sh"
+
+"$linux_build/tests/e2e/make_test_picture" "$work/picture.png"
+"$linux_build/cli/tilvane-convert" --lf "$work/picture.png" >"$work/expected.txt"
+xclip -selection clipboard -t image/png -i "$work/picture.png"
+
+wine "$windows_build/app/tilvane.exe" >"$work/tilvane.log" 2>&1 &
+app_pid=$!
+window_shown() { xdotool search --onlyvisible --name '^Tilvane$' >/dev/null; }
+wait_tenths=300 wait_for window_shown || fail "the window never appeared: $(head -c 300 "$work/tilvane.log")"
+window=$(xdotool search --onlyvisible --name '^Tilvane$' | head -n 1)
+xdotool windowfocus --sync "$window"
+
+# Keys go to the window that has the keyboard focus, as a user's would.
+press() {
+    xdotool key "$@"
+    sleep 1
+}
+# The focus starts on Paste; Convert and Copy follow it in the focus order.
+press Return
+press Tab Return
+press Tab Return
+copied() {
+    xclip -selection clipboard -o >"$work/copied.txt" 2>/dev/null &&
+        cmp -s "$work/expected.txt" "$work/copied.txt"
+}
+wait_for copied || fail "the copied text is not the Linux converter's: $(head -c 200 "$work/copied.txt")"
+import -window root "$windows_build/window_under_wine.png"
+echo "Paste, Convert and Copy from the keyboard gave the Linux converter's text"
+
+printf 'not a picture' | xclip -selection clipboard -i
+press shift+Tab shift+Tab Return
+# The message box is a second window of the program's, titled as the program.
+windows_shown() { xdotool search --onlyvisible --name '^Tilvane$' 2>/dev/null | wc -l; }
+message_box_shown() { (($(windows_shown) >= 2)); }
+message_box_closed() { (($(windows_shown) == 1)); }
+wait_for message_box_shown || fail "no message box for text on the clipboard"
+# The box takes the focus once it is shown and painted.
+sleep 1
+press Return
+wait_for message_box_closed || fail "Return did not close the message box"
+echo "text on the clipboard gave the message box, and Return closed it"
