@@ -10,6 +10,12 @@ set -euo pipefail
 windows_build=$(realpath "$1")
 linux_build=$(realpath "$2")
 source "$(dirname "$0")/../e2e/x_session.sh"
+# A wine prefix of the test's own, started on this display: wine's desktop process keeps the
+# display it was started with, and windows can only be made there.
+export WINEPREFIX=$work/wine
+mkdir -p "$WINEPREFIX"
+trap 'wineserver -k 2>/dev/null; end_x_session' EXIT
+wineboot --init >/dev/null 2>&1
 
 "$linux_build/tests/e2e/make_test_picture" "$work/picture.png"
 "$linux_build/cli/tilvane-convert" --lf "$work/picture.png" >"$work/expected.txt"
