@@ -18,8 +18,16 @@ constexpr qint64 kMostHeldBytes = qint64{64} << 20;
 constexpr qint64 kLongestHeldRead = 2000; // ms
 
 // Lower is tried first: lossless pictures before lossy ones.
+// How Qt on Windows names the PNG that Windows programs put on the clipboard: its bytes, to be
+// decoded like any other PNG.
+const QString kWindowsPng = QStringLiteral("application/x-qt-windows-mime;value=\"PNG\"");
+
+bool IsPicture(const QString& format) {
+    return format.startsWith(QLatin1String("image/")) || format == kWindowsPng;
+}
+
 int Preference(const QString& format) {
-    if (format == QLatin1String("image/png")) {
+    if (format == QLatin1String("image/png") || format == kWindowsPng) {
         return 0;
     }
     if (format.contains(QLatin1String("bmp"), Qt::CaseInsensitive)) {
@@ -30,8 +38,7 @@ int Preference(const QString& format) {
 
 QString ChoosePictureFormat(const QStringList& formats) {
     QStringList pictures;
-    std::copy_if(formats.begin(), formats.end(), std::back_inserter(pictures),
-                 [](const QString& format) { return format.startsWith(QLatin1String("image/")); });
+    std::copy_if(formats.begin(), formats.end(), std::back_inserter(pictures), IsPicture);
     std::stable_sort(pictures.begin(), pictures.end(), [](const QString& a, const QString& b) {
         return Preference(a) < Preference(b);
     });

@@ -46,6 +46,7 @@ class ClipboardContentTest : public QObject {
 
   private slots:
     void anUnreadableClipboardHoldsNoPicture();
+    void aPngFromAWindowsProgramIsReadAsPng();
     void pasteAsksOnceForTheFormatsAndOnceForTheBestPicture();
     void copyKeepsEveryFormatButText();
     void heldFormatsPast64MiBLeaveTheTextAlone();
@@ -55,6 +56,18 @@ class ClipboardContentTest : public QObject {
 // The platform reports a clipboard it cannot read as no content at all.
 void ClipboardContentTest::anUnreadableClipboardHoldsNoPicture() {
     QVERIFY(picture::PictureFromMimeData(nullptr).IsNull());
+}
+
+// Qt on Windows offers a PNG that Windows programs copied under a name of its own; it is read
+// as the PNG it is, before Qt's own decoded copy of the picture.
+void ClipboardContentTest::aPngFromAWindowsProgramIsReadAsPng() {
+    OwnersContent content;
+    content.setImageData(Filled(0xFF00FF00));
+    const QString windowsPng = QStringLiteral("application/x-qt-windows-mime;value=\"PNG\"");
+    content.setData(windowsPng, Encoded(Filled(0xFFFF0000), "PNG"));
+    const QImage picture = picture::PictureFromMimeData(&content).Image();
+    QCOMPARE(picture.pixel(0, 0), 0xFFFF0000u);
+    QCOMPARE(content.requested, QStringList{windowsPng});
 }
 
 // PNG before BMP before the rest, and no second try once a format is chosen.
