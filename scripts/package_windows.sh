@@ -46,6 +46,13 @@ copy_imports() {
 }
 
 folder_root=$folder
+# Both programs carry the version record (as UTF-16 strings in their resources).
+for program in app/tilvane.exe cli/tilvane-convert.exe; do
+    strings -el "$build/$program" | grep -qx "$version" || {
+        echo "package_windows.sh: $program carries no version record $version" >&2
+        exit 1
+    }
+done
 cp "$build/app/tilvane.exe" "$build/cli/tilvane-convert.exe" "$folder/"
 cp "$qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
 cp "$qt/plugins/imageformats/"*.dll "$folder/imageformats/"
