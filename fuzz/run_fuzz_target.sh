@@ -11,6 +11,6 @@ work=$3
 seconds=${TILVANE_FUZZ_SECONDS:-60}
 mkdir -p "$work/corpus" "$work/findings"
 # Qt's image readers report every broken picture on standard error; the fuzzer makes millions.
-export QT_LOGGING_RULES="qt.gui.imageio*=false"
+export QT_LOGGING_RULES="qt.gui.imageio*=false;default.warning=false"
 exec "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work/findings/" "$work/corpus" "$seeds"
