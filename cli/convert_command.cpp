@@ -174,7 +174,7 @@ QString OverlappingFiles(const ConvertOptions& options) {
     };
     const struct {
         const char* what;
-        const QString& path;
+        QString path;
     } outputs[] = {{"--output", options.output},
                    {"--preview", options.preview},
                    {"--map", options.reverse ? QString() : options.map}};
