@@ -182,7 +182,13 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
         return {AreaPicture(*tiff), {}};
     }
 #endif
-    if (const std::optional<QByteArray> expanded = UncompressedFromRle(bytes, kGridPixelHeight)) {
+    // Qt's own reader leaves pixels unwritten wherever the runs fall short, so a run-length BMP
+    // is always expanded here first, and one whose headers do not fit its data is refused.
+    if (IsRunLengthBmp(bytes)) {
+        const std::optional<QByteArray> expanded = UncompressedFromRle(bytes, kGridPixelHeight);
+        if (!expanded) {
+            return {{}, QStringLiteral("the run-length BMP's headers do not fit its data")};
+        }
         return ReadWithQt(*expanded);
     }
     return ReadWithQt(TopRowsOfBmp(bytes));

@@ -86,6 +86,11 @@ void Expand(const QByteArray& bmp, qsizetype at, bool fourBits, int height, Kept
 
 } // namespace
 
+bool IsRunLengthBmp(const QByteArray& bytes) {
+    const std::optional<BmpHeaders> headers = ReadBmpHeaders(bytes);
+    return headers && (headers->compression == kBmpRle8 || headers->compression == kBmpRle4);
+}
+
 std::optional<QByteArray> UncompressedFromRle(const QByteArray& bmp, int keptRows) {
     const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
     if (!headers) {

@@ -241,6 +241,8 @@ class PictureDecodingTest : public QObject {
     void fullyCodedRleBmpsDecodeLikeQt_data();
     void fullyCodedRleBmpsDecodeLikeQt();
     void pixelsAnRleBmpSkipsTakeColourZero();
+    void rleBmpsWhoseHeadersDoNotFitAreRefused_data();
+    void rleBmpsWhoseHeadersDoNotFitAreRefused();
     void aTruncatedBmpIsRefused();
     void aTranslucentTiffKeepsItsStoredValues();
 };
@@ -442,6 +444,33 @@ void PictureDecodingTest::pixelsAnRleBmpSkipsTakeColourZero() {
             QCOMPARE(decoded.picture.Image().pixel(x, y), expected[y][x]);
         }
     }
+}
+
+void PictureDecodingTest::rleBmpsWhoseHeadersDoNotFitAreRefused_data() {
+    QTest::addColumn<QByteArray>("bmp");
+    const QByteArray runs("\x08\x01\x00\x00\x08\x02\x00\x01", 8);
+    const QByteArray sound = RleBmp(8, 2, false, kFourColours, runs);
+    const auto broken = [&sound](const char* name, qsizetype at, auto value) {
+        QByteArray bmp = sound;
+        qToLittleEndian(value, bmp.data() + at);
+        QTest::newRow(name) << bmp;
+    };
+    broken("pixels start past the end", 10, quint32(sound.size() + 10));
+    broken("pixels start far past the end", 10, quint32{0x46000000});
+    broken("pixels start inside the headers", 10, quint32{20});
+    broken("no width", 18, qint32{0});
+    broken("top row first", 22, qint32{-2});
+    broken("RLE8 at 4 bits a pixel", 28, quint16{4});
+    broken("wider than any picture", 18, qint32{1} << 20);
+}
+
+// The runs of a BMP whose headers do not fit cannot be placed; Qt's reader would hand back the
+// pixels as whatever memory held, a different picture each time.
+void PictureDecodingTest::rleBmpsWhoseHeadersDoNotFitAreRefused() {
+    QFETCH(QByteArray, bmp);
+    const DecodedPicture decoded = DecodePicture(bmp);
+    QVERIFY(decoded.picture.IsNull());
+    QCOMPARE(decoded.error, QStringLiteral("the run-length BMP's headers do not fit its data"));
 }
 
 // Rows that are not in the file would come back as whatever memory held.
