@@ -1,10 +1,12 @@
 // The picture road on any bytes: as clipboard content offered under a picture type (the first
-// byte picks which), and as a file for tilvane-convert, through the same decoding, compositing
-// and conversion as the programs. Nothing crashes, leaks or reads out of bounds, a decoded
-// picture always fits the picture area, and decoding the same bytes twice gives the same picture.
+// byte picks which), as a device-independent bitmap from the Windows clipboard, and as a file for
+// tilvane-convert, through the same decoding, compositing and conversion as the programs. Nothing
+// crashes, leaks or reads out of bounds, a decoded picture always fits the picture area, and
+// decoding the same bytes twice gives the same picture.
 #include "core/char_map_writer.h"
 #include "picture/area_image.h"
 #include "picture/clipboard_content.h"
+#include "picture/device_independent_bitmap.h"
 #include "picture/picture_decoding.h"
 
 #include <QByteArray>
@@ -26,6 +28,19 @@ void CheckFitsTheArea(const tilvane::picture::AreaPicture& picture) {
     }
 }
 
+// Decodes the bytes twice and checks both pictures fit the area and are the same: a reader that
+// leaves pixels unwritten hands back whatever memory held, which differs from one decoding to
+// the next.
+tilvane::picture::DecodedPicture DecodedAlike(const QByteArray& bytes) {
+    using tilvane::picture::DecodePicture;
+    tilvane::picture::DecodedPicture decoded = DecodePicture(bytes);
+    CheckFitsTheArea(decoded.picture);
+    if (DecodePicture(bytes).picture.Image() != decoded.picture.Image()) {
+        std::abort();
+    }
+    return decoded;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,14 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QMimeData content;
     content.setData(QLatin1String(kPictureTypes[data[0] % std::size(kPictureTypes)]), bytes);
     CheckFitsTheArea(PictureFromMimeData(&content));
-
-    const DecodedPicture decoded = DecodePicture(bytes);
-    CheckFitsTheArea(decoded.picture);
-    // The same bytes give the same picture: a reader that leaves pixels unwritten hands back
-    // whatever memory held, which differs from one decoding to the next.
-    if (DecodePicture(bytes).picture.Image() != decoded.picture.Image()) {
-        std::abort();
+    if (const std::optional<QByteArray> bmp = BmpFromDib(bytes)) {
+        DecodedAlike(*bmp);
     }
+
+    const DecodedPicture decoded = DecodedAlike(bytes);
     if (!decoded.picture.IsNull()) {
         QImage area = AreaImage(decoded.picture, AreaBackground());
         AreaImageSurface surface(area);

@@ -1,5 +1,6 @@
 #include "picture/clipboard_content.h"
 
+#include "picture/device_independent_bitmap.h"
 #include "picture/picture_decoding.h"
 
 #include <QElapsedTimer>
@@ -17,7 +18,6 @@ const QString kDecodedPictureFormat = QStringLiteral("application/x-qt-image");
 constexpr qint64 kMostHeldBytes = qint64{64} << 20;
 constexpr qint64 kLongestHeldRead = 2000; // ms
 
-// Lower is tried first: lossless pictures before lossy ones.
 // How Qt on Windows names the PNG that Windows programs put on the clipboard: its bytes, to be
 // decoded like any other PNG.
 const QString kWindowsPng = QStringLiteral("application/x-qt-windows-mime;value=\"PNG\"");
@@ -26,6 +26,7 @@ bool IsPicture(const QString& format) {
     return format.startsWith(QLatin1String("image/")) || format == kWindowsPng;
 }
 
+// Lower is tried first: lossless pictures before lossy ones.
 int Preference(const QString& format) {
     if (format == QLatin1String("image/png") || format == kWindowsPng) {
         return 0;
@@ -49,15 +50,38 @@ bool IsText(const QString& format) {
     return format.startsWith(QLatin1String("text/"));
 }
 
+// A Windows clipboard format Qt knows by its native name only. Qt 6.4 offers such bytes back
+// under the whole long name rather than the native one, so no program would find them there:
+// a picture among them is kept decoded instead, which Windows offers as a bitmap.
+bool IsWindowsNativeFormat(const QString& format) {
+    return format.startsWith(QLatin1String("application/x-qt-windows-mime;"));
+}
+
+// The whole picture held decoded, to be offered again: Qt's decoded copy, or else the bitmap's
+// own, for Qt 6.4 on Windows decodes a bitmap that Windows made from another kind of bitmap
+// (CF_DIBV5 from CF_DIB) to nothing. Its bytes count towards `total`.
+QImage HeldDecodedPicture(const QMimeData& held, const DibReader& readDib, qint64& total) {
+    if (const QImage picture = qvariant_cast<QImage>(held.imageData()); !picture.isNull()) {
+        return picture;
+    }
+    const std::optional<QByteArray> dib = readDib ? readDib() : std::nullopt;
+    const std::optional<QByteArray> bmp = dib ? BmpFromDib(*dib) : std::nullopt;
+    if (!bmp) {
+        return {};
+    }
+    total += bmp->size();
+    return total > kMostHeldBytes ? QImage() : QImage::fromData(*bmp, "BMP");
+}
+
 // Copies the bytes of every format of `held` that is not text into `next`; false when they run
 // past the size or time bound.
-bool CopyHeldFormats(const QMimeData& held, QMimeData& next) {
+bool CopyHeldFormats(const QMimeData& held, const DibReader& readDib, QMimeData& next) {
     QElapsedTimer timer;
     timer.start();
     qint64 total = 0;
     const QStringList formats = held.formats();
     for (const QString& format : formats) {
-        if (IsText(format) || format == kDecodedPictureFormat) {
+        if (IsText(format) || format == kDecodedPictureFormat || IsWindowsNativeFormat(format)) {
             continue;
         }
         const QByteArray bytes = held.data(format);
@@ -69,22 +93,30 @@ bool CopyHeldFormats(const QMimeData& held, QMimeData& next) {
             next.setData(format, bytes);
         }
     }
-    // A picture this program put there decoded has no bytes of its own to keep.
+    // A picture held decoded, or only under a Windows name, is kept decoded.
     if (formats.contains(kDecodedPictureFormat) && ChoosePictureFormat(next.formats()).isEmpty()) {
-        next.setImageData(held.imageData());
+        const QImage picture = HeldDecodedPicture(held, readDib, total);
+        if (total > kMostHeldBytes || timer.elapsed() > kLongestHeldRead) {
+            return false;
+        }
+        if (!picture.isNull()) {
+            next.setImageData(picture);
+        }
     }
     return true;
 }
 
 } // namespace
 
-AreaPicture PictureFromMimeData(const QMimeData* mime) {
-    if (mime == nullptr) {
-        return {};
-    }
-    const QStringList formats = mime->formats();
+AreaPicture PictureFromMimeData(const QMimeData* mime, const DibReader& readDib) {
+    // A clipboard Qt cannot read may still hold a bitmap.
+    const QStringList formats = mime != nullptr ? mime->formats() : QStringList();
     if (const QString chosen = ChoosePictureFormat(formats); !chosen.isEmpty()) {
         return DecodePicture(mime->data(chosen)).picture;
+    }
+    if (const std::optional<QByteArray> dib = readDib ? readDib() : std::nullopt) {
+        const std::optional<QByteArray> bmp = BmpFromDib(*dib);
+        return bmp ? DecodePicture(*bmp).picture : AreaPicture();
     }
     if (formats.contains(kDecodedPictureFormat)) {
         if (const QImage picture = qvariant_cast<QImage>(mime->imageData()); !picture.isNull()) {
@@ -94,9 +126,10 @@ AreaPicture PictureFromMimeData(const QMimeData* mime) {
     return {};
 }
 
-QMimeData* TextBesideHeldFormats(const QString& text, const QMimeData* held) {
+QMimeData* TextBesideHeldFormats(const QString& text, const QMimeData* held,
+                                 const DibReader& readDib) {
     auto next = std::make_unique<QMimeData>();
-    if (held != nullptr && !CopyHeldFormats(*held, *next)) {
+    if (held != nullptr && !CopyHeldFormats(*held, readDib, *next)) {
         next = std::make_unique<QMimeData>();
     }
     next->setText(text);

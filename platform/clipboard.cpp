@@ -1,6 +1,7 @@
 #include "platform/clipboard.h"
 
 #include "picture/clipboard_content.h"
+#include "platform/clipboard_dib.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -23,13 +24,14 @@ class WaitCursor {
 
 picture::AreaPicture SystemClipboard::Picture() {
     const WaitCursor waiting;
-    return picture::PictureFromMimeData(QGuiApplication::clipboard()->mimeData());
+    return picture::PictureFromMimeData(QGuiApplication::clipboard()->mimeData(), ReadClipboardDib);
 }
 
 void SystemClipboard::AddText(const QString& text) {
     const WaitCursor waiting;
     QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->setMimeData(picture::TextBesideHeldFormats(text, clipboard->mimeData()));
+    clipboard->setMimeData(
+        picture::TextBesideHeldFormats(text, clipboard->mimeData(), ReadClipboardDib));
 }
 
 } // namespace tilvane::platform

@@ -48,7 +48,10 @@ class ClipboardContentTest : public QObject {
     void anUnreadableClipboardHoldsNoPicture();
     void aPngFromAWindowsProgramIsReadAsPng();
     void pasteAsksOnceForTheFormatsAndOnceForTheBestPicture();
+    void aBitmapBesideTheFormatsIsReadInPlaceOfQtsDecodedCopy();
     void copyKeepsEveryFormatButText();
+    void copyKeepsAPictureFromAWindowsProgramDecoded();
+    void copyKeepsABitmapQtDecodesToNothing();
     void heldFormatsPast64MiBLeaveTheTextAlone();
     void heldFormatsSlowerThan2sLeaveTheTextAlone();
 };
@@ -88,6 +91,37 @@ void ClipboardContentTest::pasteAsksOnceForTheFormatsAndOnceForTheBestPicture() 
     QCOMPARE(broken.requested, QStringList{QStringLiteral("image/png")});
 }
 
+// Qt on Windows lists a bitmap copied by a Windows program only as its own decoded copy; the
+// bitmap's bytes take Tilvane's decoding instead, after any picture offered as bytes.
+void ClipboardContentTest::aBitmapBesideTheFormatsIsReadInPlaceOfQtsDecodedCopy() {
+    // One blue pixel, 24 bits a pixel, its row padded to four bytes.
+    const QByteArray dib =
+        Dib({.width = 1, .height = 1, .bitCount = 24}, {}, QByteArray("\xFF\0\0\0", 4));
+    int dibReads = 0;
+    const auto readDib = [&](const QByteArray& bytes) {
+        return [&dibReads, bytes]() -> std::optional<QByteArray> {
+            ++dibReads;
+            return bytes.isNull() ? std::nullopt : std::optional(bytes);
+        };
+    };
+
+    OwnersContent decodedOnly;
+    decodedOnly.setImageData(Filled(0xFF00FF00));
+    QCOMPARE(picture::PictureFromMimeData(&decodedOnly, readDib(dib)).Image().pixel(0, 0),
+             0xFF0000FFu);
+    // A damaged bitmap gives no picture, whatever Qt's own reader made of it.
+    QVERIFY(picture::PictureFromMimeData(&decodedOnly, readDib(dib.left(20))).IsNull());
+    QCOMPARE(picture::PictureFromMimeData(&decodedOnly, readDib({})).Image().pixel(0, 0),
+             0xFF00FF00u);
+    QCOMPARE(picture::PictureFromMimeData(nullptr, readDib(dib)).Image().pixel(0, 0), 0xFF0000FFu);
+
+    OwnersContent png;
+    png.setData(QStringLiteral("image/png"), Encoded(Filled(0xFFFF0000), "PNG"));
+    dibReads = 0;
+    QCOMPARE(picture::PictureFromMimeData(&png, readDib(dib)).Image().pixel(0, 0), 0xFFFF0000u);
+    QCOMPARE(dibReads, 0);
+}
+
 void ClipboardContentTest::copyKeepsEveryFormatButText() {
     QMimeData held;
     const QByteArray png = Encoded(Filled(0xFF123456), "PNG");
@@ -102,6 +136,35 @@ void ClipboardContentTest::copyKeepsEveryFormatButText() {
     QCOMPARE(next->data(QStringLiteral("image/png")), png);
     QCOMPARE(next->data(QStringLiteral("application/x-tile-editor")), QByteArray("\x00\x01\x02"));
     QVERIFY(!next->hasHtml());
+}
+
+// Qt would offer the PNG back only under its long name, which no Windows program asks for.
+void ClipboardContentTest::copyKeepsAPictureFromAWindowsProgramDecoded() {
+    QMimeData held;
+    held.setImageData(Filled(0xFF123456));
+    const QString windowsPng = QStringLiteral("application/x-qt-windows-mime;value=\"PNG\"");
+    held.setData(windowsPng, Encoded(Filled(0xFF123456), "PNG"));
+    const std::unique_ptr<QMimeData> next(
+        picture::TextBesideHeldFormats(QStringLiteral("new"), &held));
+    QVERIFY(!next->hasFormat(windowsPng));
+    QCOMPARE(qvariant_cast<QImage>(next->imageData()), Filled(0xFF123456));
+    QCOMPARE(next->text(), QStringLiteral("new"));
+}
+
+// Qt lists the bitmap as a decoded picture, but hands over none; the bitmap's own bytes give it.
+void ClipboardContentTest::copyKeepsABitmapQtDecodesToNothing() {
+    QMimeData held;
+    held.setData(QStringLiteral("application/x-qt-image"), QByteArray());
+    // One blue pixel and one red, 24 bits a pixel, the row padded to four bytes.
+    const QByteArray dib =
+        Dib({.width = 2, .height = 1, .bitCount = 24}, {}, QByteArray("\xFF\0\0\0\0\xFF\0\0", 8));
+    const std::unique_ptr<QMimeData> next(picture::TextBesideHeldFormats(
+        QStringLiteral("new"), &held, [&dib] { return std::optional(dib); }));
+    const QImage kept = qvariant_cast<QImage>(next->imageData());
+    QCOMPARE(kept.size(), QSize(2, 1));
+    QCOMPARE(kept.pixel(0, 0), qRgb(0, 0, 255));
+    QCOMPARE(kept.pixel(1, 0), qRgb(255, 0, 0));
+    QCOMPARE(next->text(), QStringLiteral("new"));
 }
 
 void ClipboardContentTest::heldFormatsPast64MiBLeaveTheTextAlone() {

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QtEndian>
 
 namespace tilvane::testing {
 
@@ -30,6 +31,24 @@ QImage TwoTiles() {
         }
     }
     return picture;
+}
+
+QByteArray Dib(const DibHeader& header, const QByteArray& tables, const QByteArray& pixels) {
+    QByteArray info(static_cast<qsizetype>(header.infoSize), '\0');
+    qToLittleEndian<quint32>(header.infoSize, info.data());
+    qToLittleEndian<qint32>(header.width, info.data() + 4);
+    qToLittleEndian<qint32>(header.height, info.data() + 8);
+    qToLittleEndian<quint16>(1, info.data() + 12);
+    qToLittleEndian<quint16>(header.bitCount, info.data() + 14);
+    qToLittleEndian<quint32>(header.compression, info.data() + 16);
+    qToLittleEndian<quint32>(static_cast<quint32>(pixels.size()), info.data() + 20);
+    qToLittleEndian<quint32>(header.coloursUsed, info.data() + 32);
+    if (header.infoSize >= 56) {
+        for (int i = 0; i < 4; ++i) {
+            qToLittleEndian<quint32>(header.masks[i], info.data() + 40 + 4 * i);
+        }
+    }
+    return info + tables + pixels;
 }
 
 namespace {

@@ -29,6 +29,21 @@ inline const QString kTwoTilesWithoutComments =
                    "    0x0000, 0x5555, 0xAAAA, 0xFFFF, 0x0000, 0x5555, 0xAAAA, 0xFFFF\r\n"
                    "};");
 
+// The fields of a device-independent bitmap's information header that tests vary.
+struct DibHeader {
+    quint32 infoSize = 40; // 124 for a version 5 header, which holds the colour masks
+    qint32 width = 0;
+    qint32 height = 0; // negative: the top row first
+    quint16 bitCount = 0;
+    quint32 compression = 0;
+    quint32 coloursUsed = 0;
+    quint32 masks[4] = {}; // red, green, blue, alpha; written in a version 5 header only
+};
+
+// A device-independent bitmap as a Windows program puts it on the clipboard: the information
+// header, then `tables` (colour masks after a 40-byte header, then the palette), then `pixels`.
+QByteArray Dib(const DibHeader& header, const QByteArray& tables, const QByteArray& pixels);
+
 // The most memory the process has held at once since the peak was last reset, in bytes (Linux
 // only; 0 elsewhere).
 qint64 PeakResidentBytes();

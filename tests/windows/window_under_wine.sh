@@ -3,9 +3,13 @@
 # clipboard with xclip reaches it through wine's clipboard bridge; Paste, Convert and Copy from
 # the keyboard alone (Enter presses the focused button); the copied text, read back with xclip,
 # is the Linux converter's (wine hands text to X with LF line breaks, so it is compared with
-# --lf); then text on the clipboard gives the message box, which Return closes. Leaves a
-# screenshot of the converted window in the build folder. Run inside test_windows.sh's wine
-# setup. Usage: window_under_wine.sh WINDOWS_BUILD LINUX_BUILD
+# --lf), and the picture is still on the clipboard beside it, as a bitmap. First a PNG, which wine
+# offers as the "PNG" format, then a BMP with a version 5 header, which wine offers as a
+# device-independent bitmap (CF_DIB); wine makes that through a device bitmap, which has no
+# alpha, so the BMP is an opaque picture of other colours (windows_clipboard_test puts a
+# translucent one there itself). Then text on the clipboard gives the message box, which
+# Return closes. Leaves a screenshot of the converted window in the build folder. Run inside
+# test_windows.sh's wine setup. Usage: window_under_wine.sh WINDOWS_BUILD LINUX_BUILD
 set -euo pipefail
 windows_build=$(realpath "$1")
 linux_build=$(realpath "$2")
@@ -43,7 +47,24 @@ copied() {
 }
 wait_for copied || fail "the copied text is not the Linux converter's: $(head -c 200 "$work/copied.txt")"
 import -window root "$windows_build/window_under_wine.png"
-echo "Paste, Convert and Copy from the keyboard gave the Linux converter's text"
+# The picture stays for Windows programs as a bitmap, which wine offers as image/bmp.
+picture_kept() {
+    xclip -selection clipboard -t image/bmp -o >"$work/kept.bmp" 2>/dev/null &&
+        "$linux_build/cli/tilvane-convert" --lf "$work/kept.bmp" 2>/dev/null | cmp -s "$work/expected.txt" -
+}
+wait_for picture_kept || fail "Copy did not keep the picture on the clipboard: $(xclip -selection clipboard -t TARGETS -o | tr '\n' ' ')"
+echo "Paste, Convert and Copy from the keyboard gave the Linux converter's text; the PNG stayed"
+
+"$linux_build/tests/e2e/make_test_picture" "$work/picture.bmp" colours
+"$linux_build/cli/tilvane-convert" --lf "$work/picture.bmp" >"$work/expected.txt"
+xclip -selection clipboard -t image/bmp -i "$work/picture.bmp"
+# From Copy back to Paste, then on to Convert and Copy.
+press shift+Tab shift+Tab Return
+press Tab Return
+press Tab Return
+wait_for copied || fail "the BMP's text is not the Linux converter's: $(head -c 200 "$work/copied.txt")"
+wait_for picture_kept || fail "Copy did not keep the bitmap on the clipboard"
+echo "a BMP through wine's CF_DIB gave the Linux converter's text; the bitmap stayed"
 
 printf 'not a picture' | xclip -selection clipboard -i
 press shift+Tab shift+Tab Return
