@@ -5,6 +5,7 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -117,7 +118,8 @@ std::string PlainCharMap(PlainPixels& pixels) {
     }
     text.resize(static_cast<std::size_t>(out - text.data()));
     text[text.rfind(',')] = ' ';
-    return text + "};";
+    text += "};";
+    return text;
 }
 
 void BM_PlainLoopWholeGrid(benchmark::State& state) {
@@ -145,6 +147,49 @@ BENCHMARK(BM_PlainLoopWholeGrid)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
+
+// The writer and the plain loop timed in turns within each iteration, each first every other
+// time, so both meet the same machine at the same moment; the ratio counter is the writer's time
+// over the loop's.
+void BM_WriterOverPlainLoop(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const MemorySurface shades = FourShades();
+    PlainPixels picture;
+    for (int y = 0; y < kGridPixelHeight; ++y) {
+        for (int x = 0; x < kGridPixelWidth; ++x) {
+            picture[static_cast<std::size_t>(y * kGridPixelWidth + x)] = shades.Read(x, y);
+        }
+    }
+    MemorySurface surface;
+    PlainPixels pixels;
+    Clock::duration writer{};
+    Clock::duration plain{};
+    const auto timed = [](Clock::duration& total, auto convert) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(convert());
+        total += Clock::now() - start;
+    };
+    bool writerFirst = true;
+    for (auto _ : state) {
+        surface = shades;
+        pixels = picture;
+        const auto runWriter = [&] {
+            timed(writer, [&] { return BuildCharMap(kWholeGrid, surface, {}); });
+        };
+        const auto runPlain = [&] { timed(plain, [&] { return PlainCharMap(pixels); }); };
+        if (writerFirst) {
+            runWriter();
+            runPlain();
+        } else {
+            runPlain();
+            runWriter();
+        }
+        writerFirst = !writerFirst;
+    }
+    state.counters["ratio"] =
+        std::chrono::duration<double>(writer) / std::chrono::duration<double>(plain);
+}
+BENCHMARK(BM_WriterOverPlainLoop)->Repetitions(10)->ReportAggregatesOnly(true);
 
 // A 256 x 128 picture laid over the background, a third of its pixels opaque, a third
 // transparent and a third translucent.

@@ -11,6 +11,20 @@ namespace {
 // Digits of the largest tile number a 32-bit counter can hold.
 constexpr std::size_t kLongestTileNumber = 10;
 
+// The two hex digits of every byte, so a row value is written as two copies of two characters.
+struct HexPairs {
+    std::array<std::array<char, 2>, 256> ofByte{};
+};
+
+constexpr HexPairs kHexPairs = [] {
+    constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+    HexPairs pairs;
+    for (std::size_t byte = 0; byte < pairs.ofByte.size(); ++byte) {
+        pairs.ofByte[byte] = {kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
+    }
+    return pairs;
+}();
+
 } // namespace
 
 std::string CharMapHeader(const CharMapFormat& format) {
@@ -41,19 +55,14 @@ CharMapText::CharMapText(long long tileCount, const CharMapFormat& format) : for
 // every character stored could have changed it as far as the compiler knows, and it would be
 // read back from memory after each one.
 void CharMapText::AppendTile(const Tile& tile) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
     ++tileNumber_;
     char* out = text_.data() + used_;
     std::memcpy(out, kTileIndent.data(), kTileIndent.size());
     out += kTileIndent.size();
     for (const std::uint16_t row : tile) {
-        out[0] = ' ';
-        out[1] = '0';
-        out[2] = 'x';
-        out[3] = kHexDigits[(row >> 12) & 0xF];
-        out[4] = kHexDigits[(row >> 8) & 0xF];
-        out[5] = kHexDigits[(row >> 4) & 0xF];
-        out[6] = kHexDigits[row & 0xF];
+        std::memcpy(out, " 0x", 3);
+        std::memcpy(out + 3, kHexPairs.ofByte[row >> 8].data(), 2);
+        std::memcpy(out + 5, kHexPairs.ofByte[row & 0xFF].data(), 2);
         out[7] = ',';
         out += kRowLength;
     }

@@ -95,35 +95,52 @@ int ConvertRowOfPixels(Surface& surface, int left, int y) {
     return rowValue;
 }
 
-// The row of eight pixels from (left, y), checked pixel by pixel only where the surface cannot
-// skip the check or the row does not lie wholly on the picture area.
-template <PixelSurface Surface> int ConvertTileRow(Surface& surface, int left, int y) {
-    if constexpr (UncheckedPixelSurface<Surface>) {
-        if (left >= 0 && left <= kGridPixelWidth - kTileEdge && y >= 0 && y < kGridPixelHeight) {
-            return ConvertRowOfPixels<true>(surface, left, y);
-        }
-    }
-    return ConvertRowOfPixels<false>(surface, left, y);
+// Whether every pixel of the selection lies on the picture area, so that a surface's unchecked
+// access may be used throughout.
+constexpr bool LiesOnArea(const TileSelection& selection) {
+    return selection.SelX >= 0 && selection.SelY >= 0 &&
+           selection.SelWidth <= kGridColumns - selection.SelX &&
+           selection.SelHeight <= kGridRows - selection.SelY;
 }
 
-// The C array declaration for the selected tiles: one line of eight row values per tile, tile
-// rows top to bottom and tiles left to right within a row of tiles. Every selected tile gets its
-// line, on the grid or not: the surface answers for its own bounds, and a pixel it cannot read
-// has no level, so a tile off the picture area writes 0x0000 rows and draws nothing.
-template <PixelSurface Surface>
-std::string BuildCharMap(const TileSelection& selection, Surface& surface,
-                         const CharMapFormat& format) {
-    CharMapText text(selection.TileCount(), format);
+// Converts the selected tiles in the writer's order, tile rows top to bottom and tiles left to
+// right within a row of tiles, handing each tile's row values to `use`.
+template <bool OnArea, PixelSurface Surface, typename UseTile>
+void ConvertEachTile(const TileSelection& selection, Surface& surface, UseTile& use) {
     for (int ty = selection.SelY; ty < selection.SelY + selection.SelHeight; ++ty) {
         for (int tx = selection.SelX; tx < selection.SelX + selection.SelWidth; ++tx) {
             Tile tile{};
             for (int r = 0; r < kTileEdge; ++r) {
                 tile[r] = static_cast<std::uint16_t>(
-                    ConvertTileRow(surface, tx * kTileEdge, ty * kTileEdge + r));
+                    ConvertRowOfPixels<OnArea>(surface, tx * kTileEdge, ty * kTileEdge + r));
             }
-            text.AppendTile(tile);
+            use(tile);
         }
     }
+}
+
+// The bounds are checked once for the whole selection where the surface can skip its own
+// checks, and pixel by pixel otherwise.
+template <PixelSurface Surface, typename UseTile>
+void ConvertSelectedTiles(const TileSelection& selection, Surface& surface, UseTile use) {
+    if constexpr (UncheckedPixelSurface<Surface>) {
+        if (LiesOnArea(selection)) {
+            ConvertEachTile<true>(selection, surface, use);
+            return;
+        }
+    }
+    ConvertEachTile<false>(selection, surface, use);
+}
+
+// The C array declaration for the selected tiles: one line of eight row values per tile, in the
+// order of ConvertSelectedTiles. Every selected tile gets its line, on the grid or not: the
+// surface answers for its own bounds, and a pixel it cannot read has no level, so a tile off the
+// picture area writes 0x0000 rows and draws nothing.
+template <PixelSurface Surface>
+std::string BuildCharMap(const TileSelection& selection, Surface& surface,
+                         const CharMapFormat& format) {
+    CharMapText text(selection.TileCount(), format);
+    ConvertSelectedTiles(selection, surface, [&text](const Tile& tile) { text.AppendTile(tile); });
     return std::move(text).Finish();
 }
 
@@ -133,15 +150,7 @@ template <PixelSurface Surface>
 std::vector<Tile> ConvertTiles(const TileSelection& selection, Surface& surface) {
     std::vector<Tile> tiles;
     tiles.reserve(static_cast<std::size_t>(selection.TileCount()));
-    for (int ty = selection.SelY; ty < selection.SelY + selection.SelHeight; ++ty) {
-        for (int tx = selection.SelX; tx < selection.SelX + selection.SelWidth; ++tx) {
-            Tile& tile = tiles.emplace_back();
-            for (int r = 0; r < kTileEdge; ++r) {
-                tile[r] = static_cast<std::uint16_t>(
-                    ConvertTileRow(surface, tx * kTileEdge, ty * kTileEdge + r));
-            }
-        }
-    }
+    ConvertSelectedTiles(selection, surface, [&tiles](const Tile& tile) { tiles.push_back(tile); });
     return tiles;
 }
 

@@ -19,8 +19,8 @@ concept PixelSurface = requires(Surface& surface, int x, int y, PackedColour col
 };
 
 // A surface that holds its pixels may also offer them without its bounds check, for pixels the
-// caller knows lie on the picture area: the writer then checks once a tile instead of twice a
-// pixel, and the surface costs no more than a bare array.
+// caller knows lie on the picture area: the writer then checks once a selection instead of twice
+// a pixel, and the surface costs no more than a bare array.
 template <typename Surface>
 concept UncheckedPixelSurface = PixelSurface<Surface> &&
     requires(Surface& surface, int x, int y, PackedColour colour) {

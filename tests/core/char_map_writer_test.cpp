@@ -79,7 +79,7 @@ TEST(BuildCharMap, PacksTheLeftmostPixelIntoTheLowestBits) {
     for (int c = 0; c < kTileEdge; ++c) {
         surface.Draw(c, 0, greyOfLevel[levels[c]]);
     }
-    EXPECT_EQ(ConvertTileRow(surface, 0, 0), 0xC039);
+    EXPECT_EQ(ConvertTiles({0, 0, 1, 1}, surface)[0][0], 0xC039);
 }
 
 TEST(BuildCharMap, WholeGridNumbersEveryTileAndEndsWithoutLineBreak) {
