@@ -3,21 +3,11 @@
 #include "picture_test_support.h"
 
 #include <QTest>
-#include <QtEndian>
 
 using namespace tilvane;
 using namespace tilvane::testing;
 
 namespace {
-
-QByteArray LittleEndianWords(std::initializer_list<quint32> words) {
-    QByteArray bytes;
-    for (const quint32 word : words) {
-        bytes += QByteArray(4, '\0');
-        qToLittleEndian<quint32>(word, bytes.data() + bytes.size() - 4);
-    }
-    return bytes;
-}
 
 // A palette of BGR0 entries.
 QByteArray Palette(std::initializer_list<QRgb> colours) {

@@ -51,6 +51,15 @@ QByteArray Dib(const DibHeader& header, const QByteArray& tables, const QByteArr
     return info + tables + pixels;
 }
 
+QByteArray LittleEndianWords(std::initializer_list<quint32> words) {
+    QByteArray bytes;
+    for (const quint32 word : words) {
+        bytes += QByteArray(4, '\0');
+        qToLittleEndian<quint32>(word, bytes.data() + bytes.size() - 4);
+    }
+    return bytes;
+}
+
 namespace {
 
 qint64 StatusFigure(const char* name) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <initializer_list>
 
 namespace tilvane::testing {
 
@@ -43,6 +44,9 @@ struct DibHeader {
 // A device-independent bitmap as a Windows program puts it on the clipboard: the information
 // header, then `tables` (colour masks after a 40-byte header, then the palette), then `pixels`.
 QByteArray Dib(const DibHeader& header, const QByteArray& tables, const QByteArray& pixels);
+
+// The words in little-endian byte order, as a BMP stores its colour masks and 32-bit pixels.
+QByteArray LittleEndianWords(std::initializer_list<quint32> words);
 
 // The most memory the process has held at once since the peak was last reset, in bytes (Linux
 // only; 0 elsewhere).

@@ -5,7 +5,6 @@
 #include "window_test_support.h"
 
 #include <QTest>
-#include <QtEndian>
 #include <cstring>
 #include <windows.h>
 
@@ -44,15 +43,6 @@ HGLOBAL GlobalCopy(const QByteArray& bytes) {
     std::memcpy(GlobalLock(memory), bytes.constData(), static_cast<size_t>(bytes.size()));
     GlobalUnlock(memory);
     return memory;
-}
-
-QByteArray LittleEndianWords(std::initializer_list<quint32> words) {
-    QByteArray bytes;
-    for (const quint32 word : words) {
-        bytes += QByteArray(4, '\0');
-        qToLittleEndian<quint32>(word, bytes.data() + bytes.size() - 4);
-    }
-    return bytes;
 }
 
 } // namespace
