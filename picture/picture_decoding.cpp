@@ -87,35 +87,55 @@ struct JpegFrame {
     qint64 components = 0;
 };
 
+// Where the next marker's code lies from `at` on, or -1 past the end. As the decoder does, it
+// passes over bytes that are no marker (stray bytes, fill bytes 0xFF and stuffed 0xFF 0x00
+// pairs), so a frame header behind them is found as the decoder finds it.
+qsizetype NextJpegMarker(const QByteArray& bytes, qsizetype at) {
+    const auto byteAt = [&bytes](qsizetype i) { return static_cast<uchar>(bytes[i]); };
+    while (true) {
+        while (at < bytes.size() && byteAt(at) != 0xFF) {
+            ++at;
+        }
+        while (at < bytes.size() && byteAt(at) == 0xFF) {
+            ++at;
+        }
+        if (at >= bytes.size()) {
+            return -1;
+        }
+        if (byteAt(at) != 0x00) {
+            return at;
+        }
+        ++at;
+    }
+}
+
 // The frame header of a JPEG, found by walking its segments up to the first frame or scan;
 // none when the data holds none.
 std::optional<JpegFrame> FindJpegFrame(const QByteArray& bytes) {
     qsizetype at = 2; // past the start-of-image marker
-    while (at + 4 <= bytes.size()) {
-        if (static_cast<uchar>(bytes[at]) != 0xFF) {
-            return std::nullopt;
-        }
-        const auto marker = static_cast<uchar>(bytes[at + 1]);
-        if (marker == 0xFF) {
-            ++at; // fill byte
-            continue;
-        }
+    while ((at = NextJpegMarker(bytes, at)) >= 0) {
+        const auto marker = static_cast<uchar>(bytes[at]);
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            at += 2; // markers without a segment
+            ++at; // markers without a segment
             continue;
         }
         if (marker == 0xD9 || marker == 0xDA) {
             return std::nullopt; // end of image, or a scan before any frame
         }
+        // After the code: the segment's length, then for a frame the precision, height, width
+        // and number of components.
+        if (at + 3 > bytes.size()) {
+            return std::nullopt;
+        }
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame && at + 10 <= bytes.size()) {
+        if (frame && at + 9 <= bytes.size()) {
             return JpegFrame{marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE,
-                             qFromBigEndian<quint16>(bytes.constData() + at + 7),
-                             qFromBigEndian<quint16>(bytes.constData() + at + 5),
-                             static_cast<uchar>(bytes[at + 9])};
+                             qFromBigEndian<quint16>(bytes.constData() + at + 6),
+                             qFromBigEndian<quint16>(bytes.constData() + at + 4),
+                             static_cast<uchar>(bytes[at + 8])};
         }
-        at += 2 + qFromBigEndian<quint16>(bytes.constData() + at + 2);
+        at += 1 + qFromBigEndian<quint16>(bytes.constData() + at + 1);
     }
     return std::nullopt;
 }

@@ -381,6 +381,16 @@ void PictureDecodingTest::bombsAreRefusedFastAndSmall_data() {
     QTest::newRow("progressive JPEG of 16000 x 16000")
         << DeclaringSize(ProgressiveJpeg(Noise(64, 64, QImage::Format_RGB32)), 16000, 16000)
         << QStringLiteral("progressive JPEG of 16000 x 16000 pixels");
+    // The decoder passes over bytes that are no marker; so must the guard.
+    const QByteArray bomb =
+        DeclaringSize(ProgressiveJpeg(Noise(64, 64, QImage::Format_RGB32)), 16000, 16000);
+    const qsizetype frame = bomb.indexOf("\xFF\xC2");
+    QTest::newRow("progressive JPEG with stray bytes before its frame")
+        << QByteArray(bomb).insert(frame, "\x32\x32\x32")
+        << QStringLiteral("progressive JPEG of 16000 x 16000 pixels");
+    QTest::newRow("progressive JPEG with fill bytes and a stuffed zero before its frame")
+        << QByteArray(bomb).insert(frame, QByteArray("\x12\xFF\x00\x34\xFF", 5))
+        << QStringLiteral("progressive JPEG of 16000 x 16000 pixels");
     QTest::newRow("interlaced 1-bit PNG of 65536 x 65536")
         << Header(65536, 65536, 1, 0, 1) + Chunk("IDAT", qCompress(QByteArray(64, '\0')).mid(4)) +
                Chunk("IEND", {})
