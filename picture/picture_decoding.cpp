@@ -75,13 +75,14 @@ QByteArray TopRowsOfBmp(const QByteArray& bmp) {
     return cut;
 }
 
-// A progressive JPEG is decoded whole, whatever part of it is shown: the decoder keeps every
-// coefficient of the picture, two bytes a sample, until the last scan. Past this budget the
-// picture is refused before decoding.
-constexpr qint64 kMostProgressiveJpegBytes = qint64{200} << 20;
+// A progressive JPEG, or one whose components come in separate scans, is decoded whole,
+// whatever part of it is shown: the decoder keeps every coefficient of the picture, two bytes a
+// sample, until the last scan. Past this budget the picture is refused before decoding.
+constexpr qint64 kMostWholeJpegBytes = qint64{200} << 20;
 
 struct JpegFrame {
     bool progressive = false;
+    bool severalScans = false;
     qint64 width = 0;
     qint64 height = 0;
     qint64 components = 0;
@@ -109,9 +110,18 @@ qsizetype NextJpegMarker(const QByteArray& bytes, qsizetype at) {
     }
 }
 
-// The frame header of a JPEG, found by walking its segments up to the first frame or scan;
-// none when the data holds none.
+bool IsFrameMarker(uchar marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool IsProgressiveFrameMarker(uchar marker) {
+    return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+}
+
+// The frame header of a JPEG and whether its first scan covers fewer components than the frame,
+// found by walking its segments up to the first scan; none when the data holds no frame.
 std::optional<JpegFrame> FindJpegFrame(const QByteArray& bytes) {
+    std::optional<JpegFrame> frame;
     qsizetype at = 2; // past the start-of-image marker
     while ((at = NextJpegMarker(bytes, at)) >= 0) {
         const auto marker = static_cast<uchar>(bytes[at]);
@@ -119,25 +129,26 @@ std::optional<JpegFrame> FindJpegFrame(const QByteArray& bytes) {
             ++at; // markers without a segment
             continue;
         }
-        if (marker == 0xD9 || marker == 0xDA) {
-            return std::nullopt; // end of image, or a scan before any frame
-        }
         // After the code: the segment's length, then for a frame the precision, height, width
-        // and number of components.
-        if (at + 3 > bytes.size()) {
-            return std::nullopt;
+        // and number of components, for a scan its number of components.
+        if (marker == 0xD9 || at + 3 > bytes.size()) {
+            return frame;
         }
-        const bool frame =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame && at + 9 <= bytes.size()) {
-            return JpegFrame{marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE,
-                             qFromBigEndian<quint16>(bytes.constData() + at + 6),
-                             qFromBigEndian<quint16>(bytes.constData() + at + 4),
-                             static_cast<uchar>(bytes[at + 8])};
+        if (marker == 0xDA) {
+            if (frame && at + 4 <= bytes.size()) {
+                frame->severalScans = static_cast<uchar>(bytes[at + 3]) < frame->components;
+            }
+            return frame;
+        }
+        if (IsFrameMarker(marker) && !frame && at + 9 <= bytes.size()) {
+            frame = JpegFrame{IsProgressiveFrameMarker(marker), false,
+                              qFromBigEndian<quint16>(bytes.constData() + at + 6),
+                              qFromBigEndian<quint16>(bytes.constData() + at + 4),
+                              static_cast<uchar>(bytes[at + 8])};
         }
         at += 1 + qFromBigEndian<quint16>(bytes.constData() + at + 1);
     }
-    return std::nullopt;
+    return frame;
 }
 
 // Why a picture would cost more to decode than it may, or nothing.
@@ -146,15 +157,16 @@ QString TooCostlyToDecode(const QByteArray& bytes) {
         return {};
     }
     const std::optional<JpegFrame> frame = FindJpegFrame(bytes);
-    if (frame && frame->progressive &&
-        frame->width * frame->height * frame->components * 2 > kMostProgressiveJpegBytes) {
-        return QStringLiteral("a progressive JPEG of %1 x %2 pixels takes more than %3 MiB to "
-                              "decode")
-            .arg(frame->width)
-            .arg(frame->height)
-            .arg(kMostProgressiveJpegBytes >> 20);
+    if (!frame || (!frame->progressive && !frame->severalScans) ||
+        frame->width * frame->height * frame->components * 2 <= kMostWholeJpegBytes) {
+        return {};
     }
-    return {};
+    return QStringLiteral("a %1JPEG of %2 x %3 pixels%4 takes more than %5 MiB to decode")
+        .arg(frame->progressive ? QStringLiteral("progressive ") : QString())
+        .arg(frame->width)
+        .arg(frame->height)
+        .arg(frame->progressive ? QString() : QStringLiteral(" in separate scans"))
+        .arg(kMostWholeJpegBytes >> 20);
 }
 
 // Any format Qt has a reader for, asking the reader for the area's corner alone where it can

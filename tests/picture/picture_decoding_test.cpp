@@ -208,15 +208,32 @@ QByteArray ProgressiveJpeg(const QImage& picture) {
     return bytes;
 }
 
-// The same JPEG declaring another size in its frame header, as a 3 KB bomb does.
+// The same JPEG declaring another size in its frame header (baseline or progressive), as a 3 KB
+// bomb does.
 QByteArray DeclaringSize(QByteArray jpeg, quint16 width, quint16 height) {
-    const qsizetype frame = jpeg.indexOf("\xFF\xC2");
+    qsizetype frame = jpeg.indexOf("\xFF\xC2");
     if (frame < 0) {
-        qFatal("no progressive frame header");
+        frame = jpeg.indexOf("\xFF\xC0");
+    }
+    if (frame < 0) {
+        qFatal("no frame header");
     }
     qToBigEndian(height, jpeg.data() + frame + 5);
     qToBigEndian(width, jpeg.data() + frame + 7);
     return jpeg;
+}
+
+// A colour baseline JPEG whose first scan names its first component alone, so the decoder
+// takes the components to come in separate scans (the scan's data no longer fits, which the
+// decoder reads on regardless).
+QByteArray FirstScanOfOneComponent(QByteArray jpeg) {
+    const qsizetype scan = jpeg.indexOf("\xFF\xDA");
+    if (scan < 0 || jpeg[scan + 4] != 3) {
+        qFatal("no scan of three components");
+    }
+    jpeg[scan + 3] = 8; // the header's length: 6 bytes and a component of 2
+    jpeg[scan + 4] = 1;
+    return jpeg.remove(scan + 7, 4);
 }
 
 } // namespace
@@ -391,6 +408,11 @@ void PictureDecodingTest::bombsAreRefusedFastAndSmall_data() {
     QTest::newRow("progressive JPEG with fill bytes and a stuffed zero before its frame")
         << QByteArray(bomb).insert(frame, QByteArray("\x12\xFF\x00\x34\xFF", 5))
         << QStringLiteral("progressive JPEG of 16000 x 16000 pixels");
+    QTest::newRow("JPEG of 16000 x 16000 in separate scans")
+        << DeclaringSize(
+               FirstScanOfOneComponent(Encoded(Noise(64, 64, QImage::Format_RGB32), "JPG")), 16000,
+               16000)
+        << QStringLiteral("JPEG of 16000 x 16000 pixels in separate scans");
     QTest::newRow("interlaced 1-bit PNG of 65536 x 65536")
         << Header(65536, 65536, 1, 0, 1) + Chunk("IDAT", qCompress(QByteArray(64, '\0')).mid(4)) +
                Chunk("IEND", {})
