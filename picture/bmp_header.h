@@ -6,8 +6,8 @@
 
 namespace tilvane::picture {
 
-// Where the fields of a BMP's file header (14 bytes) and information header (40 bytes at the
-// least) lie, and the compressions Tilvane reads itself.
+// Where the fields of a BMP's file header (14 bytes) and information header (40 bytes and more,
+// or 12 in the old layout) lie, and the compressions Tilvane tells apart.
 inline constexpr qsizetype kBmpFileHeaderSize = 14;
 inline constexpr qsizetype kBmpInfoHeaderSize = 40;
 inline constexpr qsizetype kBmpFileSizeAt = 2;
@@ -35,26 +35,27 @@ template <typename T> void SetBmpField(QByteArray& bmp, qsizetype at, T value) {
     qToLittleEndian<T>(value, bmp.data() + at);
 }
 
-// The fields of a BMP's headers that say where and how its pixels are stored.
+// The fields of a BMP's headers that say where and how its pixels are stored, as Qt's reader
+// takes them: an information header of 40, 64, 108 or 124 bytes holds 32-bit fields; one of any
+// other size is read in the old layout, with 16-bit width and height, no compression and no
+// colour count.
 struct BmpHeaders {
     quint32 infoSize = 0;
+    bool oldLayout = false;
     qint32 width = 0;
     qint32 height = 0; // negative: the top row first
     quint16 bitCount = 0;
     quint32 compression = 0;
+    quint32 coloursUsed = 0;
+    quint32 imageSize = 0;
     quint32 pixelOffset = 0;
 };
 
 // The headers of a BMP, or none when the bytes are no BMP or too short for its headers.
-[[nodiscard]] inline std::optional<BmpHeaders> ReadBmpHeaders(const QByteArray& bmp) {
-    if (!bmp.startsWith("BM") || bmp.size() < kBmpHeadersEnd ||
-        BmpField<quint32>(bmp, kBmpInfoSizeAt) < kBmpInfoHeaderSize) {
-        return std::nullopt;
-    }
-    return BmpHeaders{
-        BmpField<quint32>(bmp, kBmpInfoSizeAt),    BmpField<qint32>(bmp, kBmpWidthAt),
-        BmpField<qint32>(bmp, kBmpHeightAt),       BmpField<quint16>(bmp, kBmpBitCountAt),
-        BmpField<quint32>(bmp, kBmpCompressionAt), BmpField<quint32>(bmp, kBmpPixelOffsetAt)};
-}
+[[nodiscard]] std::optional<BmpHeaders> ReadBmpHeaders(const QByteArray& bmp);
+
+// Where Qt's reader starts on the rows: after the information header, the colour masks that
+// follow a header without them and the palette, or at the pixel offset when that lies further.
+[[nodiscard]] qint64 BmpRowsStart(const BmpHeaders& headers);
 
 } // namespace tilvane::picture

@@ -8,21 +8,19 @@ namespace tilvane::picture {
 
 namespace {
 
-// Colour masks stored after an information header of 40 bytes; the larger headers hold them.
 constexpr qint64 kBitFieldMasksSize = 3 * 4;
-constexpr qint64 kPaletteEntrySize = 4;
 
-qint64 MasksSize(quint32 infoSize, quint32 compression) {
-    return infoSize == kBmpInfoHeaderSize && compression == kBmpBitFields ? kBitFieldMasksSize : 0;
-}
-
-// A palette holds the colour count's entries, or every colour of the depth when the count is 0
-// and the depth 8 bits or less.
-qint64 PaletteEntries(quint16 bitCount, quint32 coloursUsed) {
-    if (coloursUsed != 0) {
-        return coloursUsed;
+// Where the rows start, counted from the information header, found as Qt finds them in a
+// bitmap from the clipboard: programs disagree on whether colour masks follow a header that
+// holds them already, so the image size, where given, counts back from the end; otherwise the
+// masks are taken to follow. A palette before the rows is passed over by the reader itself.
+qint64 RowsStartInDib(const BmpHeaders& headers, qint64 dibSize) {
+    if (headers.imageSize > 0 && headers.imageSize < dibSize) {
+        return dibSize - headers.imageSize;
     }
-    return bitCount >= 1 && bitCount <= 8 ? qint64{1} << bitCount : 0;
+    const bool masked =
+        headers.compression == kBmpBitFields && (headers.bitCount == 16 || headers.bitCount == 32);
+    return qint64{headers.infoSize} + (masked ? kBitFieldMasksSize : 0);
 }
 
 } // namespace
@@ -35,11 +33,7 @@ std::optional<QByteArray> BmpFromDib(const QByteArray& dib) {
     if (!headers) {
         return std::nullopt;
     }
-    const qint64 pixelOffset =
-        kBmpFileHeaderSize + qint64{headers->infoSize} +
-        MasksSize(headers->infoSize, headers->compression) +
-        PaletteEntries(headers->bitCount, BmpField<quint32>(bmp, kBmpColoursUsedAt)) *
-            kPaletteEntrySize;
+    const qint64 pixelOffset = kBmpFileHeaderSize + RowsStartInDib(*headers, dib.size());
     constexpr qint64 kLargestField = std::numeric_limits<quint32>::max();
     if (pixelOffset > kLargestField || bmp.size() > kLargestField) {
         return std::nullopt;

@@ -20,13 +20,14 @@ namespace {
 using core::kGridPixelHeight;
 using core::kGridPixelWidth;
 
-// Where an uncompressed BMP keeps its rows: in full at a fixed stride from the pixel offset, the
-// top row last unless the height is negative.
+// Where an uncompressed BMP keeps its rows, as Qt's reader reads them: in full at a fixed stride
+// from where the rows start, the top row last unless the height is negative.
 struct BmpLayout {
     qint64 rows = 0;
     bool bottomUp = true;
     qint64 stride = 0;
-    qint64 pixelOffset = 0;
+    qint64 rowsStart = 0;
+    bool oldLayout = false;
 };
 
 // The layout of an uncompressed BMP with sane headers; none for anything else (compressed, or too
@@ -38,13 +39,12 @@ std::optional<BmpLayout> UncompressedBmpLayout(const QByteArray& bmp) {
     }
     const qint64 stride = (qint64{headers->width} * headers->bitCount + 31) / 32 * 4;
     if ((headers->compression != kBmpUncompressed && headers->compression != kBmpBitFields) ||
-        headers->width <= 0 || headers->height == 0 || stride <= 0 ||
-        headers->pixelOffset < kBmpHeadersEnd) {
+        headers->width <= 0 || headers->height == 0 || stride <= 0) {
         return std::nullopt;
     }
     const bool bottomUp = headers->height > 0;
     return BmpLayout{bottomUp ? qint64{headers->height} : -qint64{headers->height}, bottomUp,
-                     stride, headers->pixelOffset};
+                     stride, BmpRowsStart(*headers), headers->oldLayout};
 }
 
 // Whether an uncompressed BMP ends before its last row. Qt's reader would hand back the missing
@@ -52,24 +52,26 @@ std::optional<BmpLayout> UncompressedBmpLayout(const QByteArray& bmp) {
 bool BmpEndsEarly(const QByteArray& bmp) {
     const std::optional<BmpLayout> layout = UncompressedBmpLayout(bmp);
     // Dividing first keeps a declared size of any magnitude from overflowing.
-    return layout && (layout->pixelOffset > bmp.size() ||
-                      layout->rows > (bmp.size() - layout->pixelOffset) / layout->stride);
+    return layout && (layout->rowsStart > bmp.size() ||
+                      layout->rows > (bmp.size() - layout->rowsStart) / layout->stride);
 }
 
 // For a complete uncompressed BMP taller than the area, the BMP cut down to the rows the area
-// shows: the headers with the height made 128 and the pixel offset moved to the first of those
-// rows, then those rows alone. Anything else is returned unchanged.
+// shows: the headers with the height made 128 and the pixel offset moved to where the rows start,
+// then the rows the area shows alone. Anything else is returned unchanged, a BMP in the old
+// layout too: its 16-bit size keeps it small enough for the reader to take whole.
 QByteArray TopRowsOfBmp(const QByteArray& bmp) {
     const std::optional<BmpLayout> layout = UncompressedBmpLayout(bmp);
-    if (!layout || layout->rows <= kGridPixelHeight || BmpEndsEarly(bmp)) {
+    if (!layout || layout->oldLayout || layout->rows <= kGridPixelHeight || BmpEndsEarly(bmp)) {
         return bmp;
     }
     const qint64 firstKeptRow = layout->bottomUp ? layout->rows - kGridPixelHeight : 0;
-    const qint64 keptFrom = layout->pixelOffset + firstKeptRow * layout->stride;
+    const qint64 keptFrom = layout->rowsStart + firstKeptRow * layout->stride;
     const qint64 keptBytes = layout->stride * kGridPixelHeight;
-    QByteArray cut = bmp.left(layout->pixelOffset) + bmp.mid(keptFrom, keptBytes);
+    QByteArray cut = bmp.left(layout->rowsStart) + bmp.mid(keptFrom, keptBytes);
     const qint32 keptHeight = layout->bottomUp ? kGridPixelHeight : -kGridPixelHeight;
     SetBmpField<quint32>(cut, kBmpFileSizeAt, static_cast<quint32>(cut.size()));
+    SetBmpField<quint32>(cut, kBmpPixelOffsetAt, static_cast<quint32>(layout->rowsStart));
     SetBmpField<qint32>(cut, kBmpHeightAt, keptHeight);
     SetBmpField<quint32>(cut, kBmpImageSizeAt, static_cast<quint32>(keptBytes));
     return cut;

@@ -3,6 +3,7 @@
 #include "picture/bmp_header.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace tilvane::picture {
 
@@ -96,10 +97,12 @@ std::optional<QByteArray> UncompressedFromRle(const QByteArray& bmp, int keptRow
     if (!headers) {
         return std::nullopt;
     }
-    const auto [infoSize, width, height, bitCount, compression, pixelOffset] = *headers;
+    const auto [width, height, bitCount, compression, pixelOffset] =
+        std::tuple(headers->width, headers->height, headers->bitCount, headers->compression,
+                   headers->pixelOffset);
     const bool rle8 = compression == kBmpRle8 && bitCount == 8;
     const bool rle4 = compression == kBmpRle4 && bitCount == 4;
-    const qsizetype paletteStart = kBmpFileHeaderSize + infoSize;
+    const qsizetype paletteStart = kBmpFileHeaderSize + headers->infoSize;
     if ((!rle8 && !rle4) || width <= 0 || width > kWidestPicture || height <= 0 ||
         paletteStart > pixelOffset || pixelOffset > bmp.size()) {
         return std::nullopt;

@@ -236,6 +236,33 @@ QByteArray FirstScanOfOneComponent(QByteArray jpeg) {
     return jpeg.remove(scan + 7, 4);
 }
 
+// A BMP with the old 12-byte information header (16-bit width and height) of 24 bits a pixel,
+// its rows as given, or a header of another size that Qt's reader takes for the old one.
+QByteArray OldHeaderBmp(qint16 width, qint16 height, const QByteArray& rows,
+                        quint32 infoSize = 12) {
+    QByteArray bmp(14 + static_cast<qsizetype>(infoSize), '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(static_cast<quint32>(bmp.size() + rows.size()), bmp.data() + 2);
+    qToLittleEndian<quint32>(static_cast<quint32>(bmp.size()), bmp.data() + 10);
+    qToLittleEndian<quint32>(infoSize, bmp.data() + 14);
+    qToLittleEndian<qint16>(width, bmp.data() + 18);
+    qToLittleEndian<qint16>(height, bmp.data() + 20);
+    qToLittleEndian<quint16>(1, bmp.data() + 22);
+    qToLittleEndian<quint16>(24, bmp.data() + 24);
+    return bmp + rows;
+}
+
+// An 8-bit BMP of 4 x 3 pixels with the whole palette of 256 colours, whose pixel offset points
+// at the palette rather than past it, and whose rows stop after `rows` of the 3.
+QByteArray PixelOffsetIntoThePalette(int rows) {
+    QByteArray bmp = RleBmp(4, 3, false, QList<QRgb>(256, qRgb(1, 2, 3)), QByteArray(4 * rows, 1));
+    qToLittleEndian<quint32>(0, bmp.data() + 30);  // uncompressed
+    qToLittleEndian<quint32>(0, bmp.data() + 46);  // the colour count left to the depth
+    qToLittleEndian<quint32>(54, bmp.data() + 10); // the pixel offset, into the palette
+    return bmp;
+}
+
 } // namespace
 
 class PictureDecodingTest : public QObject {
@@ -261,6 +288,9 @@ class PictureDecodingTest : public QObject {
     void rleBmpsWhoseHeadersDoNotFitAreRefused_data();
     void rleBmpsWhoseHeadersDoNotFitAreRefused();
     void aTruncatedBmpIsRefused();
+    void truncatedBmpsAreRefusedWhereverTheirRowsStart_data();
+    void truncatedBmpsAreRefusedWhereverTheirRowsStart();
+    void aBmpWithTheOldHeaderDecodes();
     void aTranslucentTiffKeepsItsStoredValues();
 };
 
@@ -511,6 +541,42 @@ void PictureDecodingTest::aTruncatedBmpIsRefused() {
     const DecodedPicture decoded = DecodePicture(bmp.left(bmp.size() - 100));
     QVERIFY(decoded.picture.IsNull());
     QCOMPARE(decoded.error, QStringLiteral("the BMP ends before its last row"));
+}
+
+void PictureDecodingTest::truncatedBmpsAreRefusedWhereverTheirRowsStart_data() {
+    QTest::addColumn<QByteArray>("bmp");
+    // Qt's reader reads the palette first and the rows after it, whatever the offset says.
+    QTest::newRow("pixel offset into the palette") << PixelOffsetIntoThePalette(2);
+    const QByteArray twoRowsOfThree(16, '\x55');
+    QTest::newRow("old 12-byte header") << OldHeaderBmp(2, 3, twoRowsOfThree);
+    QTest::newRow("header of 56 bytes, read as the old one")
+        << OldHeaderBmp(2, 3, twoRowsOfThree, 56);
+    QByteArray headerPastTheEnd = OldHeaderBmp(2, 3, twoRowsOfThree);
+    qToLittleEndian<quint32>(0x27FF4D42, headerPastTheEnd.data() + 14);
+    QTest::newRow("header longer than the file") << headerPastTheEnd;
+}
+
+// Rows that are not in the file would come back as whatever memory held.
+void PictureDecodingTest::truncatedBmpsAreRefusedWhereverTheirRowsStart() {
+    QFETCH(QByteArray, bmp);
+    const DecodedPicture decoded = DecodePicture(bmp);
+    QVERIFY(decoded.picture.IsNull());
+    QCOMPARE(decoded.error, QStringLiteral("the BMP ends before its last row"));
+}
+
+// Worked by hand: 2 x 2 pixels, the bottom row stored first, each row padded to 8 bytes.
+void PictureDecodingTest::aBmpWithTheOldHeaderDecodes() {
+    const QByteArray rows("\x01\x02\x03\x10\x20\x30\0\0\xFF\0\0\0\xFF\0\0\0", 16);
+    const DecodedPicture decoded = DecodePicture(OldHeaderBmp(2, 2, rows));
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    const QImage& picture = decoded.picture.Image();
+    QCOMPARE(picture.size(), QSize(2, 2));
+    QCOMPARE(picture.pixel(0, 0), qRgb(0, 0, 255));
+    QCOMPARE(picture.pixel(1, 0), qRgb(0, 255, 0));
+    QCOMPARE(picture.pixel(0, 1), qRgb(3, 2, 1));
+    QCOMPARE(picture.pixel(1, 1), qRgb(0x30, 0x20, 0x10));
+    QCOMPARE(DecodePicture(PixelOffsetIntoThePalette(3)).picture.Image().pixel(0, 0),
+             qRgb(1, 2, 3));
 }
 
 // Qt writes straight alpha to a TIFF but reads it back premultiplied, which changes most
