@@ -12,13 +12,15 @@ constexpr qsizetype kBmpOldHeightAt = 20;
 constexpr qsizetype kBmpOldBitCountAt = 24;
 constexpr qsizetype kBmpOldHeadersEnd = 26;
 constexpr quint32 kBmpOldInfoHeaderSize = 12;
-// The information headers that carry the colour masks themselves.
+// The information headers of 32-bit fields: Windows' first, OS/2's second, and Windows' fourth
+// and fifth versions, which carry the colour masks themselves.
+constexpr quint32 kBmpOs2InfoHeaderSize = 64;
 constexpr quint32 kBmpVersion4InfoHeaderSize = 108;
-constexpr qint64 kBmpMasksSize = 3 * 4;
+constexpr quint32 kBmpVersion5InfoHeaderSize = 124;
 
 bool HasFullLayout(quint32 infoSize) {
-    return infoSize == 40 || infoSize == 64 || infoSize == kBmpVersion4InfoHeaderSize ||
-           infoSize == 124;
+    return infoSize == kBmpInfoHeaderSize || infoSize == kBmpOs2InfoHeaderSize ||
+           infoSize == kBmpVersion4InfoHeaderSize || infoSize == kBmpVersion5InfoHeaderSize;
 }
 
 // The palette's entries, three bytes each in the old 12-byte header and four otherwise. Depths
@@ -32,13 +34,12 @@ qint64 PaletteSize(const BmpHeaders& headers) {
     return entries * (headers.infoSize == kBmpOldInfoHeaderSize ? 3 : 4);
 }
 
-qint64 MasksSize(const BmpHeaders& headers) {
-    const bool masked =
-        headers.compression == kBmpBitFields && (headers.bitCount == 16 || headers.bitCount == 32);
-    return masked && headers.infoSize < kBmpVersion4InfoHeaderSize ? kBmpMasksSize : 0;
-}
-
 } // namespace
+
+bool HasColourMasks(const BmpHeaders& headers) {
+    return headers.compression == kBmpBitFields &&
+           (headers.bitCount == 16 || headers.bitCount == 32);
+}
 
 std::optional<BmpHeaders> ReadBmpHeaders(const QByteArray& bmp) {
     if (!bmp.startsWith("BM") || bmp.size() < kBmpOldHeadersEnd) {
@@ -72,8 +73,11 @@ std::optional<BmpHeaders> ReadBmpHeaders(const QByteArray& bmp) {
 }
 
 qint64 BmpRowsStart(const BmpHeaders& headers) {
+    const bool masksFollow =
+        HasColourMasks(headers) && headers.infoSize < kBmpVersion4InfoHeaderSize;
     return std::max(qint64{headers.pixelOffset}, kBmpFileHeaderSize + qint64{headers.infoSize} +
-                                                     MasksSize(headers) + PaletteSize(headers));
+                                                     (masksFollow ? kBmpColourMasksSize : 0) +
+                                                     PaletteSize(headers));
 }
 
 } // namespace tilvane::picture

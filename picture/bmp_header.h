@@ -51,6 +51,12 @@ struct BmpHeaders {
     quint32 pixelOffset = 0;
 };
 
+// Whether three colour masks of 4 bytes each say where the channels lie in a pixel (16 and 32
+// bits a pixel); the information headers of 108 bytes and more hold them, a shorter one is
+// followed by them.
+inline constexpr qint64 kBmpColourMasksSize = 3 * 4;
+[[nodiscard]] bool HasColourMasks(const BmpHeaders& headers);
+
 // The headers of a BMP, or none when the bytes are no BMP or too short for its headers.
 [[nodiscard]] std::optional<BmpHeaders> ReadBmpHeaders(const QByteArray& bmp);
 

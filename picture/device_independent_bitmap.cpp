@@ -8,8 +8,6 @@ namespace tilvane::picture {
 
 namespace {
 
-constexpr qint64 kBitFieldMasksSize = 3 * 4;
-
 // Where the rows start, counted from the information header, found as Qt finds them in a
 // bitmap from the clipboard: programs disagree on whether colour masks follow a header that
 // holds them already, so the image size, where given, counts back from the end; otherwise the
@@ -18,9 +16,7 @@ qint64 RowsStartInDib(const BmpHeaders& headers, qint64 dibSize) {
     if (headers.imageSize > 0 && headers.imageSize < dibSize) {
         return dibSize - headers.imageSize;
     }
-    const bool masked =
-        headers.compression == kBmpBitFields && (headers.bitCount == 16 || headers.bitCount == 32);
-    return qint64{headers.infoSize} + (masked ? kBitFieldMasksSize : 0);
+    return qint64{headers.infoSize} + (HasColourMasks(headers) ? kBmpColourMasksSize : 0);
 }
 
 } // namespace
