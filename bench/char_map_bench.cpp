@@ -122,14 +122,20 @@ std::string PlainCharMap(PlainPixels& pixels) {
     return text;
 }
 
-void BM_PlainLoopWholeGrid(benchmark::State& state) {
-    const MemorySurface shades = FourShades();
-    PlainPixels picture;
+// The surface's pixels in a bare array, for the plain loop.
+PlainPixels PlainCopyOf(const MemorySurface& surface) {
+    PlainPixels pixels;
     for (int y = 0; y < kGridPixelHeight; ++y) {
         for (int x = 0; x < kGridPixelWidth; ++x) {
-            picture[static_cast<std::size_t>(y * kGridPixelWidth + x)] = shades.Read(x, y);
+            pixels[static_cast<std::size_t>(y * kGridPixelWidth + x)] = surface.Read(x, y);
         }
     }
+    return pixels;
+}
+
+void BM_PlainLoopWholeGrid(benchmark::State& state) {
+    const MemorySurface shades = FourShades();
+    const PlainPixels picture = PlainCopyOf(shades);
     PlainPixels pixels = picture;
     MemorySurface surface = shades;
     if (PlainCharMap(pixels) != BuildCharMap(kWholeGrid, surface, {})) {
@@ -154,12 +160,7 @@ BENCHMARK(BM_PlainLoopWholeGrid)
 void BM_WriterOverPlainLoop(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const MemorySurface shades = FourShades();
-    PlainPixels picture;
-    for (int y = 0; y < kGridPixelHeight; ++y) {
-        for (int x = 0; x < kGridPixelWidth; ++x) {
-            picture[static_cast<std::size_t>(y * kGridPixelWidth + x)] = shades.Read(x, y);
-        }
-    }
+    const PlainPixels picture = PlainCopyOf(shades);
     MemorySurface surface;
     PlainPixels pixels;
     Clock::duration writer{};

@@ -53,7 +53,7 @@ picture_kept() {
         "$linux_build/cli/tilvane-convert" --lf "$work/kept.bmp" 2>/dev/null | cmp -s "$work/expected.txt" -
 }
 wait_for picture_kept || fail "Copy did not keep the picture on the clipboard: $(xclip -selection clipboard -t TARGETS -o | tr '\n' ' ')"
-echo "Paste, Convert and Copy from the keyboard gave the Linux converter's text; the PNG stayed"
+echo "Paste, Convert and Copy from the keyboard gave the Linux converter's text; the picture stayed"
 
 "$linux_build/tests/e2e/make_test_picture" "$work/picture.bmp" colours
 "$linux_build/cli/tilvane-convert" --lf "$work/picture.bmp" >"$work/expected.txt"
