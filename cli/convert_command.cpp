@@ -128,43 +128,6 @@ class QuietStandardError {
     int saved_;
 };
 
-// The outputs of a run, each written in full beside its place, before any is put there.
-class Outputs {
-  public:
-    bool Add(const QString& path, const QByteArray& bytes, QString* error) {
-        std::optional<PendingOutput> output = PendingOutput::Prepare(BytesOf(path), bytes, error);
-        if (!output) {
-            return false;
-        }
-        pending_.push_back(std::move(*output));
-        return true;
-    }
-
-    bool CommitAll(QString* error) {
-        for (PendingOutput& output : pending_) {
-            if (!output.Commit(error)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-  private:
-    std::vector<PendingOutput> pending_;
-};
-
-bool WriteStandardOutput(const QByteArray& bytes, bool outputClosed, QString* error) {
-    if (outputClosed) {
-        *error = QStringLiteral("cannot write standard output: it is closed");
-        return false;
-    }
-    if (!WriteAll(kStandardOutput, bytes)) {
-        *error = QStringLiteral("cannot write standard output: %1").arg(SystemReason(errno));
-        return false;
-    }
-    return true;
-}
-
 // An output over a file the run reads, or two outputs on one file, would destroy what the run
 // reads or writes.
 QString OverlappingFiles(const ConvertOptions& options) {
@@ -190,6 +153,26 @@ QString OverlappingFiles(const ConvertOptions& options) {
                     .arg(QLatin1String(outputs[i].what), QLatin1String(outputs[j].what),
                          Named(outputs[i].path));
             }
+        }
+    }
+    return {};
+}
+
+// Raw words would reach a terminal as control codes: standard output, or an output named
+// /dev/tty, /dev/stdout and the like, that is a terminal.
+QString RawWordsOntoTerminal(const ConvertOptions& options) {
+    if (!options.binary || options.reverse) {
+        return {};
+    }
+    if (options.output.isEmpty() && IsTerminal(kStandardOutput)) {
+        return QStringLiteral("--format bin writes raw words, not for a terminal: name a file "
+                              "with -o, or redirect standard output.");
+    }
+    for (const QString& path : {options.output, options.map}) {
+        if (!path.isEmpty() && NamesATerminal(BytesOf(path))) {
+            return QStringLiteral("--format bin writes raw words, not for a terminal, which %1 is: "
+                                  "name a file.")
+                .arg(Quoted(BytesOf(path)));
         }
     }
     return {};
@@ -283,11 +266,8 @@ int RunConvert(const ConvertOptions& options, ClosedStreams closed) {
         Complain(overlap + QStringLiteral(" Try 'tilvane-convert --help'."));
         return kExitUsage;
     }
-    if (options.binary && options.output.isEmpty() && !options.reverse &&
-        IsTerminal(kStandardOutput)) {
-        Complain(QStringLiteral("--format bin writes raw words, not for a terminal: name a file "
-                                "with -o, or redirect standard output. Try 'tilvane-convert "
-                                "--help'."));
+    if (const QString terminal = RawWordsOntoTerminal(options); !terminal.isEmpty()) {
+        Complain(terminal + QStringLiteral(" Try 'tilvane-convert --help'."));
         return kExitUsage;
     }
     QByteArray bytes;
@@ -308,19 +288,20 @@ int RunConvert(const ConvertOptions& options, ClosedStreams closed) {
         Complain(conversion.error);
         return kExitFailure;
     }
-    // Every output is written in full before any is put in place, and standard output last of
-    // the writing, so a failure anywhere changes no file.
-    Outputs outputs;
-    const bool written =
-        (options.output.isEmpty() || outputs.Add(options.output, conversion.text, &error)) &&
-        (options.preview.isEmpty() || outputs.Add(options.preview, conversion.preview, &error)) &&
-        // With --reverse the map is read, not written.
-        (options.map.isEmpty() || options.reverse ||
-         outputs.Add(options.map, conversion.map, &error)) &&
-        (!options.output.isEmpty() ||
-         WriteStandardOutput(conversion.text, closed.output, &error)) &&
-        outputs.CommitAll(&error);
-    if (!written) {
+    RunOutputs outputs(closed.output);
+    if (options.output.isEmpty()) {
+        outputs.AddStandardOutput(conversion.text);
+    } else {
+        outputs.AddFile(BytesOf(options.output), conversion.text);
+    }
+    if (!options.preview.isEmpty()) {
+        outputs.AddFile(BytesOf(options.preview), conversion.preview);
+    }
+    // With --reverse the map is read, not written.
+    if (!options.map.isEmpty() && !options.reverse) {
+        outputs.AddFile(BytesOf(options.map), conversion.map);
+    }
+    if (!outputs.WriteAll(&error)) {
         Complain(error);
         return kExitFailure;
     }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace tilvane::cli {
 
@@ -29,12 +30,27 @@ struct FileIdentity {
 
 // The absolute name with every link followed; none when it cannot be found.
 [[nodiscard]] std::optional<QByteArray> RealPath(const QByteArray& path);
+// The name every link from `path` on leads to, whether or not a file stands there yet: a link
+// that leads nowhere names the file that writing through it creates, as the shell's > does.
+[[nodiscard]] QByteArray LinkTarget(const QByteArray& path);
+// The open descriptor a name like /dev/stdout, /dev/fd/3 or /proc/self/fd/3 stands for, or -1.
+// Opening such a name anew would start at the file's beginning instead of where the descriptor
+// stands, and would lose an append mode.
+[[nodiscard]] int DescriptorNamed(const QByteArray& path);
+// Whether the name stands for a terminal.
+[[nodiscard]] bool NamesATerminal(const QByteArray& path);
+// Whether the file has names besides this one (hard links), which replacing it would part.
+[[nodiscard]] bool HasOtherLinks(const QByteArray& path);
 
 [[nodiscard]] int OpenToRead(const QByteArray& path);
-// An existing file, device or pipe, opened to write from its start.
+// An existing file, device or pipe, opened to write from its start; a folder is refused.
 [[nodiscard]] int OpenToWrite(const QByteArray& path);
-// A new file beside `path`, named `path` and a unique ending, that nothing else has opened; its
-// permissions are those of `path` when it exists, else those a new file gets.
+// An existing file opened to be read and written over in place.
+[[nodiscard]] int OpenToRewrite(const QByteArray& path);
+// A new file beside `path`, named `path` and a unique ending (the name shortened where the
+// folder would not take it whole), that nothing else has opened; its permissions and owner are
+// those of `path` when it exists, else those a new file gets. Fails with EPERM when the owner
+// cannot be given to the new file.
 [[nodiscard]] int CreateTemporaryBeside(const QByteArray& path, QByteArray* temporary);
 
 [[nodiscard]] long long ReadSome(int descriptor, char* buffer, std::size_t size);
@@ -42,6 +58,51 @@ struct FileIdentity {
 // Waits until the data has reached the disk, where a full disk shows at the latest.
 [[nodiscard]] bool Sync(int descriptor);
 [[nodiscard]] bool CloseFile(int descriptor);
+// The size of an open file, or -1.
+[[nodiscard]] long long SizeOf(int descriptor);
+[[nodiscard]] bool SeekTo(int descriptor, long long offset);
+[[nodiscard]] bool Truncate(int descriptor, long long size);
+
+// An open file's bytes, mapped into memory rather than read: only the pages a decoder touches
+// are ever read from the disk and held.
+class MappedFile {
+  public:
+    // None when the file cannot be mapped (a pipe, a device, an empty file); errno says why.
+    [[nodiscard]] static std::optional<MappedFile> Map(int descriptor, long long size);
+    MappedFile(MappedFile&& other) noexcept
+        : data_(other.data_), size_(other.size_), mapping_(std::exchange(other.mapping_, nullptr)) {
+    }
+    MappedFile& operator=(MappedFile&&) = delete;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile();
+
+    // The bytes, valid while this lives; no copy is made.
+    [[nodiscard]] QByteArray Bytes() const {
+        return QByteArray::fromRawData(data_, static_cast<qsizetype>(size_));
+    }
+
+  private:
+    MappedFile(const char* data, long long size, void* mapping)
+        : data_(data), size_(size), mapping_(mapping) {}
+
+    const char* data_ = nullptr;
+    long long size_ = 0;
+    void* mapping_ = nullptr; // what the system needs to unmap it
+};
+
+// Makes an interruption (SIGINT, SIGTERM, SIGHUP; Ctrl+C on Windows) remove the temporary
+// files of cli/temporary_files.h before the program ends with that signal's usual status.
+void RemoveTemporariesOnInterruption();
+// Holds interruptions back while it lives, so that files are put in place all together or
+// not at all; one that arrived meanwhile takes effect at its end.
+class InterruptionsHeld {
+  public:
+    InterruptionsHeld();
+    ~InterruptionsHeld();
+    InterruptionsHeld(const InterruptionsHeld&) = delete;
+    InterruptionsHeld& operator=(const InterruptionsHeld&) = delete;
+};
 
 // Renames `from` over `to`, replacing it.
 [[nodiscard]] bool Replace(const QByteArray& from, const QByteArray& to);

@@ -1,7 +1,10 @@
 #include "cli/file_system.h"
+#include "cli/temporary_files.h"
 
 #include <QString>
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
@@ -48,6 +51,24 @@ HANDLE OpenToAsk(const QByteArray& path) {
         errno = ErrnoOf(GetLastError());
     }
     return handle;
+}
+
+// The longest name NTFS and FAT take for one file, in UTF-16 units.
+constexpr qsizetype kLongestName = 255;
+
+// `path` and a unique ending, its last part cut short where the whole would pass the longest
+// name; the ending keeps it unique all the same.
+QByteArray TemporaryName(const QByteArray& path, const QByteArray& ending) {
+    const qsizetype slash = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+    QString name = QString::fromUtf8(path.mid(slash + 1));
+    name.truncate(std::max<qsizetype>(kLongestName - ending.size(), 1));
+    return path.left(slash + 1) + name.toUtf8() + ending;
+}
+
+void RemoveTemporariesAndEnd(int signal) {
+    ForEachTemporary([](const char* path) { _wunlink(Wide(path).c_str()); });
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 } // namespace
@@ -106,6 +127,39 @@ std::optional<QByteArray> RealPath(const QByteArray& path) {
     return Narrow(real);
 }
 
+// Windows has no links that a program writes through, and no names for open descriptors.
+QByteArray LinkTarget(const QByteArray& path) {
+    return path;
+}
+
+int DescriptorNamed(const QByteArray&) {
+    return -1;
+}
+
+bool NamesATerminal(const QByteArray& path) {
+    if (KindOf(path) != FileKind::Other) {
+        return false;
+    }
+    const int descriptor = _wopen(Wide(path).c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+    const bool terminal = descriptor >= 0 && _isatty(descriptor) != 0;
+    if (descriptor >= 0) {
+        _close(descriptor);
+    }
+    return terminal;
+}
+
+bool HasOtherLinks(const QByteArray& path) {
+    const HANDLE handle = OpenToAsk(path);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool linked =
+        GetFileInformationByHandle(handle, &information) != 0 && information.nNumberOfLinks > 1;
+    CloseHandle(handle);
+    return linked;
+}
+
 int OpenToRead(const QByteArray& path) {
     return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
@@ -114,15 +168,21 @@ int OpenToWrite(const QByteArray& path) {
     return _wopen(Wide(path).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT);
 }
 
+int OpenToRewrite(const QByteArray& path) {
+    return _wopen(Wide(path).c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT);
+}
+
 int CreateTemporaryBeside(const QByteArray& path, QByteArray* temporary) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = path + ".tilvane-" + QByteArray::number(GetCurrentProcessId()) +
-                                "-" + QByteArray::number(GetTickCount64() + attempt, 36);
+        const QByteArray name =
+            TemporaryName(path, ".tilvane-" + QByteArray::number(GetCurrentProcessId()) + "-" +
+                                    QByteArray::number(GetTickCount64() + attempt, 36));
         int descriptor = -1;
         const errno_t failed = _wsopen_s(&descriptor, Wide(name).c_str(),
                                          _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
                                          _SH_DENYRW, _S_IREAD | _S_IWRITE);
         if (failed == 0) {
+            TrackTemporary(name);
             *temporary = name;
             return descriptor;
         }
@@ -151,18 +211,72 @@ bool CloseFile(int descriptor) {
     return _close(descriptor) == 0;
 }
 
+long long SizeOf(int descriptor) {
+    return _filelengthi64(descriptor);
+}
+
+bool SeekTo(int descriptor, long long offset) {
+    return _lseeki64(descriptor, offset, SEEK_SET) == offset;
+}
+
+bool Truncate(int descriptor, long long size) {
+    const errno_t failed = _chsize_s(descriptor, size);
+    errno = failed;
+    return failed == 0;
+}
+
+std::optional<MappedFile> MappedFile::Map(int descriptor, long long size) {
+    if (size <= 0) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    const HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping == nullptr) {
+        errno = ErrnoOf(GetLastError());
+        return std::nullopt;
+    }
+    // The view keeps the mapping alive once it is made.
+    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(size));
+    const DWORD reason = GetLastError();
+    CloseHandle(mapping);
+    if (view == nullptr) {
+        errno = ErrnoOf(reason);
+        return std::nullopt;
+    }
+    return MappedFile(static_cast<const char*>(view), size, view);
+}
+
+MappedFile::~MappedFile() {
+    if (mapping_ != nullptr) {
+        UnmapViewOfFile(mapping_);
+    }
+}
+
 bool Replace(const QByteArray& from, const QByteArray& to) {
     if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
         errno = ErrnoOf(GetLastError());
         return false;
     }
+    ForgetTemporary(from);
     return true;
 }
 
 void Remove(const QByteArray& path) {
     _wunlink(Wide(path).c_str());
+    ForgetTemporary(path);
 }
+
+void RemoveTemporariesOnInterruption() {
+    std::signal(SIGINT, RemoveTemporariesAndEnd);
+    std::signal(SIGTERM, RemoveTemporariesAndEnd);
+}
+
+// Ctrl+C comes on a thread of its own on Windows; the renames take a moment, and an
+// interruption during them removes only files not yet renamed.
+InterruptionsHeld::InterruptionsHeld() = default;
+InterruptionsHeld::~InterruptionsHeld() = default;
 
 bool IsClosed(int descriptor) {
     const intptr_t handle = _get_osfhandle(descriptor);

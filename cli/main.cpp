@@ -2,6 +2,7 @@
 // display: Qt Gui decodes pictures, nothing is shown.
 #include "cli/convert_command.h"
 #include "cli/convert_options.h"
+#include "cli/file_system.h"
 
 #include <QCoreApplication>
 #include <csignal>
@@ -24,6 +25,12 @@ int main(int argc, char* argv[]) {
     // so the run can say so and leave every file as it was.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+#ifdef SIGPIPE
+    // A reader that goes away is a failure to write like any other, said in one line, rather
+    // than an end without a word that leaves temporary files behind.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    tilvane::cli::RemoveTemporariesOnInterruption();
     // A core application object alone, for Qt's image readers: no display, no platform plugin.
     const QCoreApplication application(argc, argv);
     // Every line the program prints is its own: Qt's warnings (an image reader's complaint about

@@ -1,7 +1,9 @@
 #include "cli/output_file.h"
 
 #include "cli/file_system.h"
+#include "cli/temporary_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -40,68 +42,248 @@ bool WriteAll(int descriptor, const QByteArray& bytes) {
     return true;
 }
 
-std::optional<PendingOutput> PendingOutput::Prepare(const QByteArray& path, const QByteArray& bytes,
-                                                    QString* error) {
-    if (const std::optional<FileKind> kind = KindOf(path); kind == FileKind::Other) {
-        return PendingOutput(path, {}, bytes);
-    }
-    // A link to a file keeps being a link: the file it leads to is the one replaced.
-    const QByteArray target = RealPath(path).value_or(path);
-    QByteArray temporary;
-    const int descriptor = CreateTemporaryBeside(target, &temporary);
-    if (descriptor < 0) {
-        *error = QStringLiteral("cannot write %1: %2").arg(Quoted(path), SystemReason(errno));
-        return std::nullopt;
-    }
-    PendingOutput output(target, temporary, {});
-    // The disk may report a full disk or a size limit only when the data is synced or the
-    // file closed, so both are checked.
-    const bool written = WriteAll(descriptor, bytes) && Sync(descriptor);
-    const int reason = errno;
-    if (!CloseFile(descriptor) || !written) {
-        *error = QStringLiteral("cannot write %1: %2")
-                     .arg(Quoted(path), SystemReason(written ? errno : reason));
-        return std::nullopt;
-    }
-    return output;
-}
+// How an output reaches its place.
+enum class Way {
+    Replace, // a temporary file beside it, renamed over it
+    Rewrite, // written over in place, its old bytes kept to put back
+    Through, // written to the open device, pipe or descriptor
+};
 
-PendingOutput::PendingOutput(QByteArray path, QByteArray temporary, QByteArray bytes)
-    : path_(std::move(path)), temporary_(std::move(temporary)), bytes_(std::move(bytes)) {}
+struct RunOutputs::Output {
+    QByteArray path; // as given, for messages; empty for standard output
+    QByteArray bytes;
+    Way way = Way::Replace;
+    QByteArray target;    // the file the name leads to
+    QByteArray temporary; // Replace: the file waiting to be renamed
+    int descriptor = -1;
+    bool ownsDescriptor = false;
+    QByteArray oldBytes;    // Rewrite: the old bytes that the new ones cover
+    long long oldSize = -1; // Rewrite: the old length, restored if the write fails
 
-PendingOutput::PendingOutput(PendingOutput&& other) noexcept
-    : path_(std::move(other.path_)), temporary_(std::exchange(other.temporary_, {})),
-      bytes_(std::move(other.bytes_)) {}
-
-PendingOutput::~PendingOutput() {
-    if (!temporary_.isEmpty()) {
-        Remove(temporary_);
+    QString Failure(int reason) const {
+        return QStringLiteral("cannot write %1: %2")
+            .arg(path.isEmpty() ? QStringLiteral("standard output") : Quoted(path),
+                 SystemReason(reason));
     }
-}
+};
 
-bool PendingOutput::Commit(QString* error) {
-    if (!temporary_.isEmpty()) {
-        if (!Replace(temporary_, path_)) {
-            *error = QStringLiteral("cannot write %1: %2").arg(Quoted(path_), SystemReason(errno));
+namespace {
+
+// Reads up to `size` bytes from where the descriptor stands; false with errno set on failure.
+bool ReadUpTo(int descriptor, long long size, QByteArray* bytes) {
+    bytes->resize(static_cast<qsizetype>(size));
+    qsizetype got = 0;
+    while (got < bytes->size()) {
+        const long long some = ReadSome(descriptor, bytes->data() + got,
+                                        static_cast<std::size_t>(bytes->size() - got));
+        if (some < 0 && errno == EINTR) {
+            continue;
+        }
+        if (some < 0) {
             return false;
         }
-        temporary_.clear();
+        if (some == 0) {
+            break;
+        }
+        got += static_cast<qsizetype>(some);
+    }
+    bytes->truncate(got);
+    return true;
+}
+
+// A failed rename or write into a folder that is not the user's to change: the file itself
+// may still be writable in place.
+bool FolderRefused(int reason) {
+    return reason == EACCES || reason == EPERM;
+}
+
+} // namespace
+
+RunOutputs::RunOutputs(bool standardOutputClosed) : standardOutputClosed_(standardOutputClosed) {}
+
+RunOutputs::~RunOutputs() {
+    for (Output& output : outputs_) {
+        if (!output.temporary.isEmpty()) {
+            Remove(output.temporary);
+        }
+        if (output.ownsDescriptor) {
+            static_cast<void>(CloseFile(output.descriptor));
+        }
+    }
+}
+
+void RunOutputs::AddFile(const QByteArray& path, const QByteArray& bytes) {
+    Output output;
+    output.path = path;
+    output.bytes = bytes;
+    outputs_.push_back(std::move(output));
+}
+
+void RunOutputs::AddStandardOutput(const QByteArray& bytes) {
+    Output output;
+    output.bytes = bytes;
+    output.way = Way::Through;
+    output.descriptor = kStandardOutput;
+    outputs_.push_back(std::move(output));
+}
+
+bool RunOutputs::WriteAll(QString* error) {
+    // Files first, which fail cheaply (a full disk, a missing folder); then devices and pipes,
+    // whose opening may wait for a reader.
+    for (const bool files : {true, false}) {
+        for (Output& output : outputs_) {
+            if ((output.path.isEmpty() || DescriptorNamed(output.path) >= 0 ||
+                 KindOf(LinkTarget(output.path)) == FileKind::Other) != files &&
+                !Prepare(output, error)) {
+                return false;
+            }
+        }
+    }
+    for (Output& output : outputs_) {
+        if (!WriteThrough(output, error)) {
+            return false;
+        }
+    }
+    // Files rewritten in place go first: they can be put back if anything after them fails.
+    const InterruptionsHeld held;
+    std::vector<Output*> done;
+    for (const Way way : {Way::Rewrite, Way::Replace}) {
+        for (Output& output : outputs_) {
+            if (output.way != way) {
+                continue;
+            }
+            if (!PutInPlace(output, error)) {
+                for (Output* rewritten : done) {
+                    if (rewritten->way == Way::Rewrite) {
+                        Restore(*rewritten);
+                    }
+                }
+                return false;
+            }
+            done.push_back(&output);
+        }
+    }
+    return true;
+}
+
+bool RunOutputs::Prepare(Output& output, QString* error) {
+    if (output.path.isEmpty()) {
+        if (standardOutputClosed_) {
+            *error = QStringLiteral("cannot write standard output: it is closed");
+            return false;
+        }
         return true;
     }
-    const int descriptor = OpenToWrite(path_);
-    if (descriptor < 0) {
-        *error = QStringLiteral("cannot write %1: %2").arg(Quoted(path_), SystemReason(errno));
+    output.target = LinkTarget(output.path);
+    const std::optional<FileKind> kind = KindOf(output.target);
+    if (!kind) {
+        *error = output.Failure(errno);
         return false;
     }
-    const bool written = WriteAll(descriptor, bytes_);
+    if (DescriptorNamed(output.path) >= 0 || *kind == FileKind::Other) {
+        return OpenThrough(output, error);
+    }
+    if (*kind == FileKind::Ordinary && HasOtherLinks(output.target)) {
+        return PrepareRewrite(output, error);
+    }
+    return PrepareFile(output, error);
+}
+
+bool RunOutputs::PrepareFile(Output& output, QString* error) {
+    const int descriptor = CreateTemporaryBeside(output.target, &output.temporary);
+    if (descriptor < 0) {
+        if (FolderRefused(errno) && KindOf(output.target) == FileKind::Ordinary) {
+            return PrepareRewrite(output, error);
+        }
+        *error = output.Failure(errno);
+        return false;
+    }
+    // The disk may report a full disk or a size limit only when the data is synced or the
+    // file closed, so both are checked.
+    const bool written = cli::WriteAll(descriptor, output.bytes) && Sync(descriptor);
     const int reason = errno;
-    const bool closed = CloseFile(descriptor);
-    if (!written || !closed) {
-        *error = QStringLiteral("cannot write %1: %2")
-                     .arg(Quoted(path_), SystemReason(written ? errno : reason));
+    if (!CloseFile(descriptor) || !written) {
+        *error = output.Failure(written ? errno : reason);
         return false;
     }
     return true;
+}
+
+bool RunOutputs::PrepareRewrite(Output& output, QString* error) {
+    output.way = Way::Rewrite;
+    output.descriptor = OpenToRewrite(output.target);
+    if (output.descriptor < 0) {
+        *error = output.Failure(errno);
+        return false;
+    }
+    output.ownsDescriptor = true;
+    output.oldSize = SizeOf(output.descriptor);
+    if (output.oldSize < 0 ||
+        !ReadUpTo(output.descriptor, std::min<long long>(output.oldSize, output.bytes.size()),
+                  &output.oldBytes)) {
+        *error = output.Failure(errno);
+        return false;
+    }
+    return true;
+}
+
+bool RunOutputs::OpenThrough(Output& output, QString* error) {
+    output.way = Way::Through;
+    output.descriptor = DescriptorNamed(output.path);
+    if (output.descriptor == kStandardOutput && standardOutputClosed_) {
+        *error = QStringLiteral("cannot write standard output: it is closed");
+        return false;
+    }
+    if (output.descriptor >= 0) {
+        return true;
+    }
+    output.descriptor = OpenToWrite(output.target);
+    if (output.descriptor < 0) {
+        *error = output.Failure(errno);
+        return false;
+    }
+    output.ownsDescriptor = true;
+    return true;
+}
+
+bool RunOutputs::WriteThrough(Output& output, QString* error) {
+    if (output.way != Way::Through) {
+        return true;
+    }
+    if (!cli::WriteAll(output.descriptor, output.bytes)) {
+        *error = output.Failure(errno);
+        return false;
+    }
+    return true;
+}
+
+bool RunOutputs::PutInPlace(Output& output, QString* error) {
+    if (output.way == Way::Replace) {
+        if (!Replace(output.temporary, output.target)) {
+            *error = output.Failure(errno);
+            return false;
+        }
+        output.temporary.clear();
+        return true;
+    }
+    const long long newSize = output.bytes.size();
+    const bool written = SeekTo(output.descriptor, 0) &&
+                         cli::WriteAll(output.descriptor, output.bytes) &&
+                         (output.oldSize <= newSize || Truncate(output.descriptor, newSize)) &&
+                         Sync(output.descriptor);
+    if (!written) {
+        *error = output.Failure(errno);
+        Restore(output);
+        return false;
+    }
+    return true;
+}
+
+// The old bytes back where the new ones went. They fit, for they filled the same places before.
+void RunOutputs::Restore(Output& output) {
+    static_cast<void>(SeekTo(output.descriptor, 0) &&
+                      cli::WriteAll(output.descriptor, output.oldBytes) &&
+                      Truncate(output.descriptor, output.oldSize) && Sync(output.descriptor));
 }
 
 bool SameFile(const QByteArray& a, const QByteArray& b) {

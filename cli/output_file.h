@@ -2,39 +2,47 @@
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
+#include <vector>
 
 namespace tilvane::cli {
 
-// One output file of a run, written in full before anything the user has is changed. An
-// ordinary file (or a name not taken yet) is written to a temporary file beside it, synced to
-// the disk, and renamed over it only at Commit: a run that fails before then leaves the file as
-// it was. A name that stands for something other than an ordinary file (a device, a pipe,
-// /dev/stdout) is written through at Commit instead: renaming over it would replace the device
-// node or the link with a file.
-class PendingOutput {
+// The outputs of one run, written all together or not at all: a run that fails leaves every
+// file as it was. Each output is checked and opened before any is changed:
+// - an ordinary file (or a name not taken yet, or a link to either) is written in full to a
+//   temporary file beside it, synced to the disk, and renamed over it last;
+// - a file that renaming would change in other ways, one with other names (hard links), one
+//   whose owner the run cannot give a new file, or one in a folder the run cannot write into,
+//   is written over in place, with a copy of what it held kept to put back if that fails;
+// - a device, a pipe or a name for an open descriptor (/dev/stdout, /dev/fd/N) is written
+//   through, before any file is put in place: renaming over it would replace the device node
+//   or the link with a file.
+class RunOutputs {
   public:
-    // Writes `bytes` where they will wait for Commit; no output and the reason when they cannot
-    // be written in full.
-    [[nodiscard]] static std::optional<PendingOutput>
-    Prepare(const QByteArray& path, const QByteArray& bytes, QString* error);
+    explicit RunOutputs(bool standardOutputClosed);
+    RunOutputs(const RunOutputs&) = delete;
+    RunOutputs& operator=(const RunOutputs&) = delete;
+    // Removes the temporary files of a run that did not end in writing.
+    ~RunOutputs();
 
-    PendingOutput(PendingOutput&& other) noexcept;
-    PendingOutput& operator=(PendingOutput&&) = delete;
-    PendingOutput(const PendingOutput&) = delete;
-    PendingOutput& operator=(const PendingOutput&) = delete;
-    // Removes the temporary file of an output that was never committed.
-    ~PendingOutput();
+    void AddFile(const QByteArray& path, const QByteArray& bytes);
+    void AddStandardOutput(const QByteArray& bytes);
 
-    // Puts the bytes in place: false and the reason when that fails.
-    [[nodiscard]] bool Commit(QString* error);
+    // Writes every output; false and the reason when any fails.
+    [[nodiscard]] bool WriteAll(QString* error);
 
   private:
-    PendingOutput(QByteArray path, QByteArray temporary, QByteArray bytes);
+    struct Output;
 
-    QByteArray path_;
-    QByteArray temporary_; // empty when the bytes are written through at Commit
-    QByteArray bytes_;
+    bool Prepare(Output& output, QString* error);
+    bool PrepareFile(Output& output, QString* error);
+    bool PrepareRewrite(Output& output, QString* error);
+    bool OpenThrough(Output& output, QString* error);
+    static bool WriteThrough(Output& output, QString* error);
+    static bool PutInPlace(Output& output, QString* error);
+    static void Restore(Output& output);
+
+    bool standardOutputClosed_;
+    std::vector<Output> outputs_;
 };
 
 // Writes all of `bytes` to an open descriptor, through short writes and interruptions; false

@@ -117,6 +117,120 @@ run pic.png -t 0,0,1,1 -o link.h
     fail "output through a link: exit $rc, link kept: $([[ -L link.h ]] && echo yes || echo no)"
 pass
 
+# Every output is checked and opened before any file changes: a folder or a full device among
+# the outputs leaves the text file as it was.
+mkdir somedir
+if [[ -c full ]]; then devices=("-p full" "-m full"); else devices=(); fi
+for args in "-p somedir/" "-m somedir" "-u -m somedir" "${devices[@]}"; do
+    keep_files
+    # shellcheck disable=SC2086
+    run pic.png -o keep.h $args
+    expect "a failing output beside -o ($args)" 1 "cannot write"
+    files_kept "a failing output beside -o ($args)"
+done
+
+# A reader that goes away is an error like any other, and leaves no temporary file.
+keep_files
+"$convert" pic.png -p keep.png 2>err | true
+rc=${PIPESTATUS[0]}
+err=$(cat err)
+expect "a closed pipe" 1 "cannot write standard output: Broken pipe"
+files_kept "a closed pipe"
+
+# Interrupted while a FIFO waits for its reader: the temporary preview goes, and the run ends
+# with the signal's own status.
+mkfifo waiting
+for signal in INT TERM HUP; do
+    "$convert" pic.png -o waiting -p interrupted.png 2>/dev/null 3>&- &
+    pid=$!
+    for _ in $(seq 50); do
+        [[ -n $(ls | grep -F 'interrupted.png.tilvane-') ]] && break
+        sleep 0.1
+    done
+    kill -"$signal" "$pid"
+    wait "$pid"
+    rc=$?
+    [[ $rc == $((128 + $(kill -l "$signal"))) ]] || fail "SIG$signal: exit $rc"
+    [[ -z $(ls | grep -F '.tilvane-') && ! -e interrupted.png ]] ||
+        fail "SIG$signal: a temporary file was left behind"
+    pass
+done
+
+# A name for standard output writes through the descriptor, where it stands, as leaving out -o
+# does: into the middle of a file, or at its end.
+{
+    echo '#pragma once'
+    "$convert" pic.png -t 0,0,1,1 -o /dev/stdout
+    echo '// end'
+} >grp.h
+[[ $(head -n 1 grp.h) == "#pragma once" && $(tail -n 1 grp.h) == *"};// end" ]] ||
+    fail "-o /dev/stdout inside a group: $(head -c 40 grp.h)"
+printf 'kept\n' >log.h
+"$convert" pic.png -t 0,0,1,1 -o /dev/fd/1 >>log.h
+[[ $(head -n 1 log.h) == kept && $(sed -n 2p log.h) == "static HWORD"* ]] || fail "-o /dev/fd/1 >> log.h"
+pass
+
+# The longest name a folder takes is written, though the temporary name beside it is longer.
+long=$(printf 'n%.0s' $(seq 250)).h
+run pic.png -t 0,0,1,1 -o "$long"
+[[ $rc == 0 && -s $long ]] || fail "a 252-byte name: exit $rc ($err)"
+pass
+
+# A link that leads nowhere yet: the file it names is created, and the link stays.
+ln -s created.h dangling.h
+run pic.png -t 0,0,1,1 -o dangling.h
+[[ $rc == 0 && -L dangling.h && $(head -c 12 created.h) == "static HWORD" ]] ||
+    fail "a dangling link: exit $rc"
+pass
+
+# A file with other names is written in place: every name shows the text, still one file.
+printf 'old\n' >linked.h
+ln linked.h other_name.h
+run pic.png -t 0,0,1,1 -o linked.h
+[[ $rc == 0 && $(stat -c %i linked.h) == $(stat -c %i other_name.h) &&
+    $(head -c 12 other_name.h) == "static HWORD" ]] || fail "a file with two names: exit $rc"
+pass
+# Written in place and past a file-size limit, it gets its old bytes back.
+printf 'old text\n' >keep.h
+ln -f keep.h keep_link.h
+(trap '' XFSZ; ulimit -f 1; exec "$convert" pic.png -o keep.h) 2>err
+rc=$?
+err=$(cat err)
+expect "in place past a file-size limit" 1 "File too large"
+[[ $(cat keep_link.h) == "old text" ]] || fail "in place past a file-size limit: not put back"
+
+# Someone else's file in a folder the user may write into, and a writable file in a folder the
+# user may not: both written in place, owner and name kept.
+if [[ $EUID == 0 ]] && command -v setpriv >/dev/null; then
+    as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+    mkdir -m 777 shared
+    printf 'old\n' >shared/roots.h
+    chmod 666 shared/roots.h
+    mkdir -m 755 closed
+    printf 'old\n' >closed/open.h
+    chmod 666 closed/open.h
+    chmod 755 "$work"
+    cp pic.png shared/pic.png
+    for file in shared/roots.h closed/open.h; do
+        as_nobody "$convert" shared/pic.png -t 0,0,1,1 -o "$file" 2>err
+        rc=$?
+        [[ $rc == 0 && $(stat -c %U "$file") == root && $(head -c 12 "$file") == "static HWORD" ]] ||
+            fail "$file as another user: exit $rc, owner $(stat -c %U "$file") ($(cat err))"
+        pass
+    done
+fi
+
+# Raw words named onto a terminal are refused, as on standard output.
+if command -v script >/dev/null; then
+    for args in "-o /dev/tty" "-o words.bin -m /dev/stdout"; do
+        script -qec "'$convert' --format bin pic.png $args" /dev/null >tty.txt
+        rc=$?
+        [[ $rc == 2 ]] && grep -q "not for a terminal" tty.txt ||
+            fail "--format bin $args onto a terminal: exit $rc, $(head -c 200 tty.txt)"
+        pass
+    done
+fi
+
 # Outputs over the input or over each other, by spelling and by the file itself.
 ln pic.png same.png
 for args in "pic.png -o pic.png" "pic.png -o ./pic.png" "pic.png -p same.png" \
