@@ -10,8 +10,11 @@
 #include "picture/picture_format.h"
 #include "picture/png_encoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace tilvane::cli {
@@ -37,21 +40,66 @@ QString NoPictureReason(const QString& path) {
         .arg(Named(path));
 }
 
-// Reads the picture's bytes from an open descriptor: its first bytes must start a picture, and
-// the whole no more than the largest picture takes, so endless or unrelated data is refused
-// as soon as that shows, not after it has filled the memory.
 // What an input holds: a picture, checked by its first bytes, or char or map data.
 enum class Content { Picture, CharData };
 
 // Char data for the largest map there can be, 2048 x 2048 tiles written as C text, fits.
 constexpr qsizetype kLargestCharDataBytes = qsizetype{64} << 20;
 
+// Why data is refused by how it starts: no picture at all, or a picture whose headers already
+// show it cannot be decoded. `whole` says the data ends there; otherwise more may be needed.
+enum class Start { Undecided, Fine, Refused };
+Start JudgeStart(QByteArrayView bytes, bool whole, const QString& path, QString* error) {
+    if (bytes.size() < picture::kFormatSignatureBytes && !whole) {
+        return Start::Undecided;
+    }
+    if (!bytes.isEmpty() && !picture::StartsLikeAPicture(bytes.first(
+                                std::min(bytes.size(), picture::kFormatSignatureBytes)))) {
+        *error = NoPictureReason(path);
+        return Start::Refused;
+    }
+    if (bytes.size() < picture::kHeaderBytes && !whole) {
+        return Start::Undecided;
+    }
+    if (const QString refusal = picture::HeaderRefusal(bytes); !refusal.isEmpty()) {
+        *error = QStringLiteral("cannot decode %1: %2").arg(Named(path), refusal);
+        return Start::Refused;
+    }
+    return Start::Fine;
+}
+
+QString TooLargeReason(const QString& path, Content content) {
+    if (content == Content::Picture) {
+        return QStringLiteral("cannot decode %1: it is larger than %2 MiB, more than any "
+                              "picture of up to 16384 x 16384 pixels takes")
+            .arg(Named(path))
+            .arg(picture::kLargestPictureBytes >> 20);
+    }
+    return QStringLiteral("cannot read %1: it is larger than %2 MiB, more than any char data takes")
+        .arg(Named(path))
+        .arg(kLargestCharDataBytes >> 20);
+}
+
+qint64 MostBytes(Content content) {
+    return content == Content::Picture ? picture::kLargestPictureBytes : kLargestCharDataBytes;
+}
+
+// Reads an input's bytes from a pipe, a device or standard input: a picture's first bytes must
+// start a picture with sane headers, and the whole no more than the largest picture takes, so
+// endless or unrelated data is refused as soon as that shows, not after it has filled the
+// memory. The bytes are held once: the buffer grows in place.
 bool ReadInputBytes(int descriptor, const QString& path, Content content, QByteArray* bytes,
                     QString* error) {
-    std::vector<char> chunk(static_cast<std::size_t>(kReadChunk));
-    bool formatKnown = content == Content::CharData;
+    Start start = content == Content::CharData ? Start::Fine : Start::Undecided;
     while (true) {
-        const long long got = ReadSome(descriptor, chunk.data(), chunk.size());
+        if (bytes->capacity() - bytes->size() < kReadChunk) {
+            bytes->reserve(bytes->size() + std::max(kReadChunk, bytes->size() / 4));
+        }
+        const qsizetype size = bytes->size();
+        bytes->resize(bytes->capacity());
+        const long long got = ReadSome(descriptor, bytes->data() + size,
+                                       static_cast<std::size_t>(bytes->size() - size));
+        bytes->resize(size + std::max(got, 0LL));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -59,55 +107,64 @@ bool ReadInputBytes(int descriptor, const QString& path, Content content, QByteA
             *error = QStringLiteral("cannot read %1: %2").arg(Named(path), SystemReason(errno));
             return false;
         }
-        if (got == 0) {
-            // Data too short for a whole signature is judged on what there is.
-            if (!formatKnown && !bytes->isEmpty() && !picture::StartsLikeAPicture(*bytes)) {
-                *error = NoPictureReason(path);
+        if (start == Start::Undecided) {
+            start = JudgeStart(*bytes, got == 0, path, error);
+            if (start == Start::Refused) {
                 return false;
             }
+        }
+        if (got == 0) {
             return true;
         }
-        bytes->append(chunk.data(), got);
-        if (!formatKnown && bytes->size() >= picture::kFormatSignatureBytes) {
-            if (!picture::StartsLikeAPicture(bytes->first(picture::kFormatSignatureBytes))) {
-                *error = NoPictureReason(path);
-                return false;
-            }
-            formatKnown = true;
-        }
-        if (content == Content::Picture && bytes->size() > picture::kLargestPictureBytes) {
-            *error = QStringLiteral("cannot decode %1: it is larger than %2 MiB, more than any "
-                                    "picture of up to 16384 x 16384 pixels takes")
-                         .arg(Named(path))
-                         .arg(picture::kLargestPictureBytes >> 20);
-            return false;
-        }
-        if (content == Content::CharData && bytes->size() > kLargestCharDataBytes) {
-            *error = QStringLiteral("cannot read %1: it is larger than %2 MiB, more than any "
-                                    "char data takes")
-                         .arg(Named(path))
-                         .arg(kLargestCharDataBytes >> 20);
+        if (bytes->size() > MostBytes(content)) {
+            *error = TooLargeReason(path, content);
             return false;
         }
     }
 }
 
+// An input's bytes: a file's mapped, so that only the parts a decoder touches are read from the
+// disk; anything else's read whole.
+struct Input {
+    std::optional<MappedFile> mapping;
+    QByteArray bytes;
+};
+
+bool MapInputFile(int descriptor, const QString& path, Content content, Input* input,
+                  QString* error) {
+    const long long size = SizeOf(descriptor);
+    if (size > MostBytes(content)) {
+        *error = TooLargeReason(path, content);
+        return false;
+    }
+    std::optional<MappedFile> mapped = MappedFile::Map(descriptor, size);
+    if (!mapped) {
+        return ReadInputBytes(descriptor, path, content, &input->bytes, error);
+    }
+    input->mapping.emplace(std::move(*mapped));
+    input->bytes = input->mapping->Bytes();
+    return content == Content::CharData ||
+           JudgeStart(input->bytes, true, path, error) == Start::Fine;
+}
+
 // The whole of an input file, or of standard input.
-bool ReadInput(const QString& path, Content content, bool inputClosed, QByteArray* bytes,
+bool ReadInput(const QString& path, Content content, bool inputClosed, Input* input,
                QString* error) {
     if (IsStandardInput(path)) {
         if (inputClosed) {
             *error = QStringLiteral("cannot read standard input: it is closed");
             return false;
         }
-        return ReadInputBytes(kStandardInput, path, content, bytes, error);
+        return ReadInputBytes(kStandardInput, path, content, &input->bytes, error);
     }
     const int descriptor = OpenToRead(BytesOf(path));
     if (descriptor < 0) {
         *error = QStringLiteral("cannot read %1: %2").arg(Named(path), SystemReason(errno));
         return false;
     }
-    const bool read = ReadInputBytes(descriptor, path, content, bytes, error);
+    const bool read = KindOf(BytesOf(path)) == FileKind::Ordinary
+                          ? MapInputFile(descriptor, path, content, input, error)
+                          : ReadInputBytes(descriptor, path, content, &input->bytes, error);
     static_cast<void>(CloseFile(descriptor));
     return read;
 }
@@ -270,20 +327,20 @@ int RunConvert(const ConvertOptions& options, ClosedStreams closed) {
         Complain(terminal + QStringLiteral(" Try 'tilvane-convert --help'."));
         return kExitUsage;
     }
-    QByteArray bytes;
-    QByteArray mapBytes;
+    Input picture;
+    Input map;
     QString error;
     const Content content = options.reverse ? Content::CharData : Content::Picture;
-    if (!ReadInput(options.picture, content, closed.input, &bytes, &error) ||
+    if (!ReadInput(options.picture, content, closed.input, &picture, &error) ||
         (options.reverse && !options.map.isEmpty() &&
-         !ReadInput(options.map, Content::CharData, closed.input, &mapBytes, &error))) {
+         !ReadInput(options.map, Content::CharData, closed.input, &map, &error))) {
         Complain(error);
         return kExitFailure;
     }
     const Conversion conversion =
-        options.reverse ? DrawChars(bytes, options.map.isEmpty() ? nullptr : &mapBytes, options,
-                                    Named(options.picture), Named(options.map))
-                        : Convert(bytes, options);
+        options.reverse ? DrawChars(picture.bytes, options.map.isEmpty() ? nullptr : &map.bytes,
+                                    options, Named(options.picture), Named(options.map))
+                        : Convert(picture.bytes, options);
     if (!conversion.error.isEmpty()) {
         Complain(conversion.error);
         return kExitFailure;

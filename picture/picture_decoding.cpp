@@ -2,6 +2,8 @@
 
 #include "core/tile_selection.h"
 #include "picture/bmp_header.h"
+#include "picture/netpbm_decoding.h"
+#include "picture/picture_format.h"
 #include "picture/png_decoding.h"
 #include "picture/rle_bitmap.h"
 #ifdef TILVANE_STRAIGHT_ALPHA_TIFF
@@ -196,12 +198,21 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
     if (bytes.isEmpty()) {
         return {{}, QStringLiteral("no picture data")};
     }
+    if (const QString refusal = HeaderRefusal(bytes); !refusal.isEmpty()) {
+        return {{}, refusal};
+    }
     if (IsPng(bytes)) {
         if (!PngChunksFit(bytes)) {
             return {{}, QStringLiteral("a PNG chunk runs past the end of the data")};
         }
         QString error;
         const QImage picture = ReadPngTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &error);
+        return {AreaPicture(picture), error};
+    }
+    // Qt's reader would read a PBM, PGM or PPM to its last row, however far the text runs.
+    if (IsNetpbm(bytes)) {
+        QString error;
+        const QImage picture = ReadNetpbmTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &error);
         return {AreaPicture(picture), error};
     }
     if (const QString cost = TooCostlyToDecode(bytes); !cost.isEmpty()) {

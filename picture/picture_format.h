@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QString>
 
 namespace tilvane::picture {
 
@@ -15,5 +16,15 @@ inline constexpr qsizetype kFormatSignatureBytes = 12;
 // GIF, BMP, ICO and CUR, TIFF, WebP, PBM/PGM/PPM, XPM, XBM), by the signature each format
 // starts with. Anything else is no picture, whatever follows.
 [[nodiscard]] bool StartsLikeAPicture(QByteArrayView firstBytes);
+
+// How many first bytes hold every header that HeaderRefusal reads: a GIF's screen descriptor,
+// its largest colour table and the byte after it.
+inline constexpr qsizetype kHeaderBytes = 1024;
+
+// Why the headers at the start of a picture's bytes already show that it cannot be decoded,
+// where they are enough to tell (a PNG whose first chunk is no header of a picture with width
+// and height, a GIF whose first block is none that GIF has, a BMP of no width or height); empty
+// when they show nothing wrong or end too soon. Data refused here need not be read further.
+[[nodiscard]] QString HeaderRefusal(QByteArrayView firstBytes);
 
 } // namespace tilvane::picture

@@ -1,4 +1,5 @@
 #include "picture/picture_decoding.h"
+#include "picture/picture_format.h"
 #include "picture/png_decoding.h"
 #include "picture_test_support.h"
 
@@ -273,6 +274,12 @@ class PictureDecodingTest : public QObject {
     void everyKindOfPngDecodesLikeQt();
     void otherFormatsDecodeLikeQt_data();
     void otherFormatsDecodeLikeQt();
+    void everyKindOfNetpbmDecodesLikeQt_data();
+    void everyKindOfNetpbmDecodesLikeQt();
+    void damagedNetpbmIsRefusedAsByQt_data();
+    void damagedNetpbmIsRefusedAsByQt();
+    void headersThatCannotBeDecodedAreRefused_data();
+    void headersThatCannotBeDecodedAreRefused();
     void chunksRunningPastTheDataAreRefused_data();
     void chunksRunningPastTheDataAreRefused();
     void aPngDeclaringTwoGiBCostsNoMemory();
@@ -320,6 +327,116 @@ void PictureDecodingTest::everyKindOfPngDecodesLikeQt() {
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image().format(), QImage::Format_ARGB32);
     QCOMPARE(decoded.picture.Image(), DecodedByQt(png));
+}
+
+// A plain (text) PBM, PGM or PPM: its header, then `values` numbers from a small generator,
+// `perLine` to a line, some of them past the largest value the header gives.
+QByteArray PlainNetpbm(char kind, int width, int height, int maxValue, const QByteArray& spacing) {
+    const int samples = kind == '3' ? 3 : 1;
+    QByteArray text = "P" + QByteArray(1, kind) + "\n# made by the test\n" +
+                      QByteArray::number(width) + " " + QByteArray::number(height) + "\n";
+    if (kind != '1') {
+        text += QByteArray::number(maxValue) + "\n";
+    }
+    quint32 state = 12345;
+    for (qint64 i = 0; i < qint64{width} * height * samples; ++i) {
+        state = state * 1103515245u + 12345u;
+        const quint32 value = (state >> 8) % (static_cast<quint32>(maxValue) + 2);
+        text += QByteArray::number(value) + (i % 7 == 6 ? QByteArray("\n") : spacing);
+    }
+    return text;
+}
+
+// A raw PBM, PGM or PPM: its header, then random bytes for its rows.
+QByteArray RawNetpbm(char kind, int width, int height, int maxValue) {
+    const qint64 sampleBytes = maxValue > 255 ? 2 : 1;
+    const qint64 rowBytes = kind == '4'   ? (width + 7) / 8
+                            : kind == '5' ? width * sampleBytes
+                                          : width * 3 * sampleBytes;
+    QByteArray bytes = "P" + QByteArray(1, kind) + "\n" + QByteArray::number(width) + " " +
+                       QByteArray::number(height) + "\n";
+    if (kind != '4') {
+        bytes += QByteArray::number(maxValue) + "\n";
+    }
+    quint32 state = 777;
+    for (qint64 i = 0; i < rowBytes * height; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+void PictureDecodingTest::everyKindOfNetpbmDecodesLikeQt_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    for (const int maxValue : {1, 100, 255, 1000, 65535}) {
+        for (const char kind : {'2', '3'}) {
+            QTest::addRow("plain P%c, largest value %d", kind, maxValue)
+                << PlainNetpbm(kind, 21, 9, maxValue, " ");
+            QTest::addRow("raw P%c, largest value %d", kind + 3, maxValue)
+                << RawNetpbm(static_cast<char>(kind + 3), 21, 9, maxValue);
+        }
+    }
+    QTest::newRow("plain P1") << PlainNetpbm('1', 21, 9, 1, " ");
+    QTest::newRow("raw P4") << RawNetpbm('4', 21, 9, 1);
+    QTest::newRow("plain P3 past the area") << PlainNetpbm('3', 300, 140, 255, "\t");
+    QTest::newRow("raw P6 past the area") << RawNetpbm('6', 300, 140, 255);
+    QTest::newRow("raw P4 past the area") << RawNetpbm('4', 301, 130, 1);
+    QTest::newRow("numbers ended by other bytes, comments between")
+        << QByteArray("P2 3 2 255\n1,2#x\n3 4#\n 5 99999999999\n");
+}
+
+void PictureDecodingTest::everyKindOfNetpbmDecodesLikeQt() {
+    QFETCH(QByteArray, bytes);
+    const DecodedPicture decoded = DecodePicture(bytes);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(decoded.picture.Image(), DecodedByQt(bytes));
+}
+
+void PictureDecodingTest::damagedNetpbmIsRefusedAsByQt_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray shortRaw = RawNetpbm('6', 20, 10, 255);
+    shortRaw.chop(1);
+    QTest::newRow("raw, a byte short") << shortRaw;
+    QTest::newRow("plain, a number short") << QByteArray("P2 2 2 255 1 2 3");
+    QTest::newRow("no white space after the kind") << QByteArray("P3x 1 1 255 1 2 3");
+    QTest::newRow("no width") << QByteArray("P3 0 1 255 1 2 3");
+    QTest::newRow("wider than Qt reads") << QByteArray("P3 32768 1 255 1 2 3");
+    QTest::newRow("largest value past 16 bits") << QByteArray("P2 1 1 65536 1");
+    QTest::newRow("past Qt's allocation limit") << QByteArray("P5 8192 4097 255\n");
+}
+
+void PictureDecodingTest::damagedNetpbmIsRefusedAsByQt() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY(DecodedByQt(bytes).isNull());
+    const DecodedPicture decoded = DecodePicture(bytes);
+    QVERIFY(decoded.picture.IsNull());
+    QVERIFY(!decoded.error.isEmpty());
+}
+
+// Refused from the first bytes alone, whatever follows: what Qt and libpng refuse too.
+void PictureDecodingTest::headersThatCannotBeDecodedAreRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray endless(1 << 20, '\0');
+    QTest::newRow("GIF, then zeros") << "GIF89a" + endless;
+    QTest::newRow("GIF with a colour table, then zeros") << "GIF87a\x01\0\x01\0\x81\0\0" + endless;
+    QByteArray png = Encoded(Noise(4, 4, QImage::Format_RGB32), "PNG");
+    QByteArray noWidth = png;
+    qToBigEndian<quint32>(0, noWidth.data() + 16);
+    QTest::newRow("PNG of no width") << noWidth;
+    QByteArray noHeader = png;
+    noHeader.replace(12, 4, "IDAT");
+    QTest::newRow("PNG without its header chunk first") << noHeader;
+    QByteArray bmp = Encoded(Noise(4, 4, QImage::Format_RGB32), "BMP");
+    qToLittleEndian<qint32>(0, bmp.data() + 22);
+    QTest::newRow("BMP of no height") << bmp;
+}
+
+void PictureDecodingTest::headersThatCannotBeDecodedAreRefused() {
+    QFETCH(QByteArray, bytes);
+    QVERIFY(DecodedByQt(bytes).isNull());
+    QVERIFY(!HeaderRefusal(bytes).isEmpty());
+    QVERIFY(!HeaderRefusal(bytes.first(kHeaderBytes)).isEmpty());
+    QVERIFY(DecodePicture(bytes).picture.IsNull());
 }
 
 void PictureDecodingTest::otherFormatsDecodeLikeQt_data() {
@@ -510,17 +627,22 @@ void PictureDecodingTest::pixelsAnRleBmpSkipsTakeColourZero() {
 
 void PictureDecodingTest::rleBmpsWhoseHeadersDoNotFitAreRefused_data() {
     QTest::addColumn<QByteArray>("bmp");
+    QTest::addColumn<QString>("reason");
     const QByteArray runs("\x08\x01\x00\x00\x08\x02\x00\x01", 8);
     const QByteArray sound = RleBmp(8, 2, false, kFourColours, runs);
-    const auto broken = [&sound](const char* name, qsizetype at, auto value) {
+    const auto broken = [&sound](const char* name, qsizetype at, auto value,
+                                 const QString& reason = QStringLiteral(
+                                     "the run-length BMP's headers do not fit its data")) {
         QByteArray bmp = sound;
         qToLittleEndian(value, bmp.data() + at);
-        QTest::newRow(name) << bmp;
+        QTest::newRow(name) << bmp << reason;
     };
     broken("pixels start past the end", 10, quint32(sound.size() + 10));
     broken("pixels start far past the end", 10, quint32{0x46000000});
     broken("pixels start inside the headers", 10, quint32{20});
-    broken("no width", 18, qint32{0});
+    // Refused by its header before the runs are looked at.
+    broken("no width", 18, qint32{0},
+           QStringLiteral("the BMP's header gives it no width or no height"));
     broken("top row first", 22, qint32{-2});
     broken("RLE8 at 4 bits a pixel", 28, quint16{4});
     broken("wider than any picture", 18, qint32{1} << 20);
@@ -530,9 +652,10 @@ void PictureDecodingTest::rleBmpsWhoseHeadersDoNotFitAreRefused_data() {
 // pixels as whatever memory held, a different picture each time.
 void PictureDecodingTest::rleBmpsWhoseHeadersDoNotFitAreRefused() {
     QFETCH(QByteArray, bmp);
+    QFETCH(QString, reason);
     const DecodedPicture decoded = DecodePicture(bmp);
     QVERIFY(decoded.picture.IsNull());
-    QCOMPARE(decoded.error, QStringLiteral("the run-length BMP's headers do not fit its data"));
+    QCOMPARE(decoded.error, reason);
 }
 
 // Rows that are not in the file would come back as whatever memory held.
