@@ -2,10 +2,13 @@
 
 #include "picture/clipboard_content.h"
 #include "platform/clipboard_dib.h"
+#include "platform/event_pump.h"
+#include "platform/x11_clipboard.h"
 
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <memory>
 
 namespace tilvane::platform {
 
@@ -20,18 +23,47 @@ class WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// While another program is waited for, the window keeps painting, answering the window manager
+// and honouring a request to close; clicks and keys aimed at it meanwhile are dropped, as after
+// any command that kept the window waiting.
+void HandleWindowEvents() {
+    SystemEventPump().ProcessCloseRequests();
+}
+
+// What another program holds on the clipboard, read with bounds where Qt's reading has none
+// (X11); Tilvane's own content, and every clipboard elsewhere, as Qt reads it.
+class HeldContent {
+  public:
+    HeldContent() {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard->ownsClipboard()) {
+            bounded_ = BoundedX11Clipboard(HandleWindowEvents);
+        }
+        mime_ = bounded_ ? bounded_.get() : clipboard->mimeData();
+    }
+
+    [[nodiscard]] const QMimeData* Mime() const { return mime_; }
+
+  private:
+    std::unique_ptr<QMimeData> bounded_;
+    const QMimeData* mime_ = nullptr;
+};
+
 } // namespace
 
 picture::AreaPicture SystemClipboard::Picture() {
     const WaitCursor waiting;
-    return picture::PictureFromMimeData(QGuiApplication::clipboard()->mimeData(), ReadClipboardDib);
+    const HeldContent held;
+    return picture::PictureFromMimeData(held.Mime(), ReadClipboardDib);
 }
 
 void SystemClipboard::AddText(const QString& text) {
     const WaitCursor waiting;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->setMimeData(
-        picture::TextBesideHeldFormats(text, clipboard->mimeData(), ReadClipboardDib));
+    QMimeData* next = [&text] {
+        const HeldContent held;
+        return picture::TextBesideHeldFormats(text, held.Mime(), ReadClipboardDib);
+    }();
+    QGuiApplication::clipboard()->setMimeData(next);
 }
 
 } // namespace tilvane::platform

@@ -7,6 +7,12 @@
                                      and ends before the first piece
   clipboard_owner.py close WINDOW    asks the window to close, as a window manager's close
                                      button does (WM_DELETE_WINDOW), and exits
+  clipboard_owner.py targets repeated|distinct N PNG
+                                     answers the list of formats with N atoms: image/png N
+                                     times, or N distinct types and image/png last; answers
+                                     image/png with the file PNG
+  clipboard_owner.py flood PNG MIB   lists a PNG, then sends the file PNG followed by zeros,
+                                     MIB MiB in all, in pieces (INCR), as fast as it is asked
 
 The owners print "owning" once they hold the clipboard, then run until killed.
 """
@@ -59,6 +65,75 @@ def own(types, dies_sending=False):
             sys.exit(0)
 
 
+# The largest piece one request carries without the BIG-REQUESTS extension, with room to spare.
+PIECE = 192 * 1024
+
+
+def send(d, request, kind, size, data):
+    """Answers a request with data, in pieces (INCR) when it is larger than one request takes.
+    `data` is bytes, or for 32-bit data a list; a flood's pieces come from a generator."""
+    requestor = request.requestor
+    if not callable(data) and len(data) * size // 8 <= PIECE:
+        requestor.change_property(request.property, kind, size, data)
+        notify(d, request)
+        return
+    pieces = data if callable(data) else lambda: (
+        data[i:i + PIECE * 8 // size] for i in range(0, len(data), PIECE * 8 // size))
+    requestor.change_attributes(event_mask=X.PropertyChangeMask)
+    requestor.change_property(request.property, d.intern_atom("INCR"), 32, [PIECE])
+    notify(d, request)
+    for piece in list(pieces()) + [b"" if size == 8 else []]:
+        while True:
+            e = d.next_event()
+            if (e.type == X.PropertyNotify and e.window == requestor and
+                    e.atom == request.property and e.state == X.PropertyDelete):
+                break
+        requestor.change_property(request.property, kind, size, piece)
+        d.flush()
+
+
+def answer(types, payload):
+    """Owns the clipboard: answers TARGETS with the atoms `types`, and image/png with
+    `payload` (bytes, or a function giving the pieces)."""
+    d = display.Display()
+    take_clipboard(d)
+    targets = d.intern_atom("TARGETS")
+    png = d.intern_atom("image/png")
+    while True:
+        request = d.next_event()
+        if request.type != X.SelectionRequest:
+            continue
+        if request.target == targets:
+            send(d, request, Xatom.ATOM, 32, [targets] + types)
+        elif request.target == png:
+            send(d, request, png, 8, payload)
+
+
+def targets(how, count, png_file):
+    d = display.Display()
+    png = d.intern_atom("image/png")
+    if how == "repeated":
+        types = [png] * count
+    else:
+        types = [d.intern_atom("application/x-tilvane-test-%d" % i) for i in range(count)] + [png]
+    d.close()
+    answer(types, open(png_file, "rb").read())
+
+
+def flood(png_file, mib):
+    picture = open(png_file, "rb").read()
+    zeros = bytes(PIECE)
+
+    def pieces():
+        yield picture
+        for _ in range((mib << 20) // PIECE):
+            yield zeros
+    d = display.Display()
+    png = d.intern_atom("image/png")
+    d.close()
+    answer([png], pieces)
+
+
 def close(window_id):
     d = display.Display()
     window = d.create_resource_object("window", window_id)
@@ -83,3 +158,7 @@ if __name__ == "__main__":
         own(["image/png"], dies_sending=True)
     elif sys.argv[1] == "close":
         close(int(sys.argv[2], 0))
+    elif sys.argv[1] == "targets":
+        targets(sys.argv[2], int(sys.argv[3]), sys.argv[4])
+    elif sys.argv[1] == "flood":
+        flood(sys.argv[2], int(sys.argv[3]))
