@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath -m "${1:-build/windows}")
 qt=$(bash scripts/build_qt_windows.sh)
+# The logs lie beside the build folder, which no other build may have made yet.
+mkdir -p "$(dirname "$build")"
 
 step() {
     local log=$build.$1.log
