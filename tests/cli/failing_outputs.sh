@@ -169,6 +169,11 @@ printf 'kept\n' >log.h
 "$convert" pic.png -t 0,0,1,1 -o /dev/fd/1 >>log.h
 [[ $(head -n 1 log.h) == kept && $(sed -n 2p log.h) == "static HWORD"* ]] || fail "-o /dev/fd/1 >> log.h"
 pass
+printf 'kept\n' >log.h
+"$convert" pic.png -t 0,0,1,1 -o /proc/self/fd/1 >>log.h
+[[ $(head -n 1 log.h) == kept && $(sed -n 2p log.h) == "static HWORD"* ]] ||
+    fail "-o /proc/self/fd/1 >> log.h"
+pass
 
 # The longest name a folder takes is written, though the temporary name beside it is longer.
 long=$(printf 'n%.0s' $(seq 250)).h
@@ -200,8 +205,15 @@ expect "in place past a file-size limit" 1 "File too large"
 [[ $(cat keep_link.h) == "old text" ]] || fail "in place past a file-size limit: not put back"
 
 # Someone else's file in a folder the user may write into, and a writable file in a folder the
-# user may not: both written in place, owner and name kept.
+# user may not: both written in place, owner and name kept. A file replaced by a user who may
+# give it its owner keeps its owner too.
 if [[ $EUID == 0 ]] && command -v setpriv >/dev/null; then
+    printf 'old\n' >nobodys.h
+    chown 65534:65534 nobodys.h
+    run pic.png -t 0,0,1,1 -o nobodys.h
+    [[ $rc == 0 && $(stat -c %u:%g nobodys.h) == 65534:65534 ]] ||
+        fail "a replaced file changed its owner to $(stat -c %u:%g nobodys.h)"
+    pass
     as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
     mkdir -m 777 shared
     printf 'old\n' >shared/roots.h
