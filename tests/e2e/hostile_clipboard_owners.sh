@@ -94,6 +94,18 @@ head -c 28 "$work/copied.txt" | grep -q '^static HWORD chCharMap\[\] = {' ||
     fail "the window no longer converts after the stalled owners"
 echo "the window converts again afterwards"
 
+# Copy keeps what another program holds beside the text, and reads it with the same bounds:
+# an owner that floods its transfer costs Copy 5 s at most, and the text still goes out.
+start_owner "${owner[@]}" flood "$work/picture.png" 1536
+start=$(now_ms)
+xdotool mousemove --window "$window" "${copy[@]}" click 1
+copied_text() { [[ $(timeout 1 xclip -selection clipboard -o 2>/dev/null | head -c 12) == "static HWORD" ]]; }
+wait_tenths=100 wait_for copied_text || fail "Copy beside a flooding owner left no text"
+elapsed=$(($(now_ms) - start))
+stop_owners
+((elapsed <= 6500)) || fail "Copy beside a flooding owner took ${elapsed} ms"
+echo "Copy beside a flooding owner put the text out after ${elapsed} ms"
+
 # A close asked for while Paste waits is honoured once it stops waiting.
 start_owner "${owner[@]}" silent
 xdotool mousemove --window "$window" "${paste[@]}" click 1
