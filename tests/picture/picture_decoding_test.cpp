@@ -435,7 +435,7 @@ void PictureDecodingTest::headersThatCannotBeDecodedAreRefused() {
     QFETCH(QByteArray, bytes);
     QVERIFY(DecodedByQt(bytes).isNull());
     QVERIFY(!HeaderRefusal(bytes).isEmpty());
-    QVERIFY(!HeaderRefusal(bytes.first(kHeaderBytes)).isEmpty());
+    QVERIFY(!HeaderRefusal(bytes.first(std::min(bytes.size(), kHeaderBytes))).isEmpty());
     QVERIFY(DecodePicture(bytes).picture.IsNull());
 }
 
