@@ -1,5 +1,6 @@
 #include "picture/tiff_decoding.h"
 
+#include <QImageReader>
 #include <algorithm>
 #include <cstring>
 #include <tiffio.h>
@@ -68,6 +69,13 @@ bool HasStraightAlpha(TIFF* tiff) {
            extraCount == 1 && extraKinds[0] == EXTRASAMPLE_UNASSALPHA;
 }
 
+// Whether Qt's reader, which decodes the whole picture at four bytes a pixel, would refuse it
+// as past its allocation limit: so is it here, before a row of it is made, however wide.
+bool PastAllocationLimit(uint32_t width, uint32_t height) {
+    const qint64 limit = qint64{QImageReader::allocationLimit()} << 20;
+    return limit > 0 && qint64{width} * height * 4 > limit;
+}
+
 } // namespace
 
 bool IsTiff(const QByteArray& bytes) {
@@ -91,7 +99,8 @@ std::optional<QImage> ReadStraightAlphaTiff(const QByteArray& bytes, int maxWidt
     uint32_t width = 0;
     uint32_t height = 0;
     if (HasStraightAlpha(tiff) && TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) == 1 &&
-        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) == 1 && width > 0 && height > 0) {
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) == 1 && width > 0 && height > 0 &&
+        !PastAllocationLimit(width, height)) {
         const int keptWidth = static_cast<int>(std::min<uint32_t>(width, maxWidth));
         const int keptHeight = static_cast<int>(std::min<uint32_t>(height, maxHeight));
         std::vector<uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize(tiff)));

@@ -299,6 +299,8 @@ class PictureDecodingTest : public QObject {
     void truncatedBmpsAreRefusedWhereverTheirRowsStart();
     void aBmpWithTheOldHeaderDecodes();
     void aTranslucentTiffKeepsItsStoredValues();
+    void aStraightAlphaTiffOfHugeWidthCostsNothing_data();
+    void aStraightAlphaTiffOfHugeWidthCostsNothing();
 };
 
 void PictureDecodingTest::everyKindOfPngDecodesLikeQt_data() {
@@ -712,6 +714,72 @@ void PictureDecodingTest::aTranslucentTiffKeepsItsStoredValues() {
     const DecodedPicture decoded = DecodePicture(Encoded(picture, "TIFF"));
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image(), picture.copy(0, 0, 256, 90));
+}
+
+// The headers of an uncompressed 8-bit RGBA TIFF with straight alpha, one row of `width` pixels,
+// and none of its pixels.
+QByteArray StraightAlphaTiffHeaders(quint32 width) {
+    struct Entry {
+        quint16 tag;
+        quint16 type; // 3: 16 bits, 4: 32 bits
+        quint32 count;
+        quint32 value;
+    };
+    constexpr quint32 kBitsAt = 8 + 2 + 11 * 12 + 4;
+    const Entry entries[] = {
+        {256, 4, 1, width},      {257, 4, 1, 1},           {258, 3, 4, kBitsAt}, {259, 3, 1, 1},
+        {262, 3, 1, 2},          {273, 4, 1, kBitsAt + 8}, {277, 3, 1, 4},       {278, 4, 1, 1},
+        {279, 4, 1, width * 4u}, {284, 3, 1, 1},           {338, 3, 1, 2},
+    };
+    QByteArray tiff("II*\0", 4);
+    const auto put16 = [&tiff](quint16 value) {
+        tiff += QByteArray(2, '\0');
+        qToLittleEndian(value, tiff.data() + tiff.size() - 2);
+    };
+    const auto put32 = [&tiff](quint32 value) {
+        tiff += QByteArray(4, '\0');
+        qToLittleEndian(value, tiff.data() + tiff.size() - 4);
+    };
+    put32(8);
+    put16(static_cast<quint16>(std::size(entries)));
+    for (const Entry& entry : entries) {
+        put16(entry.tag);
+        put16(entry.type);
+        put32(entry.count);
+        if (entry.type == 3 && entry.count == 1) {
+            put16(static_cast<quint16>(entry.value));
+            put16(0);
+        } else {
+            put32(entry.value);
+        }
+    }
+    put32(0);
+    for (int sample = 0; sample < 4; ++sample) {
+        put16(8);
+    }
+    return tiff;
+}
+
+void PictureDecodingTest::aStraightAlphaTiffOfHugeWidthCostsNothing_data() {
+    QTest::addColumn<quint32>("width");
+    QTest::newRow("10^8 pixels") << quint32{100'000'000};
+    QTest::newRow("10^9 pixels") << quint32{1'000'000'000};
+    QTest::newRow("0xFFFFFFF0 pixels") << quint32{0xFFFFFFF0};
+}
+
+// Its one row would take gigabytes: refused, as Qt refuses any picture past its allocation
+// limit, before the row is made.
+void PictureDecodingTest::aStraightAlphaTiffOfHugeWidthCostsNothing() {
+    QFETCH(quint32, width);
+    ResetPeakResident();
+    const qint64 before = PeakResidentBytes();
+    QElapsedTimer timer;
+    timer.start();
+    const DecodedPicture decoded = DecodePicture(StraightAlphaTiffHeaders(width));
+    QVERIFY(decoded.picture.IsNull());
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(PeakResidentBytes() - before < 50 * kMiB,
+             qPrintable(QString::number((PeakResidentBytes() - before) / kMiB)));
 }
 
 QTEST_MAIN(PictureDecodingTest)
