@@ -14,6 +14,12 @@ namespace {
 
 constexpr qsizetype kBytesPerTile = 2 * core::kTileEdge;
 
+// The most tiles a drawing holds: 4096 x 4096 pixels' worth, which draws and encodes within
+// about a second and 100 MB; and the most rows of them, as tall as the largest picture Tilvane
+// takes. A PNG of more would take longer than a build step should, or pass PNG's own limits.
+constexpr int kMostTilesDrawn = 512 * 512;
+constexpr int kMostTileRows = 16384 / core::kTileEdge;
+
 core::WordsRead ReadWords(const QByteArray& bytes, bool binary) {
     const std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     return binary ? core::ReadLittleEndianWords(data) : core::ReadCArray(data);
@@ -102,9 +108,17 @@ Conversion DrawChars(const QByteArray& chars, const QByteArray* map, const Conve
         return fail(QStringLiteral("%1 holds no tiles to draw").arg(map ? mapName : charsName));
     }
 
-    const int cellCount = static_cast<int>(cells.size());
-    const int rows = (cellCount + options.columns - 1) / options.columns;
-    QImage picture(options.columns * core::kTileEdge, rows * core::kTileEdge,
+    const qint64 cellCount = static_cast<qint64>(cells.size());
+    const qint64 rows = (cellCount + options.columns - 1) / options.columns;
+    if (cellCount > kMostTilesDrawn || rows > kMostTileRows) {
+        return fail(QStringLiteral("a picture of %1 tiles in %2 rows is larger than --reverse "
+                                   "draws: at most %3 tiles, in at most %4 rows")
+                        .arg(cellCount)
+                        .arg(rows)
+                        .arg(kMostTilesDrawn)
+                        .arg(kMostTileRows));
+    }
+    QImage picture(options.columns * core::kTileEdge, static_cast<int>(rows) * core::kTileEdge,
                    QImage::Format_ARGB32);
     if (picture.isNull()) {
         return fail(QStringLiteral("a picture of %1 x %2 tiles is too large to draw")
@@ -112,12 +126,15 @@ Conversion DrawChars(const QByteArray& chars, const QByteArray* map, const Conve
                         .arg(rows));
     }
     picture.fill(Qt::transparent);
-    for (int cell = 0; cell < cellCount; ++cell) {
+    for (int cell = 0; cell < static_cast<int>(cellCount); ++cell) {
         const core::MapEntry& entry = cells[static_cast<std::size_t>(cell)];
         DrawTile(picture, cell, options.columns, tiles[static_cast<std::size_t>(entry.charNumber)],
                  entry, options.greys);
     }
     drawn.text = picture::EncodedPng(picture);
+    if (drawn.text.isEmpty()) {
+        return fail(QStringLiteral("the picture could not be written as a PNG"));
+    }
     return drawn;
 }
 

@@ -8,7 +8,9 @@ QByteArray EncodedPng(const QImage& picture) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    if (!picture.save(&buffer, "PNG")) {
+        return {};
+    }
     return bytes;
 }
 

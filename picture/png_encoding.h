@@ -5,7 +5,7 @@
 
 namespace tilvane::picture {
 
-// The picture as the bytes of a PNG file.
+// The picture as the bytes of a PNG file; none when PNG cannot hold it.
 [[nodiscard]] QByteArray EncodedPng(const QImage& picture);
 
 } // namespace tilvane::picture

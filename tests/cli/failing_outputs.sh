@@ -243,6 +243,33 @@ if command -v script >/dev/null; then
     done
 fi
 
+# The way back refuses a drawing past what it draws, in one line and with no file changed, and
+# never writes an empty picture as a success: a map of 125,001 entries one tile wide (past PNG's
+# height), the largest map (2048 x 2048 entries), and char data of 300,000 tiles.
+python3 - <<'PY'
+open("one.chr", "wb").write(bytes(range(16)))
+open("tall.map", "wb").write(bytes(2 * 125001))
+open("largest.map", "wb").write(bytes(2 * 2048 * 2048))
+open("tall_map.h", "w").write("static HWORD m[] = {\n" + ",\n".join(["0x0000"] * 125001) + "\n};\n")
+open("one.h", "w").write("static HWORD c[] = {\n" + ", ".join(["0x1234"] * 8) + "\n};\n")
+words = ", ".join(["0xE4E4"] * 8)
+open("many.h", "w").write("static HWORD c[] = {\n" + ",\n".join([words] * 300000) + "\n};\n")
+open("square.map", "wb").write(bytes(2 * 512 * 512))
+PY
+for args in "--format bin --reverse one.chr --map tall.map --columns 1" \
+    "--reverse one.h --map tall_map.h --columns 1" \
+    "--format bin --reverse one.chr --map largest.map --columns 2048" \
+    "--reverse many.h --columns 32"; do
+    keep_files
+    # shellcheck disable=SC2086
+    run $args -o keep.png
+    expect "drawing past the largest ($args)" 1 "larger than --reverse draws"
+    files_kept "drawing past the largest ($args)"
+done
+run --format bin --reverse one.chr --map square.map --columns 512 -o square.png
+[[ $rc == 0 && -s square.png ]] || fail "512 x 512 tiles drawn: exit $rc ($err)"
+pass
+
 # Outputs over the input or over each other, by spelling and by the file itself.
 ln pic.png same.png
 for args in "pic.png -o pic.png" "pic.png -o ./pic.png" "pic.png -p same.png" \
