@@ -9,20 +9,25 @@ namespace {
 
 constexpr std::uint32_t kLargestWord = 0xFFFF;
 
+// A line ends with LF, CR LF or CR alone, as writers on every system end them.
+bool IsLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
 // The text with every comment turned into spaces, line breaks kept, so positions and line
 // numbers stay those of the text.
 std::string WithoutComments(std::string_view text) {
     std::string plain(text);
     for (std::size_t i = 0; i + 1 < plain.size(); ++i) {
         if (plain[i] == '/' && plain[i + 1] == '/') {
-            for (; i < plain.size() && plain[i] != '\n'; ++i) {
+            for (; i < plain.size() && !IsLineBreak(plain[i]); ++i) {
                 plain[i] = ' ';
             }
         } else if (plain[i] == '/' && plain[i + 1] == '*') {
             const std::size_t end = plain.find("*/", i + 2);
             const std::size_t stop = end == std::string::npos ? plain.size() : end + 2;
             for (; i < stop; ++i) {
-                if (plain[i] != '\n') {
+                if (!IsLineBreak(plain[i])) {
                     plain[i] = ' ';
                 }
             }
@@ -46,9 +51,15 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+// The line `at` stands on, counting CR LF, LF and CR alone as one line break each.
 std::string OnLine(std::string_view text, std::size_t at) {
-    return "line " +
-           std::to_string(1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+            ++line;
+        }
+    }
+    return "line " + std::to_string(line);
 }
 
 // The last character before `at` that is not white space, or '\0'.
@@ -59,16 +70,41 @@ char LastBefore(std::string_view text, std::size_t at) {
     return at > 0 ? text[at - 1] : '\0';
 }
 
+// The longest part of a token an error line shows.
+constexpr std::size_t kLongestTokenShown = 24;
+
+// A token as an error line shows it: quoted, cut short when long, and every control byte (a
+// line break, an escape that a terminal would act on, a NUL that would end the line early)
+// written as \n, \r, \t or \xHH, so the line stays one line of plain text.
 std::string Quoted(std::string_view token) {
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
     std::string quoted(1, '\'');
-    quoted.append(token);
+    for (const char c : token.substr(0, kLongestTokenShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            quoted += "\\n";
+        } else if (c == '\r') {
+            quoted += "\\r";
+        } else if (c == '\t') {
+            quoted += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            quoted += "\\x";
+            quoted += kHexDigits[byte >> 4];
+            quoted += kHexDigits[byte & 0xF];
+        } else {
+            quoted += c;
+        }
+    }
+    if (token.size() > kLongestTokenShown) {
+        quoted += "...";
+    }
     quoted += '\'';
     return quoted;
 }
 
 // One value: hexadecimal after 0x, or decimal without a leading zero; at most 0xFFFF.
 std::string ParseValue(std::string_view token, std::uint16_t* value) {
-    const bool hex = token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
+    const bool hex = token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
     const std::string_view digits = hex ? token.substr(2) : token;
     if (!hex && digits.size() > 1 && digits[0] == '0') {
         return Quoted(token) + " has a leading zero, which C reads as octal";

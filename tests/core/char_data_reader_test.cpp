@@ -19,6 +19,9 @@ TEST(ReadCArray, TakesTheFormsCWritersUse) {
          {1, 65535, 0}},
         {"trailing comma, block comments", "u16 t[] = { /* a, b */ 0xa, 0XB, };", {10, 11}},
         {"empty", "HWORD e[] = {};", {}},
+        {"CR line breaks, a comment on each line",
+         "static HWORD c[] = {\r    0xE4E4, // Char 0\r    0x3939 // Char 1\r};",
+         {0xE4E4, 0x3939}},
         {"an earlier brace that opens no array", "struct s { int a; }; int x[] = {3};", {3}},
     };
     for (const auto& c : cases) {
@@ -41,12 +44,25 @@ TEST(ReadCArray, RefusesWhatIsNoArrayOfWordsNamingTheLine) {
         {"x[] = { , };", "line 1: a value is missing between two commas"},
         {"int x = 3;", "it holds no C array (\"name[] = { ... }\")"},
         {"x[] = { 1, 2", "it holds no C array (\"name[] = { ... }\")"},
+        {"x[] = { 0x };", "line 1: '0x' is not a number"},
+        // Every kind of line break counts, and comments end at any of them.
+        {"x[] = {\r 1, // a\r zz };", "line 3: 'zz' is not a number"},
+        {"x[] = {\r\n 1,\r\n zz };", "line 3: 'zz' is not a number"},
+        {"x[] = {\n\r 1,\r\n\n zz };", "line 5: 'zz' is not a number"},
+        // The token shows on one line, escaped and cut short.
+        {"x[] = { 1 2\n3 };", "line 1: '1 2\\n3' is not a number"},
+        {"x[] = { \x1B[31mred };", "line 1: '\\x1B[31mred' is not a number"},
+        {"x[] = { 0123456789012345678901234567890123456789 };",
+         "line 1: '012345678901234567890123...' has a leading zero, which C reads as octal"},
     };
     for (const auto& c : cases) {
         const WordsRead read = ReadCArray(c.text);
         EXPECT_EQ(read.error, c.error) << c.text;
         EXPECT_TRUE(read.words.empty()) << c.text;
     }
+    // A NUL inside a token is shown, not left to end the line.
+    const WordsRead read = ReadCArray(std::string_view("x[] = { 1\0x };", 15));
+    EXPECT_EQ(read.error, "line 1: '1\\x00x' is not a number");
 }
 
 TEST(ReadLittleEndianWords, LowByteFirstAndWholeWordsOnly) {
