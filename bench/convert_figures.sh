@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The whole run of tilvane-convert, start to exit, on a 256 x 128 PNG with no display: median
-# time over RUNS runs (hyperfine) and peak resident memory (GNU time).
+# time over RUNS runs (hyperfine) and peak resident memory (GNU time); then its CPU time against
+# the yardstick, a minimal C program that reads the PNG with libpng and writes the same bytes
+# (bench/png_yardstick.c), the two run in turns, each first every other time.
 # Usage: bench/convert_figures.sh [BUILD_DIR] (default build/dev); RUNS=40 by default.
 set -euo pipefail
 
@@ -17,3 +19,30 @@ median=$(/usr/bin/python3 -c "import json, sys; print('%.2f' % (json.load(open(s
 echo "tilvane-convert on a 256 x 128 PNG, start to exit, median of $runs runs: $median ms"
 peak=$(/usr/bin/time -f %M "$build/cli/tilvane-convert" "$work/sprite.png" 2>&1 >/dev/null | tail -n 1)
 echo "peak resident memory: $((peak / 1024)) MB ($peak kB)"
+
+"$build/cli/tilvane-convert" "$work/sprite.png" -o "$work/tilvane.h"
+"$build/bench/png_yardstick" "$work/sprite.png" "$work/yardstick.h"
+cmp -s "$work/tilvane.h" "$work/yardstick.h" || {
+    echo "the yardstick writes other bytes than tilvane-convert" >&2
+    exit 1
+}
+/usr/bin/python3 - "$runs" "$build/cli/tilvane-convert" "$build/bench/png_yardstick" "$work" <<'PY'
+import os, statistics, sys
+runs, convert, yardstick, work = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+picture = os.path.join(work, "sprite.png")
+commands = {"tilvane-convert": [convert, picture, "-o", os.path.join(work, "a.h")],
+            "yardstick": [yardstick, picture, os.path.join(work, "b.h")]}
+cpu = {name: [] for name in commands}
+for turn in range(runs):
+    order = list(commands) if turn % 2 == 0 else list(reversed(commands))
+    for name in order:
+        pid = os.fork()
+        if pid == 0:
+            os.execv(commands[name][0], commands[name])
+        _, _, usage = os.wait4(pid, 0)
+        cpu[name].append(usage.ru_utime + usage.ru_stime)
+medians = {name: statistics.median(times) * 1000 for name, times in cpu.items()}
+for name, ms in medians.items():
+    print("%s: %.2f ms CPU (median of %d, in turns)" % (name, ms, runs))
+print("tilvane-convert / yardstick: %.2f" % (medians["tilvane-convert"] / medians["yardstick"]))
+PY
