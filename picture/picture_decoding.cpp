@@ -79,6 +79,35 @@ QByteArray TopRowsOfBmp(const QByteArray& bmp) {
     return cut;
 }
 
+// Qt's icon reader means to refuse a bitmap of more than 256 colours, but holds the count its
+// header gives in a signed int: a count of 2^31 or more passes as negative, and the reader then
+// leaves most of the picture unwritten, a different picture each time. It reads the icon's first
+// entry; an icon whose first entry is such a bitmap is refused here.
+bool IconColourCountOverflows(const QByteArray& bytes) {
+    // The icon directory, its first entry, and the bitmap's information header.
+    constexpr qsizetype kEntryBitCountAt = 12;
+    constexpr qsizetype kEntryOffsetAt = 18;
+    constexpr qsizetype kBitmapBitCountAt = 14;
+    constexpr qsizetype kBitmapColoursUsedAt = 32;
+    constexpr qsizetype kBitmapHeaderSize = 40;
+    if (bytes.size() < kEntryOffsetAt + 4 || !(bytes.startsWith(QByteArrayView("\0\0\1\0", 4)) ||
+                                               bytes.startsWith(QByteArrayView("\0\0\2\0", 4)))) {
+        return false;
+    }
+    const auto offset = qFromLittleEndian<quint32>(bytes.constData() + kEntryOffsetAt);
+    if (offset > bytes.size() - kBitmapHeaderSize || bytes.sliced(offset).startsWith("\x89PNG")) {
+        return false;
+    }
+    const auto headerBits =
+        qFromLittleEndian<quint16>(bytes.constData() + offset + kBitmapBitCountAt);
+    const quint16 bits = headerBits != 0
+                             ? headerBits
+                             : qFromLittleEndian<quint16>(bytes.constData() + kEntryBitCountAt);
+    const auto coloursUsed =
+        qFromLittleEndian<quint32>(bytes.constData() + offset + kBitmapColoursUsedAt);
+    return (bits == 1 || bits == 4 || bits == 8) && coloursUsed > 0x7FFFFFFFu;
+}
+
 // A progressive JPEG, or one whose components come in separate scans, is decoded whole,
 // whatever part of it is shown: the decoder keeps every coefficient of the picture, two bytes a
 // sample, until the last scan. Past this budget the picture is refused before decoding.
@@ -220,6 +249,9 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
     }
     if (BmpEndsEarly(bytes)) {
         return {{}, QStringLiteral("the BMP ends before its last row")};
+    }
+    if (IconColourCountOverflows(bytes)) {
+        return {{}, QStringLiteral("the icon's bitmap says it uses more than 256 colours")};
     }
 #ifdef TILVANE_STRAIGHT_ALPHA_TIFF
     if (const std::optional<QImage> tiff =

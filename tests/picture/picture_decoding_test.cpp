@@ -449,6 +449,7 @@ void PictureDecodingTest::otherFormatsDecodeLikeQt_data() {
     QTest::newRow("tall 24-bit bmp") << Encoded(Noise(37, 500, QImage::Format_RGB888), "BMP");
     QTest::newRow("jpeg") << Encoded(Noise(400, 300, QImage::Format_RGB32), "JPG");
     QTest::newRow("ppm") << Encoded(Noise(20, 10, QImage::Format_RGB32), "PPM");
+    QTest::newRow("icon") << Encoded(Noise(32, 32, QImage::Format_ARGB32), "ICO");
     // TIFF and WebP come with Qt's image format plugins, which the Windows build has not.
     const QList<QByteArray> formats = QImageReader::supportedImageFormats();
     if (formats.contains("tiff") && formats.contains("webp")) {
