@@ -254,9 +254,12 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
         return {{}, QStringLiteral("the icon's bitmap says it uses more than 256 colours")};
     }
 #ifdef TILVANE_STRAIGHT_ALPHA_TIFF
-    if (const std::optional<QImage> tiff =
-            ReadStraightAlphaTiff(bytes, kGridPixelWidth, kGridPixelHeight)) {
-        return {AreaPicture(*tiff), {}};
+    if (const TiffReading tiff = ReadTiffWhereQtCannot(bytes, kGridPixelWidth, kGridPixelHeight);
+        !tiff.refusal.isEmpty()) {
+        return {{}, tiff.refusal};
+    } else if (tiff.taken) {
+        return tiff.picture ? DecodedPicture{AreaPicture(*tiff.picture), {}}
+                            : DecodedPicture{{}, QStringLiteral("the TIFF's data is damaged")};
     }
 #endif
     // Qt's own reader leaves pixels unwritten wherever the runs fall short, so a run-length BMP

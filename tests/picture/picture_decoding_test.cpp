@@ -299,6 +299,9 @@ class PictureDecodingTest : public QObject {
     void truncatedBmpsAreRefusedWhereverTheirRowsStart();
     void aBmpWithTheOldHeaderDecodes();
     void aTranslucentTiffKeepsItsStoredValues();
+    void aTiffInSeparatePlanesDecodesAsQtDecodesItInterleaved();
+    void tiffsQtWouldMisreadOrThatCostTooMuchAreRefused_data();
+    void tiffsQtWouldMisreadOrThatCostTooMuchAreRefused();
     void aStraightAlphaTiffOfHugeWidthCostsNothing_data();
     void aStraightAlphaTiffOfHugeWidthCostsNothing();
 };
@@ -717,48 +720,179 @@ void PictureDecodingTest::aTranslucentTiffKeepsItsStoredValues() {
     QCOMPARE(decoded.picture.Image(), picture.copy(0, 0, 256, 90));
 }
 
-// The headers of an uncompressed 8-bit RGBA TIFF with straight alpha, one row of `width` pixels,
-// and none of its pixels.
-QByteArray StraightAlphaTiffHeaders(quint32 width) {
+// A little-endian TIFF of one picture in one strip a plane (or strips of `rowsPerStrip` rows),
+// its pixels as given, or none.
+struct TiffPicture {
+    quint32 width = 0;
+    quint32 height = 0;
+    quint16 bits = 8;
+    quint16 samples = 3; // 0: the tag left out
+    quint16 planar = 1;  // 1: samples interleaved, 2: in separate planes
+    quint16 compression = 1;
+    quint16 photometric = 2;
+    quint16 extra = 0;        // 2: one extra sample, straight alpha
+    quint32 rowsPerStrip = 0; // 0: the whole height
+    QByteArray pixels;
+};
+
+QByteArray TiffBytes(const TiffPicture& picture) {
     struct Entry {
         quint16 tag;
         quint16 type; // 3: 16 bits, 4: 32 bits
         quint32 count;
         quint32 value;
     };
-    constexpr quint32 kBitsAt = 8 + 2 + 11 * 12 + 4;
-    const Entry entries[] = {
-        {256, 4, 1, width},      {257, 4, 1, 1},           {258, 3, 4, kBitsAt}, {259, 3, 1, 1},
-        {262, 3, 1, 2},          {273, 4, 1, kBitsAt + 8}, {277, 3, 1, 4},       {278, 4, 1, 1},
-        {279, 4, 1, width * 4u}, {284, 3, 1, 1},           {338, 3, 1, 2},
-    };
+    const quint32 samples = std::max<quint32>(picture.samples, 1);
+    const quint32 planes = picture.planar == 2 ? samples : 1;
+    const quint32 rows = picture.rowsPerStrip == 0 ? picture.height : picture.rowsPerStrip;
+    const quint32 stripBytes = picture.width * rows * picture.bits / 8 * (samples / planes);
+    std::vector<Entry> entries = {
+        {256, 4, 1, picture.width},       {257, 4, 1, picture.height},      {258, 3, samples, 0},
+        {259, 3, 1, picture.compression}, {262, 3, 1, picture.photometric}, {273, 4, planes, 0}};
+    if (picture.samples != 0) {
+        entries.push_back({277, 3, 1, picture.samples});
+    }
+    entries.push_back({278, 4, 1, rows});
+    entries.push_back({279, 4, planes, stripBytes});
+    entries.push_back({284, 3, 1, picture.planar});
+    if (picture.extra != 0) {
+        entries.push_back({338, 3, 1, picture.extra});
+    }
+    // After the directory: the bits of each sample, the strip offsets and counts, the pixels.
+    const quint32 bitsAt = 8 + 2 + static_cast<quint32>(entries.size()) * 12 + 4;
+    const quint32 offsetsAt = bitsAt + 2 * samples;
+    const quint32 countsAt = offsetsAt + 4 * planes;
+    const quint32 pixelsAt = countsAt + 4 * planes;
+    for (Entry& entry : entries) {
+        if (entry.tag == 258 && samples > 2) {
+            entry.value = bitsAt;
+        } else if (entry.tag == 258) {
+            entry.value = picture.bits;
+        } else if (entry.tag == 273) {
+            entry.value = planes > 1 ? offsetsAt : pixelsAt;
+        } else if (entry.tag == 279 && planes > 1) {
+            entry.value = countsAt;
+        }
+    }
     QByteArray tiff("II*\0", 4);
-    const auto put16 = [&tiff](quint16 value) {
+    const auto put16 = [&tiff](quint32 value) {
         tiff += QByteArray(2, '\0');
-        qToLittleEndian(value, tiff.data() + tiff.size() - 2);
+        qToLittleEndian(static_cast<quint16>(value), tiff.data() + tiff.size() - 2);
     };
     const auto put32 = [&tiff](quint32 value) {
         tiff += QByteArray(4, '\0');
         qToLittleEndian(value, tiff.data() + tiff.size() - 4);
     };
     put32(8);
-    put16(static_cast<quint16>(std::size(entries)));
+    put16(static_cast<quint32>(entries.size()));
     for (const Entry& entry : entries) {
         put16(entry.tag);
         put16(entry.type);
         put32(entry.count);
-        if (entry.type == 3 && entry.count == 1) {
-            put16(static_cast<quint16>(entry.value));
-            put16(0);
+        if (entry.type == 3 && entry.count <= 2) {
+            put16(entry.value);
+            put16(entry.count == 2 ? entry.value : 0);
         } else {
             put32(entry.value);
         }
     }
     put32(0);
-    for (int sample = 0; sample < 4; ++sample) {
-        put16(8);
+    for (quint32 sample = 0; sample < samples; ++sample) {
+        put16(picture.bits);
     }
-    return tiff;
+    for (quint32 plane = 0; plane < planes; ++plane) {
+        put32(pixelsAt + plane * stripBytes);
+    }
+    for (quint32 plane = 0; plane < planes; ++plane) {
+        put32(stripBytes);
+    }
+    return tiff + picture.pixels;
+}
+
+// 16-bit RGB noise, interleaved or in three planes, the same samples either way.
+QByteArray Rgb16Samples(int width, int height, bool separatePlanes) {
+    QByteArray pixels(width * height * 6, '\0');
+    quint32 state = 99;
+    std::vector<quint16> samples(static_cast<std::size_t>(width * height * 3));
+    for (quint16& sample : samples) {
+        state = state * 1103515245u + 12345u;
+        sample = static_cast<quint16>(state >> 12);
+    }
+    for (int pixel = 0; pixel < width * height; ++pixel) {
+        for (int channel = 0; channel < 3; ++channel) {
+            const int at = separatePlanes ? channel * width * height + pixel : pixel * 3 + channel;
+            qToLittleEndian(samples[static_cast<std::size_t>(pixel * 3 + channel)],
+                            pixels.data() + 2 * at);
+        }
+    }
+    return pixels;
+}
+
+void PictureDecodingTest::aTiffInSeparatePlanesDecodesAsQtDecodesItInterleaved() {
+    if (!QImageReader::supportedImageFormats().contains("tiff")) {
+        QSKIP("no TIFF reader on this system");
+    }
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 20;
+    const QByteArray interleaved = TiffBytes({.width = kWidth,
+                                              .height = kHeight,
+                                              .bits = 16,
+                                              .pixels = Rgb16Samples(kWidth, kHeight, false)});
+    const QByteArray planes = TiffBytes({.width = kWidth,
+                                         .height = kHeight,
+                                         .bits = 16,
+                                         .planar = 2,
+                                         .pixels = Rgb16Samples(kWidth, kHeight, true)});
+    const DecodedPicture decoded = DecodePicture(planes);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(decoded.picture.Image(), DecodedByQt(interleaved));
+}
+
+void PictureDecodingTest::tiffsQtWouldMisreadOrThatCostTooMuchAreRefused_data() {
+    QTest::addColumn<QByteArray>("tiff");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("RGB without its samples-per-pixel tag")
+        << TiffBytes({.width = 40,
+                      .height = 8,
+                      .bits = 16,
+                      .samples = 0,
+                      .pixels = QByteArray(40 * 8 * 2, '\x55')})
+        << QStringLiteral("RGB but gives them 1 sample");
+    QTest::newRow("40 samples a pixel, 8000 x 4000 in one Deflate strip")
+        << TiffBytes({.width = 8000,
+                      .height = 4000,
+                      .samples = 40,
+                      .compression = 8,
+                      .photometric = 1,
+                      .pixels = QByteArray(1024, '\0')})
+        << QStringLiteral("a strip of the TIFF takes more than 128 MiB");
+    QTest::newRow("a CMYK JPEG inside, 5700 x 5700")
+        << TiffBytes({.width = 5700,
+                      .height = 5700,
+                      .samples = 4,
+                      .compression = 7,
+                      .photometric = 5,
+                      .rowsPerStrip = 16,
+                      .pixels = QByteArray(1024, '\0')})
+        << QStringLiteral("a JPEG-compressed TIFF of 5700 x 5700 pixels");
+}
+
+void PictureDecodingTest::tiffsQtWouldMisreadOrThatCostTooMuchAreRefused() {
+    QFETCH(QByteArray, tiff);
+    QFETCH(QString, reason);
+    ResetPeakResident();
+    const qint64 before = PeakResidentBytes();
+    const DecodedPicture decoded = DecodePicture(tiff);
+    QVERIFY(decoded.picture.IsNull());
+    QVERIFY2(decoded.error.contains(reason), qPrintable(decoded.error));
+    QVERIFY2(PeakResidentBytes() - before < 50 * kMiB,
+             qPrintable(QString::number((PeakResidentBytes() - before) / kMiB)));
+}
+
+// The headers of an uncompressed 8-bit RGBA TIFF with straight alpha, one row of `width` pixels,
+// and none of its pixels.
+QByteArray StraightAlphaTiffHeaders(quint32 width) {
+    return TiffBytes({.width = width, .height = 1, .samples = 4, .extra = 2, .pixels = {}});
 }
 
 void PictureDecodingTest::aStraightAlphaTiffOfHugeWidthCostsNothing_data() {
