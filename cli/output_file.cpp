@@ -174,13 +174,16 @@ bool RunOutputs::Prepare(Output& output, QString* error) {
         }
         return true;
     }
+    if (DescriptorNamed(output.path) >= 0) {
+        return OpenThrough(output, error);
+    }
     output.target = LinkTarget(output.path);
     const std::optional<FileKind> kind = KindOf(output.target);
     if (!kind) {
         *error = output.Failure(errno);
         return false;
     }
-    if (DescriptorNamed(output.path) >= 0 || *kind == FileKind::Other) {
+    if (*kind == FileKind::Other) {
         return OpenThrough(output, error);
     }
     if (*kind == FileKind::Ordinary && HasOtherLinks(output.target)) {
