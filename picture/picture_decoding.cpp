@@ -6,6 +6,9 @@
 #include "picture/picture_format.h"
 #include "picture/png_decoding.h"
 #include "picture/rle_bitmap.h"
+#ifdef TILVANE_JPEG_THROUGH_LIBJPEG
+#include "picture/jpeg_decoding.h"
+#endif
 #ifdef TILVANE_STRAIGHT_ALPHA_TIFF
 #include "picture/tiff_decoding.h"
 #endif
@@ -247,6 +250,13 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
     if (const QString cost = TooCostlyToDecode(bytes); !cost.isEmpty()) {
         return {{}, cost};
     }
+#ifdef TILVANE_JPEG_THROUGH_LIBJPEG
+    if (IsJpeg(bytes)) {
+        QString error;
+        const QImage picture = ReadJpegTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &error);
+        return {AreaPicture(picture), error};
+    }
+#endif
     if (BmpEndsEarly(bytes)) {
         return {{}, QStringLiteral("the BMP ends before its last row")};
     }

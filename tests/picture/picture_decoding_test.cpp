@@ -12,6 +12,10 @@
 #include <QtEndian>
 #include <csetjmp>
 #include <png.h>
+#ifdef TILVANE_JPEG_THROUGH_LIBJPEG
+#include <cstdio>
+#include <jpeglib.h>
+#endif
 #include <zlib.h>
 
 using namespace tilvane;
@@ -274,6 +278,8 @@ class PictureDecodingTest : public QObject {
     void everyKindOfPngDecodesLikeQt();
     void otherFormatsDecodeLikeQt_data();
     void otherFormatsDecodeLikeQt();
+    void everyKindOfJpegDecodesLikeQt_data();
+    void everyKindOfJpegDecodesLikeQt();
     void everyKindOfNetpbmDecodesLikeQt_data();
     void everyKindOfNetpbmDecodesLikeQt();
     void damagedNetpbmIsRefusedAsByQt_data();
@@ -332,6 +338,78 @@ void PictureDecodingTest::everyKindOfPngDecodesLikeQt() {
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image().format(), QImage::Format_ARGB32);
     QCOMPARE(decoded.picture.Image(), DecodedByQt(png));
+}
+
+QByteArray JpegOfQuality(const QImage& picture, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setQuality(quality);
+    if (!writer.write(picture)) {
+        qFatal("could not write a JPEG");
+    }
+    return bytes;
+}
+
+#ifdef TILVANE_JPEG_THROUGH_LIBJPEG
+// A CMYK JPEG as Adobe's programs write it, with their marker, samples stored inverted; in CMYK
+// or YCCK.
+QByteArray AdobeCmykJpeg(int width, int height, J_COLOR_SPACE stored) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &data, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, stored);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 4);
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < width * 4; ++x) {
+            row[static_cast<std::size_t>(x)] =
+                static_cast<JSAMPLE>((x * 37 + static_cast<int>(info.next_scanline) * 11) % 256);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    std::free(data);
+    return bytes;
+}
+#endif
+
+void PictureDecodingTest::everyKindOfJpegDecodesLikeQt_data() {
+    QTest::addColumn<QByteArray>("jpeg");
+    QTest::newRow("colour") << JpegOfQuality(Noise(21, 9, QImage::Format_RGB32), 75);
+    QTest::newRow("colour, finest") << JpegOfQuality(Noise(21, 9, QImage::Format_RGB32), 100);
+    QTest::newRow("colour, coarsest") << JpegOfQuality(Noise(21, 9, QImage::Format_RGB32), 1);
+    QTest::newRow("grey") << JpegOfQuality(Noise(21, 9, QImage::Format_Grayscale8), 75);
+    QTest::newRow("past the area") << JpegOfQuality(Noise(400, 300, QImage::Format_RGB32), 75);
+    QTest::newRow("progressive") << ProgressiveJpeg(Noise(300, 200, QImage::Format_RGB32));
+    QTest::newRow("progressive, small") << ProgressiveJpeg(Noise(13, 7, QImage::Format_RGB32));
+    const QByteArray whole = JpegOfQuality(Noise(300, 200, QImage::Format_RGB32), 75);
+    QTest::newRow("ends early, inside the area") << whole.first(whole.size() / 4);
+    QTest::newRow("ends early, past the area") << whole.first(whole.size() * 3 / 4);
+#ifdef TILVANE_JPEG_THROUGH_LIBJPEG
+    QTest::newRow("Adobe CMYK") << AdobeCmykJpeg(40, 20, JCS_CMYK);
+    QTest::newRow("Adobe YCCK") << AdobeCmykJpeg(40, 20, JCS_YCCK);
+#endif
+}
+
+void PictureDecodingTest::everyKindOfJpegDecodesLikeQt() {
+    QFETCH(QByteArray, jpeg);
+    const DecodedPicture decoded = DecodePicture(jpeg);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(decoded.picture.Image(), DecodedByQt(jpeg));
 }
 
 // A plain (text) PBM, PGM or PPM: its header, then `values` numbers from a small generator,
@@ -878,6 +956,9 @@ void PictureDecodingTest::tiffsQtWouldMisreadOrThatCostTooMuchAreRefused_data() 
 }
 
 void PictureDecodingTest::tiffsQtWouldMisreadOrThatCostTooMuchAreRefused() {
+    if (!QImageReader::supportedImageFormats().contains("tiff")) {
+        QSKIP("no TIFF reader on this system");
+    }
     QFETCH(QByteArray, tiff);
     QFETCH(QString, reason);
     ResetPeakResident();
