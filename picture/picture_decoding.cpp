@@ -12,6 +12,9 @@
 #ifdef TILVANE_STRAIGHT_ALPHA_TIFF
 #include "picture/tiff_decoding.h"
 #endif
+#ifdef TILVANE_WEBP_THROUGH_LIBWEBP
+#include "picture/webp_decoding.h"
+#endif
 
 #include <QBuffer>
 #include <QImageReader>
@@ -250,6 +253,13 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
     if (const QString cost = TooCostlyToDecode(bytes); !cost.isEmpty()) {
         return {{}, cost};
     }
+#ifdef TILVANE_WEBP_THROUGH_LIBWEBP
+    if (IsWebp(bytes)) {
+        QString error;
+        const QImage picture = ReadWebpTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &error);
+        return {AreaPicture(picture), error};
+    }
+#endif
 #ifdef TILVANE_JPEG_THROUGH_LIBJPEG
     if (IsJpeg(bytes)) {
         QString error;

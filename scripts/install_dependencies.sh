@@ -8,8 +8,8 @@ packages=(
     g++ cmake make libgtest-dev libbenchmark-dev clang-format
     # the window and its picture decoding
     qt6-base-dev qt6-qpa-plugins libgl-dev libpng-dev zlib1g-dev fonts-dejavu-core fonts-liberation
-    # JPEG read through libjpeg-turbo itself
-    libjpeg62-turbo-dev
+    # JPEG and WebP read through libjpeg-turbo and libwebp themselves
+    libjpeg62-turbo-dev libwebp-dev
     # the X clipboard read over a connection of Tilvane's own, with bounds
     libxcb1-dev
     # TIFF and WebP, which browsers offer on the clipboard and people keep tiles in; libtiff

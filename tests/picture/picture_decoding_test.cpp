@@ -280,6 +280,8 @@ class PictureDecodingTest : public QObject {
     void otherFormatsDecodeLikeQt();
     void everyKindOfJpegDecodesLikeQt_data();
     void everyKindOfJpegDecodesLikeQt();
+    void everyKindOfWebpDecodesLikeQt_data();
+    void everyKindOfWebpDecodesLikeQt();
     void everyKindOfNetpbmDecodesLikeQt_data();
     void everyKindOfNetpbmDecodesLikeQt();
     void damagedNetpbmIsRefusedAsByQt_data();
@@ -410,6 +412,50 @@ void PictureDecodingTest::everyKindOfJpegDecodesLikeQt() {
     const DecodedPicture decoded = DecodePicture(jpeg);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image(), DecodedByQt(jpeg));
+}
+
+QByteArray WebpOfQuality(const QImage& picture, int quality) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "WEBP");
+    writer.setQuality(quality);
+    if (!writer.write(picture)) {
+        qFatal("could not write a WebP picture");
+    }
+    return bytes;
+}
+
+void PictureDecodingTest::everyKindOfWebpDecodesLikeQt_data() {
+    QTest::addColumn<QByteArray>("webp");
+    if (!QImageReader::supportedImageFormats().contains("webp")) {
+        return;
+    }
+    // Quality 100 is lossless in Qt's writer.
+    for (const int quality : {75, 100}) {
+        QTest::addRow("opaque, quality %d", quality)
+            << WebpOfQuality(Noise(21, 9, QImage::Format_RGB32), quality);
+        QTest::addRow("translucent, quality %d", quality)
+            << WebpOfQuality(Noise(21, 9, QImage::Format_ARGB32), quality);
+        QTest::addRow("past the area, quality %d", quality)
+            << WebpOfQuality(Noise(400, 300, QImage::Format_ARGB32), quality);
+        QTest::addRow("odd size past the area, quality %d", quality)
+            << WebpOfQuality(Noise(301, 131, QImage::Format_RGB32), quality);
+    }
+    // A lossy picture's edge pixels depend on what lies past them: just past the area, and far.
+    QTest::newRow("a pixel past the area")
+        << WebpOfQuality(Noise(257, 129, QImage::Format_ARGB32), 50);
+    QTest::newRow("far past the area") << WebpOfQuality(Noise(1000, 700, QImage::Format_RGB32), 90);
+}
+
+void PictureDecodingTest::everyKindOfWebpDecodesLikeQt() {
+    if (!QImageReader::supportedImageFormats().contains("webp")) {
+        QSKIP("no WebP reader on this system");
+    }
+    QFETCH(QByteArray, webp);
+    const DecodedPicture decoded = DecodePicture(webp);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(decoded.picture.Image(), DecodedByQt(webp));
 }
 
 // A plain (text) PBM, PGM or PPM: its header, then `values` numbers from a small generator,
