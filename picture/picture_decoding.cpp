@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
+#include <algorithm>
 #include <optional>
 
 namespace tilvane::picture {
@@ -232,6 +233,11 @@ DecodedPicture ReadWithQt(const QByteArray& bytes) {
 DecodedPicture DecodePicture(const QByteArray& bytes) {
     if (bytes.isEmpty()) {
         return {{}, QStringLiteral("no picture data")};
+    }
+    // The window reads what the command reads and nothing else: formats that only Qt's plugins
+    // read (TGA, WBMP, ICNS, MNG and the like) would each be one more reader to bound and fuzz.
+    if (!StartsLikeAPicture(bytes.first(std::min(bytes.size(), kFormatSignatureBytes)))) {
+        return {{}, QStringLiteral("it is no picture in a format Tilvane reads")};
     }
     if (const QString refusal = HeaderRefusal(bytes); !refusal.isEmpty()) {
         return {{}, refusal};

@@ -286,6 +286,7 @@ class PictureDecodingTest : public QObject {
     void everyKindOfNetpbmDecodesLikeQt();
     void damagedNetpbmIsRefusedAsByQt_data();
     void damagedNetpbmIsRefusedAsByQt();
+    void formatsOnlyQtsPluginsReadAreNotRead();
     void headersThatCannotBeDecodedAreRefused_data();
     void headersThatCannotBeDecodedAreRefused();
     void chunksRunningPastTheDataAreRefused_data();
@@ -540,6 +541,27 @@ void PictureDecodingTest::damagedNetpbmIsRefusedAsByQt() {
     const DecodedPicture decoded = DecodePicture(bytes);
     QVERIFY(decoded.picture.IsNull());
     QVERIFY(!decoded.error.isEmpty());
+}
+
+// Pictures in formats only Qt's plugins read: the window does not read them, as the command
+// does not.
+void PictureDecodingTest::formatsOnlyQtsPluginsReadAreNotRead() {
+    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    int tried = 0;
+    for (const char* format : {"wbmp", "icns"}) {
+        if (!writable.contains(format)) {
+            continue;
+        }
+        const QByteArray bytes = Encoded(Noise(16, 16, QImage::Format_RGB32), format);
+        QVERIFY2(!DecodedByQt(bytes).isNull(), format);
+        const DecodedPicture decoded = DecodePicture(bytes);
+        QVERIFY2(decoded.picture.IsNull(), format);
+        QCOMPARE(decoded.error, QStringLiteral("it is no picture in a format Tilvane reads"));
+        ++tried;
+    }
+    if (tried == 0) {
+        QSKIP("Qt writes none of these formats here");
+    }
 }
 
 // Refused from the first bytes alone, whatever follows: what Qt and libpng refuse too.
