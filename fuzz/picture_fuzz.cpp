@@ -1,23 +1,18 @@
-// The picture road on any bytes: as clipboard content offered under a picture type (the first
-// byte picks which), as a device-independent bitmap from the Windows clipboard, and as a file for
-// tilvane-convert, through the same decoding, compositing and conversion as the programs. Nothing
+// The picture road on any bytes: as a device-independent bitmap from the Windows clipboard, and
+// as a picture's bytes (a file for tilvane-convert, or a picture format's bytes on the
+// clipboard), through the same decoding, compositing and conversion as the programs. Nothing
 // crashes, leaks or reads out of bounds, a decoded picture always fits the picture area, and
 // decoding the same bytes twice gives the same picture.
 #include "core/char_map_writer.h"
 #include "picture/area_image.h"
-#include "picture/clipboard_content.h"
 #include "picture/device_independent_bitmap.h"
 #include "picture/picture_decoding.h"
 
 #include <QByteArray>
-#include <QMimeData>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
-
-const char* const kPictureTypes[] = {"image/png", "image/bmp", "image/jpeg", "image/gif",
-                                     "image/x-portable-pixmap"};
 
 void CheckFitsTheArea(const tilvane::picture::AreaPicture& picture) {
     const QImage& image = picture.Image();
@@ -46,15 +41,7 @@ tilvane::picture::DecodedPicture DecodedAlike(const QByteArray& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tilvane::core;
     using namespace tilvane::picture;
-    if (size == 0) {
-        return 0;
-    }
-    const QByteArray bytes(reinterpret_cast<const char*>(data + 1),
-                           static_cast<qsizetype>(size - 1));
-
-    QMimeData content;
-    content.setData(QLatin1String(kPictureTypes[data[0] % std::size(kPictureTypes)]), bytes);
-    CheckFitsTheArea(PictureFromMimeData(&content));
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     if (const std::optional<QByteArray> bmp = BmpFromDib(bytes)) {
         DecodedAlike(*bmp);
     }

@@ -1,6 +1,6 @@
 #include "platform/clipboard.h"
 
-#include "picture/clipboard_content.h"
+#include "platform/clipboard_content.h"
 #include "platform/clipboard_dib.h"
 #include "platform/event_pump.h"
 #include "platform/x11_clipboard.h"
@@ -54,14 +54,14 @@ class HeldContent {
 picture::AreaPicture SystemClipboard::Picture() {
     const WaitCursor waiting;
     const HeldContent held;
-    return picture::PictureFromMimeData(held.Mime(), ReadClipboardDib);
+    return PictureFromMimeData(held.Mime(), ReadClipboardDib);
 }
 
 void SystemClipboard::AddText(const QString& text) {
     const WaitCursor waiting;
     QMimeData* next = [&text] {
         const HeldContent held;
-        return picture::TextBesideHeldFormats(text, held.Mime(), ReadClipboardDib);
+        return TextBesideHeldFormats(text, held.Mime(), ReadClipboardDib);
     }();
     QGuiApplication::clipboard()->setMimeData(next);
 }

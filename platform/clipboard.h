@@ -21,7 +21,7 @@ class Clipboard {
 
 // On X11 every request to another program's clipboard may wait out Qt's time-out of 5 s when
 // that program does not answer; these make as few requests as they can (see
-// picture/clipboard_content.h) and show a wait cursor while they are made.
+// platform/clipboard_content.h) and show a wait cursor while they are made.
 class SystemClipboard final : public Clipboard {
   public:
     [[nodiscard]] picture::AreaPicture Picture() override;

@@ -1,6 +1,6 @@
 #include "window_test_support.h"
 
-#include "picture/clipboard_content.h"
+#include "platform/clipboard_content.h"
 #include "platform/style.h"
 
 #include <QApplication>
@@ -33,11 +33,11 @@ void FakeClipboard::HoldText(const QString& text) {
 }
 
 picture::AreaPicture FakeClipboard::Picture() {
-    return picture::PictureFromMimeData(content_.get());
+    return platform::PictureFromMimeData(content_.get());
 }
 
 void FakeClipboard::AddText(const QString& text) {
-    Hold(picture::TextBesideHeldFormats(text, content_.get()));
+    Hold(platform::TextBesideHeldFormats(text, content_.get()));
 }
 
 void FakeMessageBox::Inform(const QString& title_, const QString& prompt_) {

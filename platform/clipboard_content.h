@@ -9,7 +9,7 @@
 
 class QMimeData;
 
-namespace tilvane::picture {
+namespace tilvane::platform {
 
 // The bytes of a device-independent bitmap the clipboard holds beside what Qt lists, or none:
 // Qt on Windows lists such a bitmap only as a picture it has already decoded itself.
@@ -20,7 +20,8 @@ using DibReader = std::function<std::optional<QByteArray>()>;
 // others in the order offered), or else of the device-independent bitmap `readDib` finds; a
 // picture handed over already decoded needs neither. Undecodable, empty or hostile pictures
 // give no picture.
-[[nodiscard]] AreaPicture PictureFromMimeData(const QMimeData* mime, const DibReader& readDib = {});
+[[nodiscard]] picture::AreaPicture PictureFromMimeData(const QMimeData* mime,
+                                                       const DibReader& readDib = {});
 
 // New clipboard content: `text` as plain text, and the bytes of every format `held` offers that
 // is not itself text; a picture held only decoded, or only under a Windows format's own name,
@@ -30,4 +31,4 @@ using DibReader = std::function<std::optional<QByteArray>()>;
 [[nodiscard]] QMimeData* TextBesideHeldFormats(const QString& text, const QMimeData* held,
                                                const DibReader& readDib = {});
 
-} // namespace tilvane::picture
+} // namespace tilvane::platform

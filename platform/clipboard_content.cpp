@@ -1,4 +1,4 @@
-#include "picture/clipboard_content.h"
+#include "platform/clipboard_content.h"
 
 #include "picture/device_independent_bitmap.h"
 #include "picture/picture_decoding.h"
@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <memory>
 
-namespace tilvane::picture {
+namespace tilvane::platform {
+
+using picture::AreaPicture;
+using picture::BmpFromDib;
+using picture::DecodePicture;
 
 namespace {
 
@@ -136,4 +140,4 @@ QMimeData* TextBesideHeldFormats(const QString& text, const QMimeData* held,
     return next.release();
 }
 
-} // namespace tilvane::picture
+} // namespace tilvane::platform

@@ -1,5 +1,5 @@
-#include "picture/clipboard_content.h"
 #include "picture_test_support.h"
+#include "platform/clipboard_content.h"
 
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -58,7 +58,7 @@ class ClipboardContentTest : public QObject {
 
 // The platform reports a clipboard it cannot read as no content at all.
 void ClipboardContentTest::anUnreadableClipboardHoldsNoPicture() {
-    QVERIFY(picture::PictureFromMimeData(nullptr).IsNull());
+    QVERIFY(platform::PictureFromMimeData(nullptr).IsNull());
 }
 
 // Qt on Windows offers a PNG that Windows programs copied under a name of its own; it is read
@@ -68,7 +68,7 @@ void ClipboardContentTest::aPngFromAWindowsProgramIsReadAsPng() {
     content.setImageData(Filled(0xFF00FF00));
     const QString windowsPng = QStringLiteral("application/x-qt-windows-mime;value=\"PNG\"");
     content.setData(windowsPng, Encoded(Filled(0xFFFF0000), "PNG"));
-    const QImage picture = picture::PictureFromMimeData(&content).Image();
+    const QImage picture = platform::PictureFromMimeData(&content).Image();
     QCOMPARE(picture.pixel(0, 0), 0xFFFF0000u);
     QCOMPARE(content.requested, QStringList{windowsPng});
 }
@@ -79,7 +79,7 @@ void ClipboardContentTest::pasteAsksOnceForTheFormatsAndOnceForTheBestPicture() 
     content.setData(QStringLiteral("image/jpeg"), Encoded(Filled(0xFF0000FF), "JPG"));
     content.setData(QStringLiteral("image/bmp"), Encoded(Filled(0xFF00FF00), "BMP"));
     content.setData(QStringLiteral("image/png"), Encoded(Filled(0xFFFF0000), "PNG"));
-    const QImage picture = picture::PictureFromMimeData(&content).Image();
+    const QImage picture = platform::PictureFromMimeData(&content).Image();
     QCOMPARE(picture.pixel(0, 0), 0xFFFF0000u);
     QCOMPARE(content.listings, 1);
     QCOMPARE(content.requested, QStringList{QStringLiteral("image/png")});
@@ -87,7 +87,7 @@ void ClipboardContentTest::pasteAsksOnceForTheFormatsAndOnceForTheBestPicture() 
     OwnersContent broken;
     broken.setData(QStringLiteral("image/png"), "not a png");
     broken.setData(QStringLiteral("image/bmp"), Encoded(Filled(0xFF00FF00), "BMP"));
-    QVERIFY(picture::PictureFromMimeData(&broken).IsNull());
+    QVERIFY(platform::PictureFromMimeData(&broken).IsNull());
     QCOMPARE(broken.requested, QStringList{QStringLiteral("image/png")});
 }
 
@@ -107,18 +107,18 @@ void ClipboardContentTest::aBitmapBesideTheFormatsIsReadInPlaceOfQtsDecodedCopy(
 
     OwnersContent decodedOnly;
     decodedOnly.setImageData(Filled(0xFF00FF00));
-    QCOMPARE(picture::PictureFromMimeData(&decodedOnly, readDib(dib)).Image().pixel(0, 0),
+    QCOMPARE(platform::PictureFromMimeData(&decodedOnly, readDib(dib)).Image().pixel(0, 0),
              0xFF0000FFu);
     // A damaged bitmap gives no picture, whatever Qt's own reader made of it.
-    QVERIFY(picture::PictureFromMimeData(&decodedOnly, readDib(dib.left(20))).IsNull());
-    QCOMPARE(picture::PictureFromMimeData(&decodedOnly, readDib({})).Image().pixel(0, 0),
+    QVERIFY(platform::PictureFromMimeData(&decodedOnly, readDib(dib.left(20))).IsNull());
+    QCOMPARE(platform::PictureFromMimeData(&decodedOnly, readDib({})).Image().pixel(0, 0),
              0xFF00FF00u);
-    QCOMPARE(picture::PictureFromMimeData(nullptr, readDib(dib)).Image().pixel(0, 0), 0xFF0000FFu);
+    QCOMPARE(platform::PictureFromMimeData(nullptr, readDib(dib)).Image().pixel(0, 0), 0xFF0000FFu);
 
     OwnersContent png;
     png.setData(QStringLiteral("image/png"), Encoded(Filled(0xFFFF0000), "PNG"));
     dibReads = 0;
-    QCOMPARE(picture::PictureFromMimeData(&png, readDib(dib)).Image().pixel(0, 0), 0xFFFF0000u);
+    QCOMPARE(platform::PictureFromMimeData(&png, readDib(dib)).Image().pixel(0, 0), 0xFFFF0000u);
     QCOMPARE(dibReads, 0);
 }
 
@@ -131,7 +131,7 @@ void ClipboardContentTest::copyKeepsEveryFormatButText() {
     held.setText(QStringLiteral("old"));
 
     const std::unique_ptr<QMimeData> next(
-        picture::TextBesideHeldFormats(QStringLiteral("new\r\n"), &held));
+        platform::TextBesideHeldFormats(QStringLiteral("new\r\n"), &held));
     QCOMPARE(next->text(), QStringLiteral("new\r\n"));
     QCOMPARE(next->data(QStringLiteral("image/png")), png);
     QCOMPARE(next->data(QStringLiteral("application/x-tile-editor")), QByteArray("\x00\x01\x02"));
@@ -145,7 +145,7 @@ void ClipboardContentTest::copyKeepsAPictureFromAWindowsProgramDecoded() {
     const QString windowsPng = QStringLiteral("application/x-qt-windows-mime;value=\"PNG\"");
     held.setData(windowsPng, Encoded(Filled(0xFF123456), "PNG"));
     const std::unique_ptr<QMimeData> next(
-        picture::TextBesideHeldFormats(QStringLiteral("new"), &held));
+        platform::TextBesideHeldFormats(QStringLiteral("new"), &held));
     QVERIFY(!next->hasFormat(windowsPng));
     QCOMPARE(qvariant_cast<QImage>(next->imageData()), Filled(0xFF123456));
     QCOMPARE(next->text(), QStringLiteral("new"));
@@ -158,7 +158,7 @@ void ClipboardContentTest::copyKeepsABitmapQtDecodesToNothing() {
     // One blue pixel and one red, 24 bits a pixel, the row padded to four bytes.
     const QByteArray dib =
         Dib({.width = 2, .height = 1, .bitCount = 24}, {}, QByteArray("\xFF\0\0\0\0\xFF\0\0", 8));
-    const std::unique_ptr<QMimeData> next(picture::TextBesideHeldFormats(
+    const std::unique_ptr<QMimeData> next(platform::TextBesideHeldFormats(
         QStringLiteral("new"), &held, [&dib] { return std::optional(dib); }));
     const QImage kept = qvariant_cast<QImage>(next->imageData());
     QCOMPARE(kept.size(), QSize(2, 1));
@@ -172,7 +172,7 @@ void ClipboardContentTest::heldFormatsPast64MiBLeaveTheTextAlone() {
     held.setData(QStringLiteral("image/bmp"), QByteArray(40 << 20, 'x'));
     held.setData(QStringLiteral("image/tiff"), QByteArray(30 << 20, 'y'));
     const std::unique_ptr<QMimeData> next(
-        picture::TextBesideHeldFormats(QStringLiteral("text"), &held));
+        platform::TextBesideHeldFormats(QStringLiteral("text"), &held));
     QCOMPARE(next->formats(), QStringList{QStringLiteral("text/plain")});
     QCOMPARE(next->text(), QStringLiteral("text"));
 }
@@ -186,7 +186,7 @@ void ClipboardContentTest::heldFormatsSlowerThan2sLeaveTheTextAlone() {
     QElapsedTimer timer;
     timer.start();
     const std::unique_ptr<QMimeData> next(
-        picture::TextBesideHeldFormats(QStringLiteral("text"), &held));
+        platform::TextBesideHeldFormats(QStringLiteral("text"), &held));
     QCOMPARE(next->formats(), QStringList{QStringLiteral("text/plain")});
     QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(held.requested.size(), 2);
