@@ -2,6 +2,7 @@
 
 #include "core/tile_selection.h"
 #include "picture/bmp_header.h"
+#include "picture/icon_decoding.h"
 #include "picture/netpbm_decoding.h"
 #include "picture/picture_format.h"
 #include "picture/png_decoding.h"
@@ -84,35 +85,6 @@ QByteArray TopRowsOfBmp(const QByteArray& bmp) {
     SetBmpField<qint32>(cut, kBmpHeightAt, keptHeight);
     SetBmpField<quint32>(cut, kBmpImageSizeAt, static_cast<quint32>(keptBytes));
     return cut;
-}
-
-// Qt's icon reader means to refuse a bitmap of more than 256 colours, but holds the count its
-// header gives in a signed int: a count of 2^31 or more passes as negative, and the reader then
-// leaves most of the picture unwritten, a different picture each time. It reads the icon's first
-// entry; an icon whose first entry is such a bitmap is refused here.
-bool IconColourCountOverflows(const QByteArray& bytes) {
-    // The icon directory, its first entry, and the bitmap's information header.
-    constexpr qsizetype kEntryBitCountAt = 12;
-    constexpr qsizetype kEntryOffsetAt = 18;
-    constexpr qsizetype kBitmapBitCountAt = 14;
-    constexpr qsizetype kBitmapColoursUsedAt = 32;
-    constexpr qsizetype kBitmapHeaderSize = 40;
-    if (bytes.size() < kEntryOffsetAt + 4 || !(bytes.startsWith(QByteArrayView("\0\0\1\0", 4)) ||
-                                               bytes.startsWith(QByteArrayView("\0\0\2\0", 4)))) {
-        return false;
-    }
-    const auto offset = qFromLittleEndian<quint32>(bytes.constData() + kEntryOffsetAt);
-    if (offset > bytes.size() - kBitmapHeaderSize || bytes.sliced(offset).startsWith("\x89PNG")) {
-        return false;
-    }
-    const auto headerBits =
-        qFromLittleEndian<quint16>(bytes.constData() + offset + kBitmapBitCountAt);
-    const quint16 bits = headerBits != 0
-                             ? headerBits
-                             : qFromLittleEndian<quint16>(bytes.constData() + kEntryBitCountAt);
-    const auto coloursUsed =
-        qFromLittleEndian<quint32>(bytes.constData() + offset + kBitmapColoursUsedAt);
-    return (bits == 1 || bits == 4 || bits == 8) && coloursUsed > 0x7FFFFFFFu;
 }
 
 // A progressive JPEG, or one whose components come in separate scans, is decoded whole,
@@ -276,8 +248,15 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
     if (BmpEndsEarly(bytes)) {
         return {{}, QStringLiteral("the BMP ends before its last row")};
     }
-    if (IconColourCountOverflows(bytes)) {
-        return {{}, QStringLiteral("the icon's bitmap says it uses more than 256 colours")};
+    // An icon's first entry is a PNG of its own, or a bitmap read here: Qt's reader left most of
+    // one unwritten when its colour count passed 2^31.
+    if (IsIcon(bytes)) {
+        if (const std::optional<QByteArray> png = IconPng(bytes)) {
+            return DecodePicture(*png);
+        }
+        QString error;
+        const QImage icon = ReadIconBitmap(bytes, &error);
+        return {AreaPicture(icon), error};
     }
 #ifdef TILVANE_STRAIGHT_ALPHA_TIFF
     if (const TiffReading tiff = ReadTiffWhereQtCannot(bytes, kGridPixelWidth, kGridPixelHeight);

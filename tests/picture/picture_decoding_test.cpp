@@ -282,6 +282,8 @@ class PictureDecodingTest : public QObject {
     void everyKindOfJpegDecodesLikeQt();
     void everyKindOfWebpDecodesLikeQt_data();
     void everyKindOfWebpDecodesLikeQt();
+    void everyKindOfIconDecodesLikeQt_data();
+    void everyKindOfIconDecodesLikeQt();
     void everyKindOfNetpbmDecodesLikeQt_data();
     void everyKindOfNetpbmDecodesLikeQt();
     void damagedNetpbmIsRefusedAsByQt_data();
@@ -457,6 +459,87 @@ void PictureDecodingTest::everyKindOfWebpDecodesLikeQt() {
     const DecodedPicture decoded = DecodePicture(webp);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image(), DecodedByQt(webp));
+}
+
+// An icon (type 1) or cursor (type 2) of one bitmap entry: its directory, the bitmap's header,
+// its colour table of `colours` entries, its pixels and its AND mask, from a small generator.
+// `entryEdge` is what the directory says of width and height (0: 256, or the bitmap's own).
+QByteArray BitmapIcon(int bits, int width, int height, quint32 colours, int type = 1,
+                      int entryEdge = -1) {
+    const auto rowBytes = [](int w, int b) { return (w * b + 31) / 32 * 4; };
+    QByteArray bitmap(40, '\0');
+    qToLittleEndian<quint32>(40, bitmap.data());
+    qToLittleEndian<qint32>(width, bitmap.data() + 4);
+    qToLittleEndian<qint32>(2 * height, bitmap.data() + 8);
+    qToLittleEndian<quint16>(1, bitmap.data() + 12);
+    qToLittleEndian<quint16>(static_cast<quint16>(bits), bitmap.data() + 14);
+    qToLittleEndian<quint32>(colours, bitmap.data() + 32);
+    const quint32 tableEntries = bits >= 24 ? 0 : colours != 0 ? colours : 1u << bits;
+    quint32 state = 4321;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<char>(state >> 16);
+    };
+    for (quint32 i = 0; i < tableEntries * 4; ++i) {
+        bitmap += next();
+    }
+    for (int i = 0; i < rowBytes(width, bits) * height + rowBytes(width, 1) * height; ++i) {
+        bitmap += next();
+    }
+    const int edge = entryEdge >= 0 ? entryEdge : width;
+    QByteArray icon(22, '\0');
+    qToLittleEndian<quint16>(static_cast<quint16>(type), icon.data() + 2);
+    qToLittleEndian<quint16>(1, icon.data() + 4);
+    icon[6] = static_cast<char>(edge);
+    icon[7] = static_cast<char>(entryEdge >= 0 ? entryEdge : height);
+    qToLittleEndian<quint16>(type == 2 ? 3 : 1, icon.data() + 10);
+    qToLittleEndian<quint16>(static_cast<quint16>(type == 2 ? 5 : bits), icon.data() + 12);
+    qToLittleEndian<quint32>(static_cast<quint32>(bitmap.size()), icon.data() + 14);
+    qToLittleEndian<quint32>(22, icon.data() + 18);
+    return icon + bitmap;
+}
+
+void PictureDecodingTest::everyKindOfIconDecodesLikeQt_data() {
+    QTest::addColumn<QByteArray>("icon");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("written by Qt, opaque")
+        << Encoded(Noise(32, 32, QImage::Format_RGB32), "ICO") << true;
+    QTest::newRow("written by Qt, translucent")
+        << Encoded(Noise(48, 40, QImage::Format_ARGB32), "ICO") << true;
+    QTest::newRow("1 bit, two colours") << BitmapIcon(1, 21, 9, 2) << true;
+    // Read as bytes a pixel, as Qt's reader reads it, the rows run past the data.
+    QTest::newRow("1 bit, five colours") << BitmapIcon(1, 21, 9, 5) << false;
+    QTest::newRow("4 bits, odd width") << BitmapIcon(4, 13, 7, 0) << true;
+    QTest::newRow("4 bits, few colours") << BitmapIcon(4, 16, 16, 3) << true;
+    QTest::newRow("8 bits") << BitmapIcon(8, 30, 20, 0) << true;
+    QTest::newRow("24 bits") << BitmapIcon(24, 17, 5, 0) << true;
+    QTest::newRow("32 bits") << BitmapIcon(32, 17, 5, 0) << true;
+    QTest::newRow("a cursor") << BitmapIcon(8, 32, 32, 0, 2) << true;
+    QTest::newRow("256 pixels wide, as the bitmap says")
+        << BitmapIcon(4, 256, 256, 0, 1, 0) << true;
+    QByteArray png = Encoded(Noise(40, 30, QImage::Format_ARGB32), "PNG");
+    QByteArray pngIcon(22, '\0');
+    qToLittleEndian<quint16>(1, pngIcon.data() + 2);
+    qToLittleEndian<quint16>(1, pngIcon.data() + 4);
+    pngIcon[6] = 40;
+    pngIcon[7] = 30;
+    qToLittleEndian<quint16>(32, pngIcon.data() + 12);
+    qToLittleEndian<quint32>(static_cast<quint32>(png.size()), pngIcon.data() + 14);
+    qToLittleEndian<quint32>(22, pngIcon.data() + 18);
+    QTest::newRow("a PNG entry") << pngIcon + png << true;
+    const QByteArray whole = BitmapIcon(8, 30, 20, 0);
+    QTest::newRow("ends in its mask") << whole.first(whole.size() - 10) << false;
+    QTest::newRow("ends in its pixels") << whole.first(whole.size() - 200) << false;
+}
+
+void PictureDecodingTest::everyKindOfIconDecodesLikeQt() {
+    QFETCH(QByteArray, icon);
+    const DecodedPicture decoded = DecodePicture(icon);
+    const QImage qt = DecodedByQt(icon);
+    QFETCH(bool, read);
+    QCOMPARE(!decoded.picture.IsNull(), read);
+    QCOMPARE(!qt.isNull(), read);
+    QCOMPARE(decoded.picture.Image(), qt);
 }
 
 // A plain (text) PBM, PGM or PPM: its header, then `values` numbers from a small generator,
