@@ -7,6 +7,7 @@
 #include "picture/picture_format.h"
 #include "picture/png_decoding.h"
 #include "picture/rle_bitmap.h"
+#include "picture/xbm_decoding.h"
 #ifdef TILVANE_JPEG_THROUGH_LIBJPEG
 #include "picture/jpeg_decoding.h"
 #endif
@@ -220,6 +221,11 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
         }
         QString error;
         const QImage picture = ReadPngTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &error);
+        return {AreaPicture(picture), error};
+    }
+    if (IsXbm(bytes)) {
+        QString error;
+        const QImage picture = ReadXbm(bytes, &error);
         return {AreaPicture(picture), error};
     }
     // Qt's reader would read a PBM, PGM or PPM to its last row, however far the text runs.

@@ -284,6 +284,8 @@ class PictureDecodingTest : public QObject {
     void everyKindOfWebpDecodesLikeQt();
     void everyKindOfIconDecodesLikeQt_data();
     void everyKindOfIconDecodesLikeQt();
+    void everyKindOfXbmDecodesLikeQt_data();
+    void everyKindOfXbmDecodesLikeQt();
     void everyKindOfNetpbmDecodesLikeQt_data();
     void everyKindOfNetpbmDecodesLikeQt();
     void damagedNetpbmIsRefusedAsByQt_data();
@@ -539,6 +541,52 @@ void PictureDecodingTest::everyKindOfIconDecodesLikeQt() {
     QFETCH(bool, read);
     QCOMPARE(!decoded.picture.IsNull(), read);
     QCOMPARE(!qt.isNull(), read);
+    QCOMPARE(decoded.picture.Image(), qt);
+}
+
+// An XBM file: its two #define lines, then its bytes, `perLine` to a line, from a small
+// generator, with `lineBreak` between lines.
+QByteArray Xbm(int width, int height, int perLine, const QByteArray& lineBreak = "\n") {
+    QByteArray text = "#define t_width " + QByteArray::number(width) + lineBreak +
+                      "#define t_height " + QByteArray::number(height) + lineBreak +
+                      "static unsigned char t_bits[] = {" + lineBreak;
+    quint32 state = 2468;
+    const int count = (width + 7) / 8 * height;
+    for (int i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        text += "0x" + QByteArray::number(state >> 24, 16).rightJustified(2, '0') +
+                (i + 1 < count ? "," : "") + ((i + 1) % perLine == 0 ? lineBreak : " ");
+    }
+    return text + "};" + lineBreak;
+}
+
+void PictureDecodingTest::everyKindOfXbmDecodesLikeQt_data() {
+    QTest::addColumn<QByteArray>("xbm");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("as Qt writes it") << Encoded(Noise(21, 9, QImage::Format_Mono), "XBM") << true;
+    QTest::newRow("twelve a line") << Xbm(30, 20, 12) << true;
+    QTest::newRow("CR LF line breaks") << Xbm(30, 20, 12, "\r\n") << true;
+    QTest::newRow("past the area") << Xbm(300, 140, 16) << true;
+    // Lines longer than Qt's reader takes at once: bytes split between two pieces are lost.
+    QTest::newRow("one long line") << Xbm(64, 40, 100000) << true;
+    QByteArray cut = Xbm(30, 20, 12);
+    cut.chop(200);
+    QTest::newRow("bytes run out") << cut << true;
+    QByteArray badByte = Xbm(30, 20, 12);
+    badByte.replace(badByte.indexOf("0x", 80), 4, "0xZZ");
+    QTest::newRow("a byte that is no hex number") << badByte << false;
+    QTest::newRow("no height") << QByteArray("#define a_width 8\nint x;\n0x01\n") << false;
+    QTest::newRow("the last line without a break")
+        << QByteArray("#define a_width 8\n#define a_height 2\n{ 0x01, 0xFF }") << true;
+}
+
+void PictureDecodingTest::everyKindOfXbmDecodesLikeQt() {
+    QFETCH(QByteArray, xbm);
+    QFETCH(bool, read);
+    const DecodedPicture decoded = DecodePicture(xbm);
+    const QImage qt = DecodedByQt(xbm);
+    QCOMPARE(!qt.isNull(), read);
+    QCOMPARE(!decoded.picture.IsNull(), read);
     QCOMPARE(decoded.picture.Image(), qt);
 }
 
