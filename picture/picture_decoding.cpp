@@ -182,6 +182,14 @@ QString TooCostlyToDecode(const QByteArray& bytes) {
         .arg(kMostWholeJpegBytes >> 20);
 }
 
+// A picture read by one of Tilvane's own readers, which decode the area's corner alone.
+DecodedPicture DecodedBy(QImage (*readTopLeft)(const QByteArray&, int, int, QString*),
+                         const QByteArray& bytes) {
+    QString error;
+    const QImage picture = readTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &error);
+    return {AreaPicture(picture), error};
+}
+
 // Any format Qt has a reader for, asking the reader for the area's corner alone where it can
 // decode just that.
 DecodedPicture ReadWithQt(const QByteArray& bytes) {
@@ -219,9 +227,7 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
         if (!PngChunksFit(bytes)) {
             return {{}, QStringLiteral("a PNG chunk runs past the end of the data")};
         }
-        QString error;
-        const QImage picture = ReadPngTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &error);
-        return {AreaPicture(picture), error};
+        return DecodedBy(ReadPngTopLeft, bytes);
     }
     if (IsXbm(bytes)) {
         QString error;
@@ -230,25 +236,19 @@ DecodedPicture DecodePicture(const QByteArray& bytes) {
     }
     // Qt's reader would read a PBM, PGM or PPM to its last row, however far the text runs.
     if (IsNetpbm(bytes)) {
-        QString error;
-        const QImage picture = ReadNetpbmTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &error);
-        return {AreaPicture(picture), error};
+        return DecodedBy(ReadNetpbmTopLeft, bytes);
     }
     if (const QString cost = TooCostlyToDecode(bytes); !cost.isEmpty()) {
         return {{}, cost};
     }
 #ifdef TILVANE_WEBP_THROUGH_LIBWEBP
     if (IsWebp(bytes)) {
-        QString error;
-        const QImage picture = ReadWebpTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &error);
-        return {AreaPicture(picture), error};
+        return DecodedBy(ReadWebpTopLeft, bytes);
     }
 #endif
 #ifdef TILVANE_JPEG_THROUGH_LIBJPEG
     if (IsJpeg(bytes)) {
-        QString error;
-        const QImage picture = ReadJpegTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &error);
-        return {AreaPicture(picture), error};
+        return DecodedBy(ReadJpegTopLeft, bytes);
     }
 #endif
     if (BmpEndsEarly(bytes)) {
