@@ -97,6 +97,13 @@ bool FolderRefused(int reason) {
     return reason == EACCES || reason == EPERM;
 }
 
+// Whether an output is written through rather than put in place as a file: standard output
+// (no name), a name for an open descriptor, a device or a pipe.
+bool GoesThrough(const QByteArray& path) {
+    return path.isEmpty() || DescriptorNamed(path) >= 0 ||
+           KindOf(LinkTarget(path)) == FileKind::Other;
+}
+
 } // namespace
 
 RunOutputs::RunOutputs(bool standardOutputClosed) : standardOutputClosed_(standardOutputClosed) {}
@@ -130,11 +137,9 @@ void RunOutputs::AddStandardOutput(const QByteArray& bytes) {
 bool RunOutputs::WriteAll(QString* error) {
     // Files first, which fail cheaply (a full disk, a missing folder); then devices and pipes,
     // whose opening may wait for a reader.
-    for (const bool files : {true, false}) {
+    for (const bool throughOutputs : {false, true}) {
         for (Output& output : outputs_) {
-            if ((output.path.isEmpty() || DescriptorNamed(output.path) >= 0 ||
-                 KindOf(LinkTarget(output.path)) == FileKind::Other) != files &&
-                !Prepare(output, error)) {
+            if (GoesThrough(output.path) == throughOutputs && !Prepare(output, error)) {
                 return false;
             }
         }
