@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QTemporaryFile>
@@ -88,6 +89,7 @@ class SelectionReader {
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                           &events);
+        sincePump_.start();
         clipboard_ = Intern("CLIPBOARD");
         targets_ = Intern("TARGETS");
         incr_ = Intern("INCR");
@@ -160,7 +162,7 @@ class SelectionReader {
                     atoms_.emplace(name, atoms[i]);
                 }
             }
-            pump_();
+            PumpWhenDue();
         }
         return names;
     }
@@ -220,10 +222,15 @@ class SelectionReader {
         }
     }
 
-    // Reads the property's whole value into the spool and deletes it; false past the bound.
+    // Reads the property's whole value into the spool and deletes it; false past the bound or
+    // the deadline.
     bool TakeProperty(TransferSpool& spool, xcb_atom_t* type) {
         std::uint32_t offset = 0;
         while (true) {
+            PumpWhenDue();
+            if (deadline_.hasExpired()) {
+                return false;
+            }
             const XcbReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
                 connection_,
                 xcb_get_property(connection_, 0, window_, property_, XCB_GET_PROPERTY_TYPE_ANY,
@@ -253,6 +260,9 @@ class SelectionReader {
     // none once the deadline passes or the connection breaks.
     template <typename Matches> XcbReply<xcb_generic_event_t> WaitFor(const Matches& matches) {
         while (!deadline_.hasExpired() && xcb_connection_has_error(connection_) == 0) {
+            // An owner that answers at once keeps events coming; the window's turn comes all
+            // the same.
+            PumpWhenDue();
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
                 XcbReply<xcb_generic_event_t> held(event);
                 if (matches(*event)) {
@@ -263,14 +273,22 @@ class SelectionReader {
             const auto wait =
                 static_cast<int>(std::clamp<qint64>(deadline_.remainingTime(), 0, kPumpInterval));
             poll(&descriptor, 1, wait);
-            pump_();
         }
         return nullptr;
+    }
+
+    // Handles the window's own events once 50 ms have passed since it last did.
+    void PumpWhenDue() {
+        if (sincePump_.hasExpired(kPumpInterval)) {
+            pump_();
+            sincePump_.start();
+        }
     }
 
     xcb_connection_t* connection_;
     std::function<void()> pump_;
     QDeadlineTimer deadline_;
+    QElapsedTimer sincePump_;
     xcb_window_t window_ = 0;
     xcb_atom_t clipboard_ = XCB_ATOM_NONE;
     xcb_atom_t targets_ = XCB_ATOM_NONE;
