@@ -50,19 +50,21 @@ constexpr qsizetype kLargestCharDataBytes = qsizetype{64} << 20;
 // show it cannot be decoded. `whole` says the data ends there; otherwise more may be needed.
 enum class Start { Undecided, Fine, Refused };
 Start JudgeStart(QByteArrayView bytes, bool whole, const QString& path, QString* error) {
-    if (bytes.size() < picture::kFormatSignatureBytes && !whole) {
+    const std::string_view view(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    if (view.size() < picture::kFormatSignatureBytes && !whole) {
         return Start::Undecided;
     }
-    if (!bytes.isEmpty() && !picture::StartsLikeAPicture(bytes.first(
-                                std::min(bytes.size(), picture::kFormatSignatureBytes)))) {
+    if (!bytes.isEmpty() &&
+        !picture::StartsLikeAPicture(view.substr(0, picture::kFormatSignatureBytes))) {
         *error = NoPictureReason(path);
         return Start::Refused;
     }
-    if (bytes.size() < picture::kHeaderBytes && !whole) {
+    if (view.size() < picture::kHeaderBytes && !whole) {
         return Start::Undecided;
     }
-    if (const QString refusal = picture::HeaderRefusal(bytes); !refusal.isEmpty()) {
-        *error = QStringLiteral("cannot decode %1: %2").arg(Named(path), refusal);
+    if (const std::string refusal = picture::HeaderRefusal(view); !refusal.empty()) {
+        *error = QStringLiteral("cannot decode %1: %2")
+                     .arg(Named(path), QString::fromStdString(refusal));
         return Start::Refused;
     }
     return Start::Fine;
@@ -244,7 +246,7 @@ QByteArray BytesOfText(const std::string& text) {
 }
 
 // The chars of the selected tiles, each once with --unique, and the map that places them.
-Conversion ConvertScreen(QImage& area, const ConvertOptions& options) {
+Conversion ConvertScreen(picture::ArgbImage& area, const ConvertOptions& options) {
     picture::AreaImageSurface surface(area);
     const std::vector<core::Tile> tiles = core::ConvertTiles(options.selection, surface);
     const core::UniqueTiles unique =
@@ -281,18 +283,18 @@ Conversion ConvertScreen(QImage& area, const ConvertOptions& options) {
 Conversion Convert(const QByteArray& pictureBytes, const ConvertOptions& options) {
     const picture::DecodedPicture decoded = [&pictureBytes] {
         const QuietStandardError quiet;
-        return picture::DecodePicture(pictureBytes);
+        return picture::DecodePicture(std::string_view(
+            pictureBytes.constData(), static_cast<std::size_t>(pictureBytes.size())));
     }();
     if (decoded.picture.IsNull()) {
-        return {
-            .error =
-                QStringLiteral("cannot decode %1: %2").arg(Named(options.picture), decoded.error)};
+        return {.error = QStringLiteral("cannot decode %1: %2")
+                             .arg(Named(options.picture), QString::fromStdString(decoded.error))};
     }
-    QImage area = picture::AreaImage(decoded.picture, options.background);
+    picture::ArgbImage area = picture::AreaImage(decoded.picture, options.background.rgb());
     if (WritesScreen(options)) {
         Conversion screen = ConvertScreen(area, options);
         if (screen.error.isEmpty() && !options.preview.isEmpty()) {
-            screen.preview = picture::EncodedPng(area);
+            screen.preview = BytesOfText(picture::EncodedPng(area));
         }
         return screen;
     }
@@ -304,7 +306,8 @@ Conversion Convert(const QByteArray& pictureBytes, const ConvertOptions& options
                             .lineBreak = options.lineFeeds ? core::kLineFeed : core::kLineBreak,
                             .comments = options.comments});
     return {.text = QByteArray::fromStdString(text),
-            .preview = options.preview.isEmpty() ? QByteArray() : picture::EncodedPng(area)};
+            .preview =
+                options.preview.isEmpty() ? QByteArray() : BytesOfText(picture::EncodedPng(area))};
 }
 
 ClosedStreams HoldClosedStandardStreams() {

@@ -6,8 +6,6 @@
 #include "core/tile_set.h"
 #include "picture/png_encoding.h"
 
-#include <QImage>
-
 namespace tilvane::cli {
 
 namespace {
@@ -25,13 +23,13 @@ core::WordsRead ReadWords(const QByteArray& bytes, bool binary) {
     return binary ? core::ReadLittleEndianWords(data) : core::ReadCArray(data);
 }
 
-QRgb ColourOf(int level, bool greys) {
+core::Argb ColourOf(int level, bool greys) {
     const core::PackedColour colour =
         greys ? core::kGreyOfLevel[level] : core::kPreviewOfLevel[level];
-    return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    return core::OpaqueArgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-void DrawTile(QImage& picture, int cell, int columns, const core::Tile& tile,
+void DrawTile(picture::ArgbImage& picture, int cell, int columns, const core::Tile& tile,
               const core::MapEntry& mirrors, bool greys) {
     const int left = cell % columns * core::kTileEdge;
     const int top = cell / columns * core::kTileEdge;
@@ -39,7 +37,7 @@ void DrawTile(QImage& picture, int cell, int columns, const core::Tile& tile,
         for (int x = 0; x < core::kTileEdge; ++x) {
             const int level =
                 core::LevelAt(tile, x, y, mirrors.horizontalFlip, mirrors.verticalFlip);
-            picture.setPixel(left + x, top + y, ColourOf(level, greys));
+            picture.At(left + x, top + y) = ColourOf(level, greys);
         }
     }
 }
@@ -118,20 +116,14 @@ Conversion DrawChars(const QByteArray& chars, const QByteArray* map, const Conve
                         .arg(kMostTilesDrawn)
                         .arg(kMostTileRows));
     }
-    QImage picture(options.columns * core::kTileEdge, static_cast<int>(rows) * core::kTileEdge,
-                   QImage::Format_ARGB32);
-    if (picture.isNull()) {
-        return fail(QStringLiteral("a picture of %1 x %2 tiles is too large to draw")
-                        .arg(options.columns)
-                        .arg(rows));
-    }
-    picture.fill(Qt::transparent);
+    picture::ArgbImage picture(options.columns * core::kTileEdge,
+                               static_cast<int>(rows) * core::kTileEdge);
     for (int cell = 0; cell < static_cast<int>(cellCount); ++cell) {
         const core::MapEntry& entry = cells[static_cast<std::size_t>(cell)];
         DrawTile(picture, cell, options.columns, tiles[static_cast<std::size_t>(entry.charNumber)],
                  entry, options.greys);
     }
-    drawn.text = picture::EncodedPng(picture);
+    drawn.text = QByteArray::fromStdString(picture::EncodedPng(picture));
     if (drawn.text.isEmpty()) {
         return fail(QStringLiteral("the picture could not be written as a PNG"));
     }

@@ -8,17 +8,16 @@
 #include "picture/device_independent_bitmap.h"
 #include "picture/picture_decoding.h"
 
-#include <QByteArray>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
 void CheckFitsTheArea(const tilvane::picture::AreaPicture& picture) {
-    const QImage& image = picture.Image();
-    if (!image.isNull() && (image.width() > tilvane::core::kGridPixelWidth ||
-                            image.height() > tilvane::core::kGridPixelHeight ||
-                            image.format() != QImage::Format_ARGB32)) {
+    const tilvane::picture::ArgbImage& image = picture.Image();
+    if (!image.IsNull() && (image.Width() > tilvane::core::kGridPixelWidth ||
+                            image.Height() > tilvane::core::kGridPixelHeight)) {
         std::abort();
     }
 }
@@ -26,7 +25,7 @@ void CheckFitsTheArea(const tilvane::picture::AreaPicture& picture) {
 // Decodes the bytes twice and checks both pictures fit the area and are the same: a reader that
 // leaves pixels unwritten hands back whatever memory held, which differs from one decoding to
 // the next.
-tilvane::picture::DecodedPicture DecodedAlike(const QByteArray& bytes) {
+tilvane::picture::DecodedPicture DecodedAlike(std::string_view bytes) {
     using tilvane::picture::DecodePicture;
     tilvane::picture::DecodedPicture decoded = DecodePicture(bytes);
     CheckFitsTheArea(decoded.picture);
@@ -41,14 +40,14 @@ tilvane::picture::DecodedPicture DecodedAlike(const QByteArray& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tilvane::core;
     using namespace tilvane::picture;
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    if (const std::optional<QByteArray> bmp = BmpFromDib(bytes)) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    if (const std::optional<std::string> bmp = BmpFromDib(bytes)) {
         DecodedAlike(*bmp);
     }
 
     const DecodedPicture decoded = DecodedAlike(bytes);
     if (!decoded.picture.IsNull()) {
-        QImage area = AreaImage(decoded.picture, AreaBackground());
+        ArgbImage area = AreaImage(decoded.picture, AreaBackground());
         AreaImageSurface surface(area);
         const std::string text = BuildCharMap({0, 0, kGridColumns, kGridRows}, surface, {});
         if (!text.ends_with(kCharMapFooter)) {

@@ -2,17 +2,13 @@
 
 #include "core/tile_selection.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace tilvane::picture {
 
-AreaPicture::AreaPicture(const QImage& picture) {
-    const QImage part =
-        picture.width() > core::kGridPixelWidth || picture.height() > core::kGridPixelHeight
-            ? picture.copy(0, 0, std::min(picture.width(), core::kGridPixelWidth),
-                           std::min(picture.height(), core::kGridPixelHeight))
-            : picture;
-    image_ = part.convertToFormat(QImage::Format_ARGB32);
-}
+AreaPicture::AreaPicture(ArgbImage picture)
+    : image_(picture.Width() > core::kGridPixelWidth || picture.Height() > core::kGridPixelHeight
+                 ? picture.TopLeft(core::kGridPixelWidth, core::kGridPixelHeight)
+                 : std::move(picture)) {}
 
 } // namespace tilvane::picture

@@ -12,30 +12,32 @@ namespace {
 // bitmap from the clipboard: programs disagree on whether colour masks follow a header that
 // holds them already, so the image size, where given, counts back from the end; otherwise the
 // masks are taken to follow. A palette before the rows is passed over by the reader itself.
-qint64 RowsStartInDib(const BmpHeaders& headers, qint64 dibSize) {
+std::int64_t RowsStartInDib(const BmpHeaders& headers, std::int64_t dibSize) {
     if (headers.imageSize > 0 && headers.imageSize < dibSize) {
         return dibSize - headers.imageSize;
     }
-    return qint64{headers.infoSize} + (HasColourMasks(headers) ? kBmpColourMasksSize : 0);
+    return std::int64_t{headers.infoSize} + (HasColourMasks(headers) ? kBmpColourMasksSize : 0);
 }
 
 } // namespace
 
-std::optional<QByteArray> BmpFromDib(const QByteArray& dib) {
-    QByteArray bmp = QByteArray(kBmpFileHeaderSize, '\0') + dib;
+std::optional<std::string> BmpFromDib(std::string_view dib) {
+    std::string bmp = std::string(kBmpFileHeaderSize, '\0') + std::string(dib);
     bmp[0] = 'B';
     bmp[1] = 'M';
     const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
     if (!headers) {
         return std::nullopt;
     }
-    const qint64 pixelOffset = kBmpFileHeaderSize + RowsStartInDib(*headers, dib.size());
-    constexpr qint64 kLargestField = std::numeric_limits<quint32>::max();
-    if (pixelOffset > kLargestField || bmp.size() > kLargestField) {
+    const std::int64_t pixelOffset =
+        static_cast<std::int64_t>(kBmpFileHeaderSize) +
+        RowsStartInDib(*headers, static_cast<std::int64_t>(dib.size()));
+    constexpr std::int64_t kLargestField = std::numeric_limits<std::uint32_t>::max();
+    if (pixelOffset > kLargestField || static_cast<std::int64_t>(bmp.size()) > kLargestField) {
         return std::nullopt;
     }
-    SetBmpField<quint32>(bmp, kBmpFileSizeAt, static_cast<quint32>(bmp.size()));
-    SetBmpField<quint32>(bmp, kBmpPixelOffsetAt, static_cast<quint32>(pixelOffset));
+    SetBmpField<std::uint32_t>(bmp, kBmpFileSizeAt, static_cast<std::uint32_t>(bmp.size()));
+    SetBmpField<std::uint32_t>(bmp, kBmpPixelOffsetAt, static_cast<std::uint32_t>(pixelOffset));
     return bmp;
 }
 

@@ -1,5 +1,7 @@
 #include "picture/jpeg_decoding.h"
 
+#include "picture/colour_conversion.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -30,21 +32,21 @@ struct ErrorManager {
 // to print.
 void Quiet(j_common_ptr) {}
 
-QRgb Pixel(const JSAMPLE* in, int components) {
+core::Argb Pixel(const JSAMPLE* in, int components) {
     if (components == 1) {
-        return qRgb(in[0], in[0], in[0]);
+        return Rgb(in[0], in[0], in[0]);
     }
     if (components == 3) {
-        return qRgb(in[0], in[1], in[2]);
+        return Rgb(in[0], in[1], in[2]);
     }
     // Adobe's CMYK, stored inverted: the black sample scales the other three.
     const int black = in[3];
-    return qRgb(black * in[0] / 255, black * in[1] / 255, black * in[2] / 255);
+    return Rgb(black * in[0] / 255, black * in[1] / 255, black * in[2] / 255);
 }
 
 // Reads the rows into `area`; false with `message` set when the library gives up. Kept apart
 // from anything with a destructor, which the long jump would pass over.
-bool ReadRows(jpeg_decompress_struct& info, ErrorManager& errors, QImage& area, int maxWidth,
+bool ReadRows(jpeg_decompress_struct& info, ErrorManager& errors, ArgbImage& area, int maxWidth,
               int maxHeight) {
     if (setjmp(errors.back) != 0) {
         return false;
@@ -60,18 +62,14 @@ bool ReadRows(jpeg_decompress_struct& info, ErrorManager& errors, QImage& area, 
     }
     const int width = std::min(static_cast<int>(info.output_width), maxWidth);
     const int height = std::min(static_cast<int>(info.output_height), maxHeight);
-    area = QImage(width, height, QImage::Format_ARGB32);
-    if (area.isNull()) {
-        std::snprintf(errors.message, sizeof errors.message, "no memory for the picture");
-        return false;
-    }
+    area = ArgbImage(width, height);
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                info.output_width * info.output_components, 1);
     jpeg_start_decompress(&info);
     while (static_cast<int>(info.output_scanline) < height) {
         const auto y = static_cast<int>(info.output_scanline);
         jpeg_read_scanlines(&info, row, 1);
-        auto* out = reinterpret_cast<QRgb*>(area.scanLine(y));
+        core::Argb* out = area.Row(y);
         for (int x = 0; x < width; ++x) {
             out[x] = Pixel(row[0] + x * components, components);
         }
@@ -85,11 +83,11 @@ bool ReadRows(jpeg_decompress_struct& info, ErrorManager& errors, QImage& area, 
 
 } // namespace
 
-bool IsJpeg(const QByteArray& bytes) {
-    return bytes.startsWith("\xFF\xD8");
+bool IsJpeg(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xD8");
 }
 
-QImage ReadJpegTopLeft(const QByteArray& bytes, int width, int height, QString* error) {
+ArgbImage ReadJpegTopLeft(std::string_view bytes, int width, int height, std::string* error) {
     jpeg_decompress_struct info{};
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.library);
@@ -97,13 +95,13 @@ QImage ReadJpegTopLeft(const QByteArray& bytes, int width, int height, QString* 
     errors.library.output_message = Quiet;
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = kMostLibraryMemory;
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
-    QImage area;
+    ArgbImage area;
     const bool read = ReadRows(info, errors, area, width, height);
     jpeg_destroy_decompress(&info);
     if (!read) {
-        *error = QString::fromLatin1(errors.message);
+        *error = errors.message;
         return {};
     }
     return area;

@@ -1,21 +1,22 @@
 #pragma once
 
-#include <QByteArray>
-#include <QImage>
-#include <QString>
+#include "picture/argb_image.h"
+
+#include <string>
+#include <string_view>
 
 namespace tilvane::picture {
 
 // Whether the bytes start like a JPEG file.
-[[nodiscard]] bool IsJpeg(const QByteArray& bytes);
+[[nodiscard]] bool IsJpeg(std::string_view bytes);
 
-// The top-left part of a JPEG, at most `width` x `height` pixels, as Format_ARGB32, read by
+// The top-left part of a JPEG, at most `width` x `height` pixels, read by
 // libjpeg as Qt's reader reads it: the library's accurate decoding and smooth upsampling, rows
 // from the top down to the last the area shows and no further, colour as RGB, grey as grey,
 // CMYK as Adobe writes it (inverted). Data that ends early reads on as the library fills it.
-// The library's own memory limit bounds what a progressive picture keeps. Gives a null image and
+// The library's own memory limit bounds what a progressive picture keeps. Gives an empty image and
 // the library's reason for data it refuses.
-[[nodiscard]] QImage ReadJpegTopLeft(const QByteArray& bytes, int width, int height,
-                                     QString* error);
+[[nodiscard]] ArgbImage ReadJpegTopLeft(std::string_view bytes, int width, int height,
+                                        std::string* error);
 
 } // namespace tilvane::picture

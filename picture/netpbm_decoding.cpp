@@ -1,6 +1,8 @@
 #include "picture/netpbm_decoding.h"
 
-#include <QRgba64>
+#include "picture/colour_conversion.h"
+#include "picture/picture_format.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -9,23 +11,21 @@ namespace tilvane::picture {
 
 namespace {
 
-// Qt's reader takes no edge past this, and allocates no picture past 128 MiB at four bytes a
-// pixel, whatever the kind.
+// Qt's reader takes no edge past this.
 constexpr int kLongestEdge = 32767;
-constexpr qint64 kMostDecodedBytes = qint64{128} << 20;
 constexpr int kLargestMaxValue = 0xFFFF;
 
 // Reads the file as Qt's reader does, a byte at a time from the start.
 class NetpbmCursor {
   public:
-    explicit NetpbmCursor(const QByteArray& bytes) : bytes_(bytes) {}
+    explicit NetpbmCursor(std::string_view bytes) : bytes_(bytes) {}
 
-    qsizetype At() const { return at_; }
-    void MoveTo(qsizetype at) { at_ = at; }
-    qsizetype Size() const { return bytes_.size(); }
-    uchar ByteAt(qsizetype at) const { return static_cast<uchar>(bytes_[at]); }
+    std::size_t At() const { return at_; }
+    void MoveTo(std::size_t at) { at_ = at; }
+    std::size_t Size() const { return bytes_.size(); }
+    unsigned char ByteAt(std::size_t at) const { return static_cast<unsigned char>(bytes_[at]); }
 
-    bool Next(uchar* c) {
+    bool Next(unsigned char* c) {
         if (at_ >= bytes_.size()) {
             return false;
         }
@@ -39,7 +39,7 @@ class NetpbmCursor {
     int Number(bool* ok) {
         int value = -1;
         bool overflow = false;
-        uchar c = 0;
+        unsigned char c = 0;
         while (Next(&c)) {
             const bool digit = std::isdigit(c) != 0;
             if (value != -1) {
@@ -75,13 +75,13 @@ class NetpbmCursor {
 
   private:
     void SkipLine() {
-        uchar c = 0;
+        unsigned char c = 0;
         while (Next(&c) && c != '\n') {
         }
     }
 
-    const QByteArray& bytes_;
-    qsizetype at_ = 0;
+    std::string_view bytes_;
+    std::size_t at_ = 0;
 };
 
 struct NetpbmHeader {
@@ -109,29 +109,29 @@ bool ReadHeader(NetpbmCursor& cursor, NetpbmHeader* header) {
 }
 
 // A sample past 255 brought to 8 bits as Qt's reader does: through 16 bits, rounded.
-QRgb Scaled(int maxValue, quint16 red, quint16 green, quint16 blue) {
-    const auto scale = [maxValue](quint16 value) {
-        return static_cast<quint16>((value * 0xFFFFu) / static_cast<unsigned>(maxValue));
+core::Argb Scaled(int maxValue, std::uint16_t red, std::uint16_t green, std::uint16_t blue) {
+    const auto scale = [maxValue](std::uint16_t value) {
+        return static_cast<std::uint16_t>((value * 0xFFFFu) / static_cast<unsigned>(maxValue));
     };
-    return QRgba64::fromRgba64(scale(red), scale(green), scale(blue), 0xFFFF).toArgb32();
+    return Rgb(EightBitsOf16(scale(red)), EightBitsOf16(scale(green)), EightBitsOf16(scale(blue)));
 }
 
-QRgb Grey(uchar level) {
-    return qRgb(level, level, level);
+core::Argb Grey(unsigned char level) {
+    return Rgb(level, level, level);
 }
 
-QRgb BitmapPixel(int bit) {
-    return bit != 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+core::Argb BitmapPixel(int bit) {
+    return bit != 0 ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
 }
 
 // A plain pixel as Qt stores it: the numbers cut to the bits its picture holds.
-QRgb PlainPixel(NetpbmCursor& cursor, const NetpbmHeader& header, bool* ok) {
+core::Argb PlainPixel(NetpbmCursor& cursor, const NetpbmHeader& header, bool* ok) {
     switch (header.kind) {
     case '1':
         return BitmapPixel(cursor.Number(ok) & 1);
     case '2': {
         const int value = cursor.Number(ok);
-        return Grey(static_cast<uchar>(
+        return Grey(static_cast<unsigned char>(
             header.maxValue == 255 ? value : (value & 0xFFFF) * 255 / header.maxValue));
     }
     default: {
@@ -139,20 +139,20 @@ QRgb PlainPixel(NetpbmCursor& cursor, const NetpbmHeader& header, bool* ok) {
         const int green = cursor.Number(ok);
         const int blue = cursor.Number(ok);
         return header.maxValue == 255
-                   ? qRgb(red, green, blue)
-                   : Scaled(header.maxValue, static_cast<quint16>(red), static_cast<quint16>(green),
-                            static_cast<quint16>(blue));
+                   ? Rgb(red, green, blue)
+                   : Scaled(header.maxValue, static_cast<std::uint16_t>(red),
+                            static_cast<std::uint16_t>(green), static_cast<std::uint16_t>(blue));
     }
     }
 }
 
-bool ReadPlainRows(NetpbmCursor& cursor, const NetpbmHeader& header, QImage& area) {
+bool ReadPlainRows(NetpbmCursor& cursor, const NetpbmHeader& header, ArgbImage& area) {
     bool ok = true;
-    for (int y = 0; y < area.height() && ok; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(area.scanLine(y));
+    for (int y = 0; y < area.Height() && ok; ++y) {
+        core::Argb* row = area.Row(y);
         for (int x = 0; x < header.width && ok; ++x) {
-            const QRgb pixel = PlainPixel(cursor, header, &ok);
-            if (x < area.width()) {
+            const core::Argb pixel = PlainPixel(cursor, header, &ok);
+            if (x < area.Width()) {
                 row[x] = pixel;
             }
         }
@@ -160,58 +160,58 @@ bool ReadPlainRows(NetpbmCursor& cursor, const NetpbmHeader& header, QImage& are
     return ok;
 }
 
-qint64 RawRowBytes(const NetpbmHeader& header) {
-    const qint64 sampleBytes = header.maxValue > 255 ? 2 : 1;
+std::int64_t RawRowBytes(const NetpbmHeader& header) {
+    const std::int64_t sampleBytes = header.maxValue > 255 ? 2 : 1;
     switch (header.kind) {
     case '4':
-        return (qint64{header.width} + 7) / 8;
+        return (std::int64_t{header.width} + 7) / 8;
     case '5':
-        return qint64{header.width} * sampleBytes;
+        return std::int64_t{header.width} * sampleBytes;
     default:
-        return qint64{header.width} * 3 * sampleBytes;
+        return std::int64_t{header.width} * 3 * sampleBytes;
     }
 }
 
-QRgb RawPixel(NetpbmCursor& cursor, qsizetype at, const NetpbmHeader& header, int x) {
+core::Argb RawPixel(NetpbmCursor& cursor, std::size_t at, const NetpbmHeader& header, int x) {
     const int maxValue = header.maxValue;
-    const auto sample = [&](qsizetype i) -> quint16 {
-        return maxValue > 255 ? static_cast<quint16>(cursor.ByteAt(at + 2 * i) << 8 |
-                                                     cursor.ByteAt(at + 2 * i + 1))
+    const auto sample = [&](std::size_t i) -> std::uint16_t {
+        return maxValue > 255 ? static_cast<std::uint16_t>(cursor.ByteAt(at + 2 * i) << 8 |
+                                                           cursor.ByteAt(at + 2 * i + 1))
                               : cursor.ByteAt(at + i);
     };
     switch (header.kind) {
     case '4':
         return BitmapPixel((cursor.ByteAt(at + x / 8) >> (7 - x % 8)) & 1);
     case '5': {
-        const quint16 value = sample(x);
-        return Grey(maxValue == 255 ? static_cast<uchar>(value)
-                                    : static_cast<uchar>(value * 255 / maxValue));
+        const std::uint16_t value = sample(x);
+        return Grey(maxValue == 255 ? static_cast<unsigned char>(value)
+                                    : static_cast<unsigned char>(value * 255 / maxValue));
     }
     default: {
-        const quint16 red = sample(3 * qsizetype{x});
-        const quint16 green = sample(3 * qsizetype{x} + 1);
-        const quint16 blue = sample(3 * qsizetype{x} + 2);
+        const std::uint16_t red = sample(3 * static_cast<std::size_t>(x));
+        const std::uint16_t green = sample(3 * static_cast<std::size_t>(x) + 1);
+        const std::uint16_t blue = sample(3 * static_cast<std::size_t>(x) + 2);
         if (maxValue == 255) {
-            return qRgb(red, green, blue);
+            return Rgb(red, green, blue);
         }
         if (maxValue == 0xFFFF) {
-            return QRgba64::fromRgba64(red, green, blue, 0xFFFF).toArgb32();
+            return Rgb(EightBitsOf16(red), EightBitsOf16(green), EightBitsOf16(blue));
         }
         return Scaled(maxValue, red, green, blue);
     }
     }
 }
 
-bool ReadRawRows(NetpbmCursor& cursor, const NetpbmHeader& header, QImage& area) {
-    const qint64 rowBytes = RawRowBytes(header);
-    const qsizetype start = cursor.At();
-    if ((cursor.Size() - start) / rowBytes < header.height) {
+bool ReadRawRows(NetpbmCursor& cursor, const NetpbmHeader& header, ArgbImage& area) {
+    const auto rowBytes = static_cast<std::size_t>(RawRowBytes(header));
+    const std::size_t start = cursor.At();
+    if ((cursor.Size() - start) / rowBytes < static_cast<std::size_t>(header.height)) {
         return false;
     }
-    for (int y = 0; y < area.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(area.scanLine(y));
-        for (int x = 0; x < area.width(); ++x) {
-            row[x] = RawPixel(cursor, start + y * rowBytes, header, x);
+    for (int y = 0; y < area.Height(); ++y) {
+        core::Argb* row = area.Row(y);
+        for (int x = 0; x < area.Width(); ++x) {
+            row[x] = RawPixel(cursor, start + static_cast<std::size_t>(y) * rowBytes, header, x);
         }
     }
     return true;
@@ -219,29 +219,26 @@ bool ReadRawRows(NetpbmCursor& cursor, const NetpbmHeader& header, QImage& area)
 
 } // namespace
 
-bool IsNetpbm(QByteArrayView bytes) {
+bool IsNetpbm(std::string_view bytes) {
     return bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6';
 }
 
-QImage ReadNetpbmTopLeft(const QByteArray& bytes, int width, int height, QString* error) {
+ArgbImage ReadNetpbmTopLeft(std::string_view bytes, int width, int height, std::string* error) {
     NetpbmCursor cursor(bytes);
     NetpbmHeader header;
     if (!ReadHeader(cursor, &header)) {
-        *error = QStringLiteral("the PBM, PGM or PPM header is damaged");
+        *error = "the PBM, PGM or PPM header is damaged";
         return {};
     }
-    if (qint64{header.width} * 4 * header.height > kMostDecodedBytes) {
-        *error = QStringLiteral("a PBM, PGM or PPM picture of %1 x %2 pixels is larger than "
-                                "Tilvane decodes")
-                     .arg(header.width)
-                     .arg(header.height);
+    if (PastWholePictureLimit(header.width, header.height)) {
+        *error = "a PBM, PGM or PPM picture of " + std::to_string(header.width) + " x " +
+                 std::to_string(header.height) + " pixels is larger than Tilvane decodes";
         return {};
     }
-    QImage area(std::min(header.width, width), std::min(header.height, height),
-                QImage::Format_RGB32);
+    ArgbImage area(std::min(header.width, width), std::min(header.height, height));
     const bool plain = header.kind <= '3';
     if (!(plain ? ReadPlainRows(cursor, header, area) : ReadRawRows(cursor, header, area))) {
-        *error = QStringLiteral("the PBM, PGM or PPM picture ends before its last row");
+        *error = "the PBM, PGM or PPM picture ends before its last row";
         return {};
     }
     return area;

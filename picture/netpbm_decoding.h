@@ -1,21 +1,21 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QImage>
-#include <QString>
+#include "picture/argb_image.h"
+
+#include <string>
+#include <string_view>
 
 namespace tilvane::picture {
 
 // Whether the bytes start like a PBM, PGM or PPM file: P1 to P6.
-[[nodiscard]] bool IsNetpbm(QByteArrayView bytes);
+[[nodiscard]] bool IsNetpbm(std::string_view bytes);
 
 // The top-left part of a PBM, PGM or PPM picture, at most `width` x `height` pixels, read as
 // Qt's reader reads those pixels, and no further: the plain (text) kinds are read up to the
 // last row the area shows, the raw kinds only at the rows it shows. A raw file that ends before
-// its last row is refused, as Qt refuses it. Gives a null image and the reason for data that
+// its last row is refused, as Qt refuses it. Gives an empty image and the reason for data that
 // cannot be read.
-[[nodiscard]] QImage ReadNetpbmTopLeft(const QByteArray& bytes, int width, int height,
-                                       QString* error);
+[[nodiscard]] ArgbImage ReadNetpbmTopLeft(std::string_view bytes, int width, int height,
+                                          std::string* error);
 
 } // namespace tilvane::picture

@@ -2,21 +2,21 @@
 
 #include "picture/area_picture.h"
 
-#include <QByteArray>
-#include <QString>
+#include <string>
+#include <string_view>
 
 namespace tilvane::picture {
 
 // A decoded picture, or why there is none.
 struct DecodedPicture {
     AreaPicture picture;
-    QString error;
+    std::string error;
 };
 
-// The part of a picture that the picture area shows, from its encoded bytes in any format Qt
-// reads. The bytes are decoded once, and no more of the picture than the area needs
-// where the format allows it. Broken, hostile or undecodable data gives a null picture and the
-// reason; nothing here throws or aborts.
-[[nodiscard]] DecodedPicture DecodePicture(const QByteArray& bytes);
+// The part of a picture that the picture area shows, from its encoded bytes in any format
+// Tilvane reads (see StartsLikeAPicture). The bytes are decoded once, and no more of the picture
+// than the area needs where the format allows it. Broken, hostile or undecodable data gives a
+// null picture and the reason; nothing here throws or aborts.
+[[nodiscard]] DecodedPicture DecodePicture(std::string_view bytes);
 
 } // namespace tilvane::picture

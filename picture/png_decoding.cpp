@@ -1,6 +1,7 @@
 #include "picture/png_decoding.h"
 
-#include <QtEndian>
+#include "picture/byte_order.h"
+
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
@@ -13,10 +14,9 @@ namespace tilvane::picture {
 
 namespace {
 
-constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-constexpr qsizetype kSignatureSize = 8;
-constexpr qsizetype kChunkOverhead = 12; // length, type and CRC
-constexpr quint32 kLargestChunkLength = 0x7FFFFFFF;
+constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+constexpr std::size_t kChunkOverhead = 12; // length, type and CRC
+constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
 
 // Widest and tallest pictures the decoder accepts, and the most memory the kept rows may take:
 // 128 rows of a 16384-pixel-wide picture take 8 MB.
@@ -59,8 +59,8 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 // the function that may be left by a long jump.
 class PngReader {
   public:
-    explicit PngReader(const QByteArray& bytes) {
-        source_.data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    explicit PngReader(std::string_view bytes) {
+        source_.data = reinterpret_cast<const unsigned char*>(bytes.data());
         source_.size = static_cast<std::size_t>(bytes.size());
         png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source_, KeepError, IgnoreWarning);
         if (png_ != nullptr) {
@@ -113,19 +113,16 @@ class PngReader {
         return true;
     }
 
-    [[nodiscard]] QImage Picture() const {
-        QImage picture(keptWidth_, keptHeight_, QImage::Format_ARGB32);
-        if (picture.isNull()) {
-            return picture;
-        }
+    [[nodiscard]] ArgbImage Picture() const {
+        ArgbImage picture(keptWidth_, keptHeight_);
         for (int y = 0; y < keptHeight_; ++y) {
-            std::memcpy(picture.scanLine(y), keptRows_.data() + rowBytes_ * y,
+            std::memcpy(picture.Row(y), keptRows_.data() + rowBytes_ * y,
                         static_cast<std::size_t>(keptWidth_) * 4);
         }
         return picture;
     }
 
-    [[nodiscard]] QString Error() const { return QString::fromLatin1(source_.error); }
+    [[nodiscard]] std::string Error() const { return source_.error; }
 
   private:
     // Every kind of PNG (palette, grey, 16-bit, with or without alpha) comes out as one 32-bit
@@ -163,18 +160,18 @@ class PngReader {
 
 } // namespace
 
-bool IsPng(const QByteArray& bytes) {
-    return bytes.startsWith(QByteArrayView(kSignature, kSignatureSize));
+bool IsPng(std::string_view bytes) {
+    return bytes.starts_with(kSignature);
 }
 
-bool PngChunksFit(const QByteArray& bytes) {
-    qsizetype position = kSignatureSize;
+bool PngChunksFit(std::string_view bytes) {
+    std::size_t position = kSignature.size();
     while (position + kChunkOverhead <= bytes.size()) {
-        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + position);
+        const auto length = BigEndianAt<std::uint32_t>(bytes, position);
         if (length > kLargestChunkLength || length > bytes.size() - position - kChunkOverhead) {
             return false;
         }
-        const QByteArrayView type(bytes.constData() + position + 4, 4);
+        const std::string_view type = bytes.substr(position + 4, 4);
         position += kChunkOverhead + length;
         if (type == "IEND") {
             return true;
@@ -183,17 +180,13 @@ bool PngChunksFit(const QByteArray& bytes) {
     return position == bytes.size();
 }
 
-QImage ReadPngTopLeft(const QByteArray& bytes, int maxWidth, int maxHeight, QString* reason) {
+ArgbImage ReadPngTopLeft(std::string_view bytes, int maxWidth, int maxHeight, std::string* reason) {
     PngReader reader(bytes);
     if (!reader.Read(maxWidth, maxHeight)) {
         *reason = reader.Error();
         return {};
     }
-    QImage picture = reader.Picture();
-    if (picture.isNull()) {
-        *reason = QStringLiteral("out of memory");
-    }
-    return picture;
+    return reader.Picture();
 }
 
 } // namespace tilvane::picture

@@ -1,17 +1,93 @@
 #include "picture/png_encoding.h"
 
-#include <QBuffer>
+#include <algorithm>
+#include <csetjmp>
+#include <png.h>
+#include <vector>
 
 namespace tilvane::picture {
 
-QByteArray EncodedPng(const QImage& picture) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "PNG")) {
-        return {};
+namespace {
+
+void AppendToString(png_structp png, png_bytep data, std::size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
+[[noreturn]] void LeaveOnError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+bool IsOpaque(const ArgbImage& picture) {
+    const core::PixelRows<const core::Argb> rows = picture.Rows();
+    return std::ranges::all_of(
+        rows.pixels, [](core::Argb pixel) { return core::AlphaOf(pixel) == core::kOpaque; });
+}
+
+// The rows as the encoder takes them, red first, then alpha after blue where it is kept.
+std::vector<png_byte> EncoderRows(const ArgbImage& picture, int channels) {
+    std::vector<png_byte> bytes(static_cast<std::size_t>(picture.Width()) * picture.Height() *
+                                static_cast<std::size_t>(channels));
+    png_byte* out = bytes.data();
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const core::Argb pixel = picture.At(x, y);
+            *out++ = static_cast<png_byte>(core::ChannelOf(pixel, 16));
+            *out++ = static_cast<png_byte>(core::ChannelOf(pixel, 8));
+            *out++ = static_cast<png_byte>(core::ChannelOf(pixel, 0));
+            if (channels == 4) {
+                *out++ = static_cast<png_byte>(core::AlphaOf(pixel));
+            }
+        }
     }
     return bytes;
+}
+
+// Writes the rows; false when the encoder gives up. Kept apart from anything with a destructor,
+// which the long jump would pass over.
+bool Encode(png_structp png, png_infop info, const ArgbImage& picture, int channels,
+            png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.Width()),
+                 static_cast<png_uint_32>(picture.Height()), 8,
+                 channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    return true;
+}
+
+} // namespace
+
+std::string EncodedPng(const ArgbImage& picture) {
+    if (picture.IsNull() || picture.Width() > PNG_USER_WIDTH_MAX ||
+        picture.Height() > PNG_USER_HEIGHT_MAX) {
+        return {};
+    }
+    const int channels = IsOpaque(picture) ? 3 : 4;
+    std::vector<png_byte> bytes = EncoderRows(picture, channels);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(picture.Height()));
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        rows[y] = bytes.data() + y * static_cast<std::size_t>(picture.Width()) * channels;
+    }
+    std::string encoded;
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, LeaveOnError, IgnoreWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    if (info != nullptr) {
+        png_set_write_fn(png, &encoded, AppendToString, NoFlush);
+        written = Encode(png, info, picture, channels, rows.data());
+    }
+    png_destroy_write_struct(&png, &info);
+    return written ? encoded : std::string();
 }
 
 } // namespace tilvane::picture

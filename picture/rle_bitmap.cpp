@@ -10,7 +10,7 @@ namespace tilvane::picture {
 namespace {
 
 // Pictures wider than the largest Tilvane takes are not expanded.
-constexpr qint32 kWidestPicture = 16384;
+constexpr std::int32_t kWidestPicture = 16384;
 
 // The kept rows of the picture, top row first, one byte a pixel, while the runs are walked
 // bottom row first as they are stored.
@@ -18,23 +18,23 @@ class KeptRows {
   public:
     KeptRows(int width, int height, int kept)
         : width_(width), height_(height), kept_(kept),
-          pixels_(static_cast<qsizetype>(Stride()) * kept, '\0') {}
+          pixels_(static_cast<std::size_t>(Stride()) * kept, '\0') {}
 
     [[nodiscard]] int Stride() const { return (width_ + 3) / 4 * 4; }
 
     void Set(int x, int yFromBottom, char index) {
         const int row = height_ - 1 - yFromBottom;
         if (x >= 0 && x < width_ && row >= 0 && row < kept_) {
-            pixels_[static_cast<qsizetype>(row) * Stride() + x] = index;
+            pixels_[static_cast<std::size_t>(row) * Stride() + x] = index;
         }
     }
 
     // The rows bottom row first, as an uncompressed BMP keeps them.
-    [[nodiscard]] QByteArray BottomUp() const {
-        QByteArray rows;
+    [[nodiscard]] std::string BottomUp() const {
+        std::string rows;
         rows.reserve(pixels_.size());
         for (int row = kept_ - 1; row >= 0; --row) {
-            rows += pixels_.mid(static_cast<qsizetype>(row) * Stride(), Stride());
+            rows += pixels_.substr(static_cast<std::size_t>(row) * Stride(), Stride());
         }
         return rows;
     }
@@ -43,21 +43,21 @@ class KeptRows {
     int width_;
     int height_;
     int kept_;
-    QByteArray pixels_;
+    std::string pixels_;
 };
 
 // Walks the runs from `at` until the end of the picture or of the data.
-void Expand(const QByteArray& bmp, qsizetype at, bool fourBits, int height, KeptRows& rows) {
+void Expand(std::string_view bmp, std::size_t at, bool fourBits, int height, KeptRows& rows) {
     int x = 0;
     int y = 0;
-    const auto byteAt = [&bmp](qsizetype i) { return static_cast<uchar>(bmp[i]); };
+    const auto byteAt = [&bmp](std::size_t i) { return static_cast<unsigned char>(bmp[i]); };
     // The n-th pixel of a run: a whole byte, or alternately its high and low nibble.
-    const auto pixel = [fourBits](uchar packed, int n) {
+    const auto pixel = [fourBits](unsigned char packed, int n) {
         return static_cast<char>(!fourBits ? packed : n % 2 == 0 ? packed >> 4 : packed & 0x0F);
     };
     while (at + 1 < bmp.size() && y < height) {
         const int count = byteAt(at);
-        const uchar value = byteAt(at + 1);
+        const unsigned char value = byteAt(at + 1);
         at += 2;
         if (count > 0) {
             for (int n = 0; n < count; ++n) {
@@ -76,7 +76,7 @@ void Expand(const QByteArray& bmp, qsizetype at, bool fourBits, int height, Kept
             y += byteAt(at + 1);
             at += 2;
         } else {
-            const qsizetype bytes = fourBits ? (value + 1) / 2 : value;
+            const std::size_t bytes = fourBits ? (value + 1) / 2 : value;
             for (int n = 0; n < value && at + (fourBits ? n / 2 : n) < bmp.size(); ++n) {
                 rows.Set(x++, y, pixel(byteAt(at + (fourBits ? n / 2 : n)), n));
             }
@@ -87,12 +87,12 @@ void Expand(const QByteArray& bmp, qsizetype at, bool fourBits, int height, Kept
 
 } // namespace
 
-bool IsRunLengthBmp(const QByteArray& bytes) {
+bool IsRunLengthBmp(std::string_view bytes) {
     const std::optional<BmpHeaders> headers = ReadBmpHeaders(bytes);
     return headers && (headers->compression == kBmpRle8 || headers->compression == kBmpRle4);
 }
 
-std::optional<QByteArray> UncompressedFromRle(const QByteArray& bmp, int keptRows) {
+std::optional<std::string> UncompressedFromRle(std::string_view bmp, int keptRows) {
     const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
     if (!headers) {
         return std::nullopt;
@@ -102,7 +102,7 @@ std::optional<QByteArray> UncompressedFromRle(const QByteArray& bmp, int keptRow
                    headers->pixelOffset);
     const bool rle8 = compression == kBmpRle8 && bitCount == 8;
     const bool rle4 = compression == kBmpRle4 && bitCount == 4;
-    const qsizetype paletteStart = kBmpFileHeaderSize + headers->infoSize;
+    const std::size_t paletteStart = kBmpFileHeaderSize + headers->infoSize;
     if ((!rle8 && !rle4) || width <= 0 || width > kWidestPicture || height <= 0 ||
         paletteStart > pixelOffset || pixelOffset > bmp.size()) {
         return std::nullopt;
@@ -113,20 +113,21 @@ std::optional<QByteArray> UncompressedFromRle(const QByteArray& bmp, int keptRow
 
     // The same picture, uncompressed at 8 bits a pixel: the information header of 40 bytes
     // with the new height, depth, compression and size, then the original palette.
-    const QByteArray palette = bmp.mid(paletteStart, pixelOffset - paletteStart);
-    const QByteArray pixels = rows.BottomUp();
-    QByteArray out = bmp.left(kBmpHeadersEnd) + palette + pixels;
-    SetBmpField<quint32>(out, kBmpFileSizeAt, static_cast<quint32>(out.size()));
-    SetBmpField<quint32>(out, kBmpPixelOffsetAt,
-                         static_cast<quint32>(kBmpHeadersEnd + palette.size()));
-    SetBmpField<quint32>(out, kBmpInfoSizeAt, kBmpInfoHeaderSize);
-    SetBmpField<qint32>(out, kBmpHeightAt, kept);
-    SetBmpField<quint16>(out, kBmpBitCountAt, 8);
-    SetBmpField<quint32>(out, kBmpCompressionAt, kBmpUncompressed);
-    SetBmpField<quint32>(out, kBmpImageSizeAt, static_cast<quint32>(pixels.size()));
+    const std::string_view palette = bmp.substr(paletteStart, pixelOffset - paletteStart);
+    const std::string pixels = rows.BottomUp();
+    std::string out = std::string(bmp.substr(0, kBmpHeadersEnd)).append(palette).append(pixels);
+    SetBmpField<std::uint32_t>(out, kBmpFileSizeAt, static_cast<std::uint32_t>(out.size()));
+    SetBmpField<std::uint32_t>(out, kBmpPixelOffsetAt,
+                               static_cast<std::uint32_t>(kBmpHeadersEnd + palette.size()));
+    SetBmpField<std::uint32_t>(out, kBmpInfoSizeAt, kBmpInfoHeaderSize);
+    SetBmpField<std::int32_t>(out, kBmpHeightAt, kept);
+    SetBmpField<std::uint16_t>(out, kBmpBitCountAt, 8);
+    SetBmpField<std::uint32_t>(out, kBmpCompressionAt, kBmpUncompressed);
+    SetBmpField<std::uint32_t>(out, kBmpImageSizeAt, static_cast<std::uint32_t>(pixels.size()));
     // The colour count says how many colours the palette holds: left at 0, a reader would take
     // 256 of them at 8 bits a pixel.
-    SetBmpField<quint32>(out, kBmpColoursUsedAt, static_cast<quint32>(palette.size() / 4));
+    SetBmpField<std::uint32_t>(out, kBmpColoursUsedAt,
+                               static_cast<std::uint32_t>(palette.size() / 4));
     return out;
 }
 

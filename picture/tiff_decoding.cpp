@@ -1,8 +1,11 @@
 #include "picture/tiff_decoding.h"
 
-#include <QImageReader>
+#include "picture/colour_conversion.h"
+#include "picture/picture_format.h"
+
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <tiffio.h>
 #include <vector>
 
@@ -12,16 +15,16 @@ namespace {
 
 // libtiff reads from memory through these; the handle is the reading position in the bytes.
 struct MemoryFile {
-    const QByteArray* bytes = nullptr;
+    std::string_view bytes;
     toff_t position = 0;
 };
 
 tmsize_t Read(thandle_t handle, void* buffer, tmsize_t size) {
     auto* file = static_cast<MemoryFile*>(handle);
-    const auto total = static_cast<toff_t>(file->bytes->size());
+    const auto total = static_cast<toff_t>(file->bytes.size());
     const toff_t available = file->position < total ? total - file->position : 0;
     const auto count = std::min<toff_t>(static_cast<toff_t>(size), available);
-    std::memcpy(buffer, file->bytes->constData() + file->position, count);
+    std::memcpy(buffer, file->bytes.data() + file->position, count);
     file->position += count;
     return static_cast<tmsize_t>(count);
 }
@@ -32,7 +35,7 @@ tmsize_t Write(thandle_t, void*, tmsize_t) {
 
 toff_t Seek(thandle_t handle, toff_t offset, int whence) {
     auto* file = static_cast<MemoryFile*>(handle);
-    const auto total = static_cast<toff_t>(file->bytes->size());
+    const auto total = static_cast<toff_t>(file->bytes.size());
     file->position = whence == SEEK_SET   ? offset
                      : whence == SEEK_CUR ? file->position + offset
                                           : total + offset;
@@ -44,7 +47,7 @@ int Close(thandle_t) {
 }
 
 toff_t Size(thandle_t handle) {
-    return static_cast<toff_t>(static_cast<MemoryFile*>(handle)->bytes->size());
+    return static_cast<toff_t>(static_cast<MemoryFile*>(handle)->bytes.size());
 }
 
 // Damaged files are reported through the return values; libtiff's own messages are not wanted.
@@ -60,6 +63,11 @@ struct TiffLayout {
     bool photometricGiven = false;
     uint16_t planar = 0;
     uint16_t compression = 0;
+    uint16_t sampleFormat = 0;
+    uint16_t orientation = 0;
+    // The kind of the first extra sample, where one is given: its alpha is stored premultiplied,
+    // straight, or unspecified.
+    std::optional<uint16_t> extraKind;
     bool straightAlpha = false;
 };
 
@@ -72,11 +80,20 @@ TiffLayout LayoutOf(TIFF* tiff) {
     layout.photometricGiven = TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &layout.photometric) == 1;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &layout.planar);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &layout.compression);
+    if (TIFFGetField(tiff, TIFFTAG_SAMPLEFORMAT, &layout.sampleFormat) != 1) {
+        layout.sampleFormat = SAMPLEFORMAT_VOID;
+    }
+    // Rows lie in the order the file stores them, whatever orientation it gives.
+    if (TIFFGetField(tiff, TIFFTAG_ORIENTATION, &layout.orientation) != 1 ||
+        layout.orientation < ORIENTATION_TOPLEFT || layout.orientation > ORIENTATION_LEFTBOT) {
+        layout.orientation = ORIENTATION_TOPLEFT;
+    }
     uint16_t extraCount = 0;
     uint16_t* extraKinds = nullptr;
-    layout.straightAlpha =
-        TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds) == 1 &&
-        extraCount == 1 && extraKinds[0] == EXTRASAMPLE_UNASSALPHA;
+    if (TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds) == 1 && extraCount > 0) {
+        layout.extraKind = extraKinds[0];
+    }
+    layout.straightAlpha = extraCount == 1 && layout.extraKind == EXTRASAMPLE_UNASSALPHA;
     return layout;
 }
 
@@ -88,55 +105,50 @@ bool HasStraightAlpha(TIFF* tiff, const TiffLayout& layout) {
            !TIFFIsTiled(tiff) && layout.straightAlpha;
 }
 
-// Whether Qt's reader, which decodes the whole picture at four bytes a pixel, would refuse it
-// as past its allocation limit: so is it here, before a row of it is made, however wide.
-bool PastAllocationLimit(uint32_t width, uint32_t height) {
-    const qint64 limit = qint64{QImageReader::allocationLimit()} << 20;
-    return limit > 0 && qint64{width} * height * 4 > limit;
-}
-
 // The most one strip or tile may take decoded: libtiff holds one whole while it decodes it.
-constexpr qint64 kMostStripBytes = qint64{128} << 20;
+constexpr std::int64_t kMostStripBytes = std::int64_t{128} << 20;
 // A JPEG inside a TIFF may be progressive, and then keeps every coefficient, two bytes a sample,
 // as a progressive JPEG file does; the same budget holds.
-constexpr qint64 kMostJpegCoefficientBytes = qint64{200} << 20;
+constexpr std::int64_t kMostJpegCoefficientBytes = std::int64_t{200} << 20;
 
 // Why a TIFF cannot be read within the bounds, or the same way every time; empty when it can.
-QString Refusal(TIFF* tiff, const TiffLayout& layout) {
-    if (layout.photometricGiven && layout.photometric == PHOTOMETRIC_RGB && layout.samples < 3) {
-        return QStringLiteral("the TIFF says its pixels are RGB but gives them %1 sample")
-            .arg(layout.samples);
+std::string Refusal(TIFF* tiff, const TiffLayout& layout) {
+    if (layout.sampleFormat == SAMPLEFORMAT_IEEEFP) {
+        return "a TIFF of floating-point samples is not read";
     }
-    const qint64 piece = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
+    if (layout.photometricGiven && layout.photometric == PHOTOMETRIC_RGB && layout.samples < 3) {
+        return "the TIFF says its pixels are RGB but gives them " + std::to_string(layout.samples) +
+               " sample";
+    }
+    const std::int64_t piece = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
     if (piece > kMostStripBytes) {
-        return QStringLiteral("a strip of the TIFF takes more than %1 MiB to decode")
-            .arg(kMostStripBytes >> 20);
+        return "a strip of the TIFF takes more than " + std::to_string(kMostStripBytes >> 20) +
+               " MiB to decode";
     }
     if ((layout.compression == COMPRESSION_JPEG || layout.compression == COMPRESSION_OJPEG) &&
-        qint64{layout.width} * layout.height * layout.samples * 2 > kMostJpegCoefficientBytes) {
-        return QStringLiteral("a JPEG-compressed TIFF of %1 x %2 pixels takes more than %3 MiB "
-                              "to decode")
-            .arg(layout.width)
-            .arg(layout.height)
-            .arg(kMostJpegCoefficientBytes >> 20);
+        std::int64_t{layout.width} * layout.height * layout.samples * 2 >
+            kMostJpegCoefficientBytes) {
+        return "a JPEG-compressed TIFF of " + std::to_string(layout.width) + " x " +
+               std::to_string(layout.height) + " pixels takes more than " +
+               std::to_string(kMostJpegCoefficientBytes >> 20) + " MiB to decode";
     }
     return {};
 }
 
 // A picture stored in straight alpha, its stored values kept as they are.
-std::optional<QImage> ReadStraightAlpha(TIFF* tiff, const TiffLayout& layout, int maxWidth,
-                                        int maxHeight) {
+std::optional<ArgbImage> ReadStraightAlpha(TIFF* tiff, const TiffLayout& layout, int maxWidth,
+                                           int maxHeight) {
     const int keptWidth = static_cast<int>(std::min<uint32_t>(layout.width, maxWidth));
     const int keptHeight = static_cast<int>(std::min<uint32_t>(layout.height, maxHeight));
     std::vector<uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize(tiff)));
-    QImage image(keptWidth, keptHeight, QImage::Format_ARGB32);
-    bool complete = row.size() >= std::size_t{layout.width} * 4 && !image.isNull();
+    ArgbImage image(keptWidth, keptHeight);
+    bool complete = row.size() >= std::size_t{layout.width} * 4;
     for (int y = 0; complete && y < keptHeight; ++y) {
         complete = TIFFReadScanline(tiff, row.data(), static_cast<uint32_t>(y)) == 1;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        core::Argb* out = image.Row(y);
         for (int x = 0; complete && x < keptWidth; ++x) {
             const uint8_t* in = row.data() + 4 * x;
-            out[x] = qRgba(in[0], in[1], in[2], in[3]);
+            out[x] = Rgba(in[0], in[1], in[2], in[3]);
         }
     }
     return complete ? std::optional(image) : std::nullopt;
@@ -144,8 +156,8 @@ std::optional<QImage> ReadStraightAlpha(TIFF* tiff, const TiffLayout& layout, in
 
 // A picture whose samples lie in separate planes, which Qt's reader leaves partly unwritten:
 // read whole by libtiff's own conversion to 8-bit RGBA (alpha premultiplied), then cut.
-std::optional<QImage> ReadSeparatePlanes(TIFF* tiff, const TiffLayout& layout, int maxWidth,
-                                         int maxHeight) {
+std::optional<ArgbImage> ReadSeparatePlanes(TIFF* tiff, const TiffLayout& layout, int maxWidth,
+                                            int maxHeight) {
     std::vector<uint32_t> raster(std::size_t{layout.width} * layout.height);
     if (TIFFReadRGBAImageOriented(tiff, layout.width, layout.height, raster.data(),
                                   ORIENTATION_TOPLEFT, 0) != 1) {
@@ -153,53 +165,291 @@ std::optional<QImage> ReadSeparatePlanes(TIFF* tiff, const TiffLayout& layout, i
     }
     const int keptWidth = static_cast<int>(std::min<uint32_t>(layout.width, maxWidth));
     const int keptHeight = static_cast<int>(std::min<uint32_t>(layout.height, maxHeight));
-    QImage image(keptWidth, keptHeight, QImage::Format_ARGB32_Premultiplied);
+    ArgbImage image(keptWidth, keptHeight);
     for (int y = 0; y < keptHeight; ++y) {
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        core::Argb* out = image.Row(y);
         const uint32_t* in = raster.data() + std::size_t{layout.width} * y;
         for (int x = 0; x < keptWidth; ++x) {
-            out[x] = qRgba(static_cast<int>(TIFFGetR(in[x])), static_cast<int>(TIFFGetG(in[x])),
-                           static_cast<int>(TIFFGetB(in[x])), static_cast<int>(TIFFGetA(in[x])));
+            out[x] = Unpremultiplied(
+                Rgba(static_cast<int>(TIFFGetR(in[x])), static_cast<int>(TIFFGetG(in[x])),
+                     static_cast<int>(TIFFGetB(in[x])), static_cast<int>(TIFFGetA(in[x]))));
         }
     }
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return image;
+}
+
+// How a TIFF's pixels are read, by their kind: the kinds of one sample of 1, 8 or 16 bits and
+// RGB of 16 bits are read from the stored rows; anything else through libtiff's own conversion
+// to 8-bit RGBA.
+enum class TiffKind { Bilevel, Grey, Indexed, Grey16, Rgb16, Rgba16, ThroughLibtiff };
+
+TiffKind KindOf(const TiffLayout& layout) {
+    const bool grey = layout.photometric == PHOTOMETRIC_MINISBLACK ||
+                      layout.photometric == PHOTOMETRIC_MINISWHITE;
+    const bool blackIsZero = layout.photometric == PHOTOMETRIC_MINISBLACK;
+    const bool rgb = layout.photometric == PHOTOMETRIC_RGB;
+    if (grey && layout.bits == 1 && layout.samples == 1) {
+        return TiffKind::Bilevel;
+    }
+    if (blackIsZero && layout.bits == 8 && layout.samples == 1) {
+        return TiffKind::Grey;
+    }
+    if (blackIsZero && layout.bits == 16 && layout.samples == 1) {
+        return TiffKind::Grey16;
+    }
+    if ((grey || layout.photometric == PHOTOMETRIC_PALETTE) && layout.bits == 8 &&
+        layout.samples == 1) {
+        return TiffKind::Indexed;
+    }
+    if (rgb && layout.bits == 16) {
+        return layout.samples < 4 ? TiffKind::Rgb16 : TiffKind::Rgba16;
+    }
+    return TiffKind::ThroughLibtiff;
+}
+
+// The bytes a stored row of the kind takes in the picture Qt's reader reads it into; a TIFF
+// whose rows are longer is refused, as that reader refuses it.
+std::size_t RowBytesOf(TiffKind kind, uint32_t width) {
+    const std::size_t pixels = width;
+    switch (kind) {
+    case TiffKind::Bilevel:
+        return (pixels + 31) / 32 * 4;
+    case TiffKind::Grey:
+    case TiffKind::Indexed:
+        return (pixels + 3) / 4 * 4;
+    case TiffKind::Grey16:
+        return (pixels * 2 + 3) / 4 * 4;
+    default:
+        return pixels * 8;
+    }
+}
+
+// The bytes one pixel takes in a stored row of a kind of whole bytes.
+std::size_t PixelBytesOf(TiffKind kind) {
+    switch (kind) {
+    case TiffKind::Grey16:
+        return 2;
+    case TiffKind::Rgb16:
+        return 6;
+    case TiffKind::Rgba16:
+        return 8;
+    default:
+        return 1;
+    }
+}
+
+// The stored rows the area shows, each RowBytesOf long; none when the data is damaged or its
+// strips or tiles do not fit the picture.
+std::optional<std::vector<uint8_t>> StoredRows(TIFF* tiff, const TiffLayout& layout, TiffKind kind,
+                                               int keptHeight) {
+    const std::size_t rowBytes = RowBytesOf(kind, layout.width);
+    std::vector<uint8_t> rows(rowBytes * static_cast<std::size_t>(keptHeight));
+    if (!TIFFIsTiled(tiff)) {
+        if (static_cast<std::size_t>(TIFFScanlineSize64(tiff)) > rowBytes) {
+            return std::nullopt;
+        }
+        for (int y = 0; y < keptHeight; ++y) {
+            if (TIFFReadScanline(tiff, rows.data() + rowBytes * y, static_cast<uint32_t>(y)) < 0) {
+                return std::nullopt;
+            }
+        }
+        return rows;
+    }
+    uint32_t tileWidth = 0;
+    uint32_t tileLength = 0;
+    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength);
+    const bool bilevel = kind == TiffKind::Bilevel;
+    const std::size_t storedWidth =
+        bilevel ? (std::size_t{layout.width} + 7) / 8 : layout.width * PixelBytesOf(kind);
+    const std::size_t tileRowBytes = bilevel ? tileWidth / 8 : tileWidth * PixelBytesOf(kind);
+    const auto tileBytes = static_cast<std::size_t>(TIFFTileSize64(tiff));
+    if (tileWidth == 0 || tileLength == 0 || tileWidth % 16 != 0 || tileLength % 16 != 0 ||
+        tileBytes > rowBytes * layout.height || tileBytes / tileLength < tileRowBytes) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> tile(tileBytes);
+    for (uint32_t top = 0; top < static_cast<uint32_t>(keptHeight); top += tileLength) {
+        for (uint32_t left = 0; left < layout.width; left += tileWidth) {
+            if (TIFFReadTile(tiff, tile.data(), left, top, 0, 0) < 0) {
+                return std::nullopt;
+            }
+            const std::size_t offset = bilevel ? left / 8 : left * PixelBytesOf(kind);
+            const std::size_t copied = std::min(tileRowBytes, storedWidth - offset);
+            const uint32_t lines = std::min(tileLength, static_cast<uint32_t>(keptHeight) - top);
+            for (uint32_t line = 0; line < lines; ++line) {
+                std::memcpy(rows.data() + rowBytes * (top + line) + offset,
+                            tile.data() + tileRowBytes * line, copied);
+            }
+        }
+    }
+    return rows;
+}
+
+// The colours of an indexed picture: greys from white down for a picture whose 0 is white, or
+// the colour map's top 8 bits of each 16-bit value, as libtiff brings them to 8 bits.
+std::optional<std::vector<core::Argb>> ColourTableOf(TIFF* tiff, const TiffLayout& layout) {
+    std::vector<core::Argb> table(256);
+    if (layout.photometric == PHOTOMETRIC_MINISWHITE) {
+        for (int i = 0; i < 256; ++i) {
+            table[static_cast<std::size_t>(i)] = Rgb(255 - i, 255 - i, 255 - i);
+        }
+        return table;
+    }
+    uint16_t* red = nullptr;
+    uint16_t* green = nullptr;
+    uint16_t* blue = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue) != 1 || red == nullptr ||
+        green == nullptr || blue == nullptr) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = Rgb(red[i] >> 8, green[i] >> 8, blue[i] >> 8);
+    }
+    return table;
+}
+
+uint16_t SampleAt(const uint8_t* pixel, std::size_t index) {
+    uint16_t sample = 0;
+    std::memcpy(&sample, pixel + 2 * index, sizeof sample);
+    return sample;
+}
+
+// A pixel of 16-bit samples, red, green, blue and maybe alpha, brought to 8 bits a channel; a
+// premultiplied one divided by its alpha after.
+core::Argb SixteenBitPixel(const uint8_t* pixel, bool alpha, bool premultiplied) {
+    const core::Argb eightBits =
+        Rgba(EightBitsOf16(SampleAt(pixel, 0)), EightBitsOf16(SampleAt(pixel, 1)),
+             EightBitsOf16(SampleAt(pixel, 2)), alpha ? EightBitsOf16(SampleAt(pixel, 3)) : 255);
+    return premultiplied ? Unpremultiplied(eightBits) : eightBits;
+}
+
+std::optional<ArgbImage> ReadStoredRows(TIFF* tiff, const TiffLayout& layout, TiffKind kind,
+                                        int maxWidth, int maxHeight) {
+    const int keptWidth = static_cast<int>(std::min<uint32_t>(layout.width, maxWidth));
+    const int keptHeight = static_cast<int>(std::min<uint32_t>(layout.height, maxHeight));
+    std::optional<std::vector<core::Argb>> table;
+    if (kind == TiffKind::Indexed && !(table = ColourTableOf(tiff, layout))) {
+        return std::nullopt;
+    }
+    const std::optional<std::vector<uint8_t>> rows = StoredRows(tiff, layout, kind, keptHeight);
+    if (!rows) {
+        return std::nullopt;
+    }
+    // Alpha stored unspecified, or said to be straight, is taken as it is.
+    const bool premultiplied = layout.extraKind.has_value() &&
+                               layout.extraKind != EXTRASAMPLE_UNSPECIFIED &&
+                               layout.extraKind != EXTRASAMPLE_UNASSALPHA;
+    const std::size_t rowBytes = RowBytesOf(kind, layout.width);
+    const bool blackIsZero = layout.photometric == PHOTOMETRIC_MINISBLACK;
+    ArgbImage image(keptWidth, keptHeight);
+    for (int y = 0; y < keptHeight; ++y) {
+        const uint8_t* row = rows->data() + rowBytes * static_cast<std::size_t>(y);
+        for (int x = 0; x < keptWidth; ++x) {
+            const uint8_t* pixel = row + PixelBytesOf(kind) * static_cast<std::size_t>(x);
+            switch (kind) {
+            case TiffKind::Bilevel: {
+                const bool set = ((row[x / 8] >> (7 - x % 8)) & 1) != 0;
+                image.At(x, y) = set == blackIsZero ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+                break;
+            }
+            case TiffKind::Grey:
+                image.At(x, y) = Rgb(*pixel, *pixel, *pixel);
+                break;
+            case TiffKind::Indexed:
+                image.At(x, y) = (*table)[*pixel];
+                break;
+            case TiffKind::Grey16: {
+                const int grey = EightBitsOf16(SampleAt(pixel, 0));
+                image.At(x, y) = Rgb(grey, grey, grey);
+                break;
+            }
+            default:
+                image.At(x, y) = SixteenBitPixel(pixel, kind == TiffKind::Rgba16,
+                                                 kind == TiffKind::Rgba16 && premultiplied);
+            }
+        }
+    }
+    return image;
+}
+
+// Any other picture, by libtiff's conversion to 8-bit RGBA of the rows the area shows alone, in
+// the order the file stores them; alpha is premultiplied unless the file leaves it unspecified.
+std::optional<ArgbImage> ReadThroughLibtiff(TIFF* tiff, const TiffLayout& layout, int maxWidth,
+                                            int maxHeight) {
+    char message[1024] = {};
+    TIFFRGBAImage converter;
+    if (TIFFRGBAImageOK(tiff, message) != 1 ||
+        TIFFRGBAImageBegin(&converter, tiff, 1, message) != 1) {
+        return std::nullopt;
+    }
+    converter.req_orientation = layout.orientation;
+    const auto keptWidth = std::min<uint32_t>(layout.width, maxWidth);
+    const auto keptHeight = std::min<uint32_t>(layout.height, maxHeight);
+    std::vector<uint32_t> raster(std::size_t{keptWidth} * keptHeight);
+    const bool read = TIFFRGBAImageGet(&converter, raster.data(), keptWidth, keptHeight) == 1;
+    TIFFRGBAImageEnd(&converter);
+    if (!read) {
+        return std::nullopt;
+    }
+    const bool premultiplied = layout.samples >= 4 && layout.extraKind.has_value() &&
+                               layout.extraKind != EXTRASAMPLE_UNSPECIFIED;
+    ArgbImage image(static_cast<int>(keptWidth), static_cast<int>(keptHeight));
+    for (uint32_t y = 0; y < keptHeight; ++y) {
+        for (uint32_t x = 0; x < keptWidth; ++x) {
+            const uint32_t in = raster[std::size_t{keptWidth} * y + x];
+            const core::Argb pixel =
+                Rgba(static_cast<int>(TIFFGetR(in)), static_cast<int>(TIFFGetG(in)),
+                     static_cast<int>(TIFFGetB(in)),
+                     layout.samples >= 4 ? static_cast<int>(TIFFGetA(in)) : 255);
+            image.At(static_cast<int>(x), static_cast<int>(y)) =
+                premultiplied ? Unpremultiplied(pixel) : pixel;
+        }
+    }
+    return image;
 }
 
 } // namespace
 
-bool IsTiff(const QByteArray& bytes) {
-    return bytes.startsWith(QByteArrayView("II*\0", 4)) ||
-           bytes.startsWith(QByteArrayView("MM\0*", 4));
+bool IsTiff(std::string_view bytes) {
+    using namespace std::string_view_literals;
+    return bytes.starts_with("II*\0"sv) || bytes.starts_with("MM\0*"sv);
 }
 
-TiffReading ReadTiffWhereQtCannot(const QByteArray& bytes, int maxWidth, int maxHeight) {
-    if (!IsTiff(bytes)) {
-        return {};
-    }
+ArgbImage ReadTiffTopLeft(std::string_view bytes, int maxWidth, int maxHeight, std::string* error) {
     TIFFSetErrorHandler(Quiet);
     TIFFSetWarningHandler(Quiet);
-    MemoryFile file{&bytes, 0};
+    MemoryFile file{bytes, 0};
     TIFF* tiff =
         TIFFClientOpen("picture", "rm", &file, Read, Write, Seek, Close, Size, nullptr, nullptr);
     if (tiff == nullptr) {
+        *error = "the TIFF's header is damaged";
         return {};
     }
-    TiffReading reading;
     const TiffLayout layout = LayoutOf(tiff);
-    // Qt's reader refuses a picture of no size, or past its allocation limit, from its header.
-    if (layout.width > 0 && layout.height > 0 &&
-        !PastAllocationLimit(layout.width, layout.height)) {
-        reading.refusal = Refusal(tiff, layout);
-        const bool straightAlpha = HasStraightAlpha(tiff, layout);
-        const bool separatePlanes = layout.planar == PLANARCONFIG_SEPARATE && layout.samples > 1;
-        reading.taken = reading.refusal.isEmpty() && (straightAlpha || separatePlanes);
-        if (reading.taken) {
-            reading.picture = straightAlpha ? ReadStraightAlpha(tiff, layout, maxWidth, maxHeight)
-                                            : ReadSeparatePlanes(tiff, layout, maxWidth, maxHeight);
+    std::optional<ArgbImage> picture;
+    if (layout.width == 0 || layout.height == 0 || !layout.photometricGiven) {
+        *error = "the TIFF gives no width, height or colour kind";
+    } else if (PastWholePictureLimit(layout.width, layout.height)) {
+        *error = "a TIFF of " + std::to_string(layout.width) + " x " +
+                 std::to_string(layout.height) + " pixels is larger than Tilvane decodes";
+    } else if (*error = Refusal(tiff, layout); error->empty()) {
+        const TiffKind kind = KindOf(layout);
+        if (HasStraightAlpha(tiff, layout)) {
+            picture = ReadStraightAlpha(tiff, layout, maxWidth, maxHeight);
+        } else if (layout.planar == PLANARCONFIG_SEPARATE && layout.samples > 1) {
+            picture = ReadSeparatePlanes(tiff, layout, maxWidth, maxHeight);
+        } else if (kind == TiffKind::ThroughLibtiff) {
+            picture = ReadThroughLibtiff(tiff, layout, maxWidth, maxHeight);
+        } else {
+            picture = ReadStoredRows(tiff, layout, kind, maxWidth, maxHeight);
+        }
+        if (!picture) {
+            *error = "the TIFF's data is damaged";
         }
     }
     TIFFClose(tiff);
-    return reading;
+    return picture ? std::move(*picture) : ArgbImage();
 }
 
 } // namespace tilvane::picture

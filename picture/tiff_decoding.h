@@ -1,33 +1,29 @@
 #pragma once
 
-#include <QByteArray>
-#include <QImage>
-#include <QString>
-#include <optional>
+#include "picture/argb_image.h"
+
+#include <string>
+#include <string_view>
 
 namespace tilvane::picture {
 
 // Whether the bytes begin like a TIFF file, in either byte order.
-[[nodiscard]] bool IsTiff(const QByteArray& bytes);
+[[nodiscard]] bool IsTiff(std::string_view bytes);
 
-// What Tilvane makes of a TIFF before Qt's reader may: a picture it reads itself, the reason it
-// refuses one, or neither, for a TIFF that Qt's reader decodes exactly and within the bounds.
-struct TiffReading {
-    bool taken = false;            // read here: `picture`, or none for damaged data
-    std::optional<QImage> picture; // the top-left part, Format_ARGB32
-    QString refusal;               // refused here, and why
-};
-
-// Reads or refuses the TIFFs that Qt's reader gets wrong or that cost past the bounds:
-// - straight (unassociated) alpha, 8-bit RGBA: read here with the stored values as they are,
-//   where Qt's reader premultiplies them;
-// - samples in separate planes: read here by libtiff's own conversion, where Qt's reader leaves
-//   pixels unwritten, a different picture each time;
-// - RGB with fewer than three samples a pixel (Qt's reader leaves it partly unwritten), a strip
-//   or tile of more than 128 MiB decoded, or a JPEG inside of more than 200 MiB of coefficients:
-//   refused.
-// At most `maxWidth` x `maxHeight` pixels are kept.
-[[nodiscard]] TiffReading ReadTiffWhereQtCannot(const QByteArray& bytes, int maxWidth,
-                                                int maxHeight);
+// The top-left part of a TIFF's first picture, at most `maxWidth` x `maxHeight` pixels, read by
+// libtiff as Qt's reader reads it, from the rows the area shows alone where the layout allows:
+// - one sample of 1, 8 or 16 bits (grey, or a palette), and RGB of 16 bits, from the stored
+//   rows, 16 bits rounded to 8;
+// - straight (unassociated) alpha, 8-bit RGBA: the stored values as they are, where Qt's reader
+//   premultiplies them;
+// - samples in separate planes: by libtiff's own conversion, where Qt's reader leaves pixels
+//   unwritten, a different picture each time;
+// - anything else (RGB and RGBA of 8 bits, YCbCr, CMYK, fewer bits) by libtiff's conversion to
+//   8-bit RGBA.
+// Refused: floating-point samples; RGB with fewer than three samples a pixel (Qt's reader leaves
+// it partly unwritten); a strip or tile of more than 128 MiB decoded, or a JPEG inside of more
+// than 200 MiB of coefficients. An empty image and the reason for a TIFF that cannot be read.
+[[nodiscard]] ArgbImage ReadTiffTopLeft(std::string_view bytes, int maxWidth, int maxHeight,
+                                        std::string* error);
 
 } // namespace tilvane::picture

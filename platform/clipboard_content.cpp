@@ -2,6 +2,7 @@
 
 #include "picture/device_independent_bitmap.h"
 #include "picture/picture_decoding.h"
+#include "platform/argb_qimage.h"
 
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -25,6 +26,10 @@ constexpr qint64 kLongestHeldRead = 2000; // ms
 // How Qt on Windows names the PNG that Windows programs put on the clipboard: its bytes, to be
 // decoded like any other PNG.
 const QString kWindowsPng = QStringLiteral("application/x-qt-windows-mime;value=\"PNG\"");
+
+std::string_view ViewOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
 
 bool IsPicture(const QString& format) {
     return format.startsWith(QLatin1String("image/")) || format == kWindowsPng;
@@ -69,12 +74,12 @@ QImage HeldDecodedPicture(const QMimeData& held, const DibReader& readDib, qint6
         return picture;
     }
     const std::optional<QByteArray> dib = readDib ? readDib() : std::nullopt;
-    const std::optional<QByteArray> bmp = dib ? BmpFromDib(*dib) : std::nullopt;
+    const std::optional<std::string> bmp = dib ? BmpFromDib(ViewOf(*dib)) : std::nullopt;
     if (!bmp) {
         return {};
     }
-    total += bmp->size();
-    return total > kMostHeldBytes ? QImage() : QImage::fromData(*bmp, "BMP");
+    total += static_cast<qint64>(bmp->size());
+    return total > kMostHeldBytes ? QImage() : QImage::fromData(QByteArrayView(*bmp), "BMP");
 }
 
 // Copies the bytes of every format of `held` that is not text into `next`; false when they run
@@ -116,15 +121,16 @@ AreaPicture PictureFromMimeData(const QMimeData* mime, const DibReader& readDib)
     // A clipboard Qt cannot read may still hold a bitmap.
     const QStringList formats = mime != nullptr ? mime->formats() : QStringList();
     if (const QString chosen = ChoosePictureFormat(formats); !chosen.isEmpty()) {
-        return DecodePicture(mime->data(chosen)).picture;
+        return DecodePicture(ViewOf(mime->data(chosen))).picture;
     }
     if (const std::optional<QByteArray> dib = readDib ? readDib() : std::nullopt) {
-        const std::optional<QByteArray> bmp = BmpFromDib(*dib);
+        const std::optional<std::string> bmp = BmpFromDib(ViewOf(*dib));
         return bmp ? DecodePicture(*bmp).picture : AreaPicture();
     }
+    // A Qt program in this process may offer its picture decoded alone: taken as it is.
     if (formats.contains(kDecodedPictureFormat)) {
         if (const QImage picture = qvariant_cast<QImage>(mime->imageData()); !picture.isNull()) {
-            return AreaPicture(picture);
+            return AreaPicture(ArgbFromQImage(picture));
         }
     }
     return {};

@@ -1,5 +1,6 @@
 #include "platform/picture_area.h"
 
+#include "platform/argb_qimage.h"
 #include "platform/marquee.h"
 
 #include <QPainter>
@@ -13,6 +14,10 @@ PictureArea::PictureArea(QWidget* parent) : QFrame(parent), background_(picture:
     outline_ = new Marquee(*this);
     setFocusPolicy(Qt::TabFocus);
     ShowPicture();
+}
+
+QImage PictureArea::Picture() const {
+    return QImageFromArgb(picture_.Image());
 }
 
 void PictureArea::SetPicture(const picture::AreaPicture& picture) {
@@ -47,7 +52,7 @@ void PictureArea::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     // No smoothing: on a high-density screen each picture pixel stays a solid square.
     QPainter painter(this);
-    painter.drawImage(SurfaceOrigin(), display_);
+    painter.drawImage(SurfaceOrigin(), OpaqueQImageOver(display_));
 }
 
 PictureArea::Surface::Surface(PictureArea& area) : AreaImageSurface(area.display_), area_(area) {}

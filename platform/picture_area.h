@@ -27,8 +27,8 @@ class PictureArea : public QFrame {
 
     explicit PictureArea(QWidget* parent = nullptr);
 
-    // The stored picture, as QImage::Format_ARGB32, no larger than the surface.
-    [[nodiscard]] const QImage& Picture() const { return picture_.Image(); }
+    // The stored picture, as QImage::Format_ARGB32, no larger than the surface; null for none.
+    [[nodiscard]] QImage Picture() const;
     void SetPicture(const picture::AreaPicture& picture);
     void ClearPicture();
 
@@ -38,7 +38,7 @@ class PictureArea : public QFrame {
     void SetSelectionRect(const core::MarqueeRect& rect);
     void SetSelectionShown(bool shown);
 
-    [[nodiscard]] QColor Background() const { return background_; }
+    [[nodiscard]] QColor Background() const { return QColor::fromRgb(background_); }
     // Where the drawing surface's (0, 0) lies in the widget.
     [[nodiscard]] QPoint SurfaceOrigin() const { return contentsRect().topLeft(); }
 
@@ -68,8 +68,8 @@ class PictureArea : public QFrame {
     void ShowPicture();
 
     picture::AreaPicture picture_;
-    QImage display_;
-    QColor background_;
+    picture::ArgbImage display_;
+    core::Argb background_;
     Marquee* outline_ = nullptr;
 };
 

@@ -86,9 +86,9 @@ void DeviceIndependentBitmapTest::eachLayoutDecodesToItsColours() {
     QFETCH(QByteArray, dib);
     QFETCH(QSize, size);
     QFETCH(QList<QRgb>, expected);
-    const std::optional<QByteArray> bmp = picture::BmpFromDib(dib);
+    const std::optional<QByteArray> bmp = BmpFromDib(dib);
     QVERIFY(bmp);
-    const picture::DecodedPicture decoded = picture::DecodePicture(*bmp);
+    const QtDecoded decoded = DecodePicture(*bmp);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     const QImage& image = decoded.picture.Image();
     QCOMPARE(image.size(), size);
@@ -99,8 +99,8 @@ void DeviceIndependentBitmapTest::eachLayoutDecodesToItsColours() {
 
 void DeviceIndependentBitmapTest::aDibShorterThanItsHeaderIsNone() {
     const QByteArray dib = Dib({.width = 2, .height = 2, .bitCount = 24}, {}, {});
-    QVERIFY(!picture::BmpFromDib(dib.left(39)));
-    QVERIFY(!picture::BmpFromDib({}));
+    QVERIFY(!BmpFromDib(dib.left(39)));
+    QVERIFY(!BmpFromDib({}));
 }
 
 void DeviceIndependentBitmapTest::aDibEndingBeforeItsLastRowIsRefused_data() {
@@ -118,7 +118,7 @@ void DeviceIndependentBitmapTest::aDibEndingBeforeItsLastRowIsRefused_data() {
 // A bitmap on the clipboard takes the same guards as a BMP file.
 void DeviceIndependentBitmapTest::aDibEndingBeforeItsLastRowIsRefused() {
     QFETCH(QByteArray, dib);
-    const picture::DecodedPicture decoded = picture::DecodePicture(*picture::BmpFromDib(dib));
+    const QtDecoded decoded = DecodePicture(*BmpFromDib(dib));
     QVERIFY(decoded.picture.IsNull());
     QCOMPARE(decoded.error, QStringLiteral("the BMP ends before its last row"));
 }

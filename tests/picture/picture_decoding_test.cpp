@@ -20,7 +20,6 @@
 
 using namespace tilvane;
 
-using namespace tilvane::picture;
 using namespace tilvane::testing;
 
 namespace {
@@ -29,7 +28,7 @@ constexpr qint64 kMiB = 1 << 20;
 
 // What Qt's own reader makes of the bytes, cut to the area's corner: the reference.
 QImage DecodedByQt(const QByteArray& bytes) {
-    return AreaPicture(QImage::fromData(bytes)).Image();
+    return AreaPart(QImage::fromData(bytes));
 }
 
 QImage Noise(int width, int height, QImage::Format format) {
@@ -341,7 +340,7 @@ void PictureDecodingTest::everyKindOfPngDecodesLikeQt_data() {
 
 void PictureDecodingTest::everyKindOfPngDecodesLikeQt() {
     QFETCH(QByteArray, png);
-    const DecodedPicture decoded = DecodePicture(png);
+    const QtDecoded decoded = DecodePicture(png);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image().format(), QImage::Format_ARGB32);
     QCOMPARE(decoded.picture.Image(), DecodedByQt(png));
@@ -414,7 +413,7 @@ void PictureDecodingTest::everyKindOfJpegDecodesLikeQt_data() {
 
 void PictureDecodingTest::everyKindOfJpegDecodesLikeQt() {
     QFETCH(QByteArray, jpeg);
-    const DecodedPicture decoded = DecodePicture(jpeg);
+    const QtDecoded decoded = DecodePicture(jpeg);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image(), DecodedByQt(jpeg));
 }
@@ -458,7 +457,7 @@ void PictureDecodingTest::everyKindOfWebpDecodesLikeQt() {
         QSKIP("no WebP reader on this system");
     }
     QFETCH(QByteArray, webp);
-    const DecodedPicture decoded = DecodePicture(webp);
+    const QtDecoded decoded = DecodePicture(webp);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image(), DecodedByQt(webp));
 }
@@ -534,14 +533,36 @@ void PictureDecodingTest::everyKindOfIconDecodesLikeQt_data() {
     QTest::newRow("ends in its pixels") << whole.first(whole.size() - 200) << false;
 }
 
+// The pixels of an icon whose first entry is a 32-bit bitmap, straight from its bytes: rows
+// bottom up, blue, green, red and alpha as stored.
+QImage StoredPixelsOf32BitIcon(const QByteArray& icon) {
+    const auto at = qFromLittleEndian<quint32>(icon.constData() + 18) + 40;
+    const int width = static_cast<uchar>(icon[6]);
+    const int height = static_cast<uchar>(icon[7]);
+    QImage pixels(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto* in = reinterpret_cast<const uchar*>(icon.constData() + at +
+                                                            ((height - 1 - y) * width + x) * 4);
+            pixels.setPixel(x, y, qRgba(in[2], in[1], in[0], in[3]));
+        }
+    }
+    return pixels;
+}
+
 void PictureDecodingTest::everyKindOfIconDecodesLikeQt() {
     QFETCH(QByteArray, icon);
-    const DecodedPicture decoded = DecodePicture(icon);
+    const QtDecoded decoded = DecodePicture(icon);
     const QImage qt = DecodedByQt(icon);
     QFETCH(bool, read);
     QCOMPARE(!decoded.picture.IsNull(), read);
     QCOMPARE(!qt.isNull(), read);
-    QCOMPARE(decoded.picture.Image(), qt);
+    // Qt's reader premultiplies a 32-bit entry and divides again with an approximate
+    // reciprocal, so its last bit differs from one processor to another; Tilvane keeps the
+    // stored values.
+    const bool trueColourWithAlpha = read && !icon.contains("\x89PNG") &&
+                                     qFromLittleEndian<quint16>(icon.constData() + 22 + 14) == 32;
+    QCOMPARE(decoded.picture.Image(), trueColourWithAlpha ? StoredPixelsOf32BitIcon(icon) : qt);
 }
 
 // An XBM file: its two #define lines, then its bytes, `perLine` to a line, from a small
@@ -583,7 +604,7 @@ void PictureDecodingTest::everyKindOfXbmDecodesLikeQt_data() {
 void PictureDecodingTest::everyKindOfXbmDecodesLikeQt() {
     QFETCH(QByteArray, xbm);
     QFETCH(bool, read);
-    const DecodedPicture decoded = DecodePicture(xbm);
+    const QtDecoded decoded = DecodePicture(xbm);
     const QImage qt = DecodedByQt(xbm);
     QCOMPARE(!qt.isNull(), read);
     QCOMPARE(!decoded.picture.IsNull(), read);
@@ -648,7 +669,7 @@ void PictureDecodingTest::everyKindOfNetpbmDecodesLikeQt_data() {
 
 void PictureDecodingTest::everyKindOfNetpbmDecodesLikeQt() {
     QFETCH(QByteArray, bytes);
-    const DecodedPicture decoded = DecodePicture(bytes);
+    const QtDecoded decoded = DecodePicture(bytes);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image(), DecodedByQt(bytes));
 }
@@ -669,7 +690,7 @@ void PictureDecodingTest::damagedNetpbmIsRefusedAsByQt_data() {
 void PictureDecodingTest::damagedNetpbmIsRefusedAsByQt() {
     QFETCH(QByteArray, bytes);
     QVERIFY(DecodedByQt(bytes).isNull());
-    const DecodedPicture decoded = DecodePicture(bytes);
+    const QtDecoded decoded = DecodePicture(bytes);
     QVERIFY(decoded.picture.IsNull());
     QVERIFY(!decoded.error.isEmpty());
 }
@@ -685,7 +706,7 @@ void PictureDecodingTest::formatsOnlyQtsPluginsReadAreNotRead() {
         }
         const QByteArray bytes = Encoded(Noise(16, 16, QImage::Format_RGB32), format);
         QVERIFY2(!DecodedByQt(bytes).isNull(), format);
-        const DecodedPicture decoded = DecodePicture(bytes);
+        const QtDecoded decoded = DecodePicture(bytes);
         QVERIFY2(decoded.picture.IsNull(), format);
         QCOMPARE(decoded.error, QStringLiteral("it is no picture in a format Tilvane reads"));
         ++tried;
@@ -717,7 +738,9 @@ void PictureDecodingTest::headersThatCannotBeDecodedAreRefused() {
     QFETCH(QByteArray, bytes);
     QVERIFY(DecodedByQt(bytes).isNull());
     QVERIFY(!HeaderRefusal(bytes).isEmpty());
-    QVERIFY(!HeaderRefusal(bytes.first(std::min(bytes.size(), kHeaderBytes))).isEmpty());
+    QVERIFY(!HeaderRefusal(
+                 bytes.first(std::min(bytes.size(), static_cast<qsizetype>(picture::kHeaderBytes))))
+                 .isEmpty());
     QVERIFY(DecodePicture(bytes).picture.IsNull());
 }
 
@@ -729,7 +752,7 @@ void PictureDecodingTest::otherFormatsDecodeLikeQt_data() {
     QTest::newRow("tall 24-bit bmp") << Encoded(Noise(37, 500, QImage::Format_RGB888), "BMP");
     QTest::newRow("jpeg") << Encoded(Noise(400, 300, QImage::Format_RGB32), "JPG");
     QTest::newRow("ppm") << Encoded(Noise(20, 10, QImage::Format_RGB32), "PPM");
-    QTest::newRow("icon") << Encoded(Noise(32, 32, QImage::Format_ARGB32), "ICO");
+    QTest::newRow("icon") << Encoded(Noise(32, 32, QImage::Format_RGB32), "ICO");
     // TIFF and WebP come with Qt's image format plugins, which the Windows build has not.
     const QList<QByteArray> formats = QImageReader::supportedImageFormats();
     if (formats.contains("tiff") && formats.contains("webp")) {
@@ -740,7 +763,7 @@ void PictureDecodingTest::otherFormatsDecodeLikeQt_data() {
 
 void PictureDecodingTest::otherFormatsDecodeLikeQt() {
     QFETCH(QByteArray, bytes);
-    const DecodedPicture decoded = DecodePicture(bytes);
+    const QtDecoded decoded = DecodePicture(bytes);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image(), DecodedByQt(bytes));
 }
@@ -772,7 +795,7 @@ void PictureDecodingTest::aPngDeclaringTwoGiBCostsNoMemory() {
     QCOMPARE(png.size(), 66);
     ResetPeakResident();
     const qint64 before = PeakResidentBytes();
-    const DecodedPicture decoded = DecodePicture(png);
+    const QtDecoded decoded = DecodePicture(png);
     QVERIFY(decoded.picture.IsNull());
     QVERIFY(!decoded.error.isEmpty());
     QVERIFY2(PeakResidentBytes() - before < 50 * kMiB,
@@ -785,7 +808,7 @@ void PictureDecodingTest::a16384PixelSquarePngDecodesItsCornerOnly() {
     const qint64 before = PeakResidentBytes();
     QElapsedTimer timer;
     timer.start();
-    const DecodedPicture decoded = DecodePicture(png);
+    const QtDecoded decoded = DecodePicture(png);
     qInfo("16384 x 16384 PNG of %lld KB: %lld ms, peak %lld MB above the start", png.size() / 1024,
           timer.elapsed(), (PeakResidentBytes() - before) / kMiB);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
@@ -799,7 +822,7 @@ void PictureDecodingTest::aBmpPastQtsLimitDecodesItsTopRows() {
     QVERIFY(bmp.size() > 128 * kMiB);
     QElapsedTimer timer;
     timer.start();
-    const DecodedPicture decoded = DecodePicture(bmp);
+    const QtDecoded decoded = DecodePicture(bmp);
     qInfo("%lld MB BMP: %lld ms", bmp.size() / kMiB, timer.elapsed());
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image().size(), QSize(256, 128));
@@ -857,7 +880,7 @@ void PictureDecodingTest::bombsAreRefusedFastAndSmall() {
     const qint64 before = PeakResidentBytes();
     QElapsedTimer timer;
     timer.start();
-    const DecodedPicture decoded = DecodePicture(bytes);
+    const QtDecoded decoded = DecodePicture(bytes);
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(PeakResidentBytes() - before < 300 * kMiB);
     QVERIFY(decoded.picture.IsNull());
@@ -866,7 +889,7 @@ void PictureDecodingTest::bombsAreRefusedFastAndSmall() {
 
 void PictureDecodingTest::aSmallProgressiveJpegStillDecodes() {
     const QByteArray jpeg = ProgressiveJpeg(Noise(300, 200, QImage::Format_RGB32));
-    const DecodedPicture decoded = DecodePicture(jpeg);
+    const QtDecoded decoded = DecodePicture(jpeg);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image(), DecodedByQt(jpeg));
 }
@@ -882,7 +905,7 @@ void PictureDecodingTest::fullyCodedRleBmpsDecodeLikeQt_data() {
 // Where the runs code every pixel, Qt's own reader is exact and the reference.
 void PictureDecodingTest::fullyCodedRleBmpsDecodeLikeQt() {
     QFETCH(QByteArray, bmp);
-    const DecodedPicture decoded = DecodePicture(bmp);
+    const QtDecoded decoded = DecodePicture(bmp);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image(), DecodedByQt(bmp));
 }
@@ -892,7 +915,7 @@ void PictureDecodingTest::fullyCodedRleBmpsDecodeLikeQt() {
 // gets two pixels of colour 3 at x 4 and 5; the picture ends. Everything else is colour 0.
 void PictureDecodingTest::pixelsAnRleBmpSkipsTakeColourZero() {
     const QByteArray runs("\x03\x02\x00\x00\x00\x02\x04\x01\x02\x03\x00\x01", 12);
-    const DecodedPicture decoded = DecodePicture(RleBmp(8, 3, false, kFourColours, runs));
+    const QtDecoded decoded = DecodePicture(RleBmp(8, 3, false, kFourColours, runs));
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     const QRgb c0 = kFourColours[0];
     const QRgb c2 = kFourColours[2];
@@ -936,7 +959,7 @@ void PictureDecodingTest::rleBmpsWhoseHeadersDoNotFitAreRefused_data() {
 void PictureDecodingTest::rleBmpsWhoseHeadersDoNotFitAreRefused() {
     QFETCH(QByteArray, bmp);
     QFETCH(QString, reason);
-    const DecodedPicture decoded = DecodePicture(bmp);
+    const QtDecoded decoded = DecodePicture(bmp);
     QVERIFY(decoded.picture.IsNull());
     QCOMPARE(decoded.error, reason);
 }
@@ -944,7 +967,7 @@ void PictureDecodingTest::rleBmpsWhoseHeadersDoNotFitAreRefused() {
 // Rows that are not in the file would come back as whatever memory held.
 void PictureDecodingTest::aTruncatedBmpIsRefused() {
     const QByteArray bmp = Encoded(Noise(40, 30, QImage::Format_RGB32), "BMP");
-    const DecodedPicture decoded = DecodePicture(bmp.left(bmp.size() - 100));
+    const QtDecoded decoded = DecodePicture(bmp.left(bmp.size() - 100));
     QVERIFY(decoded.picture.IsNull());
     QCOMPARE(decoded.error, QStringLiteral("the BMP ends before its last row"));
 }
@@ -965,7 +988,7 @@ void PictureDecodingTest::truncatedBmpsAreRefusedWhereverTheirRowsStart_data() {
 // Rows that are not in the file would come back as whatever memory held.
 void PictureDecodingTest::truncatedBmpsAreRefusedWhereverTheirRowsStart() {
     QFETCH(QByteArray, bmp);
-    const DecodedPicture decoded = DecodePicture(bmp);
+    const QtDecoded decoded = DecodePicture(bmp);
     QVERIFY(decoded.picture.IsNull());
     QCOMPARE(decoded.error, QStringLiteral("the BMP ends before its last row"));
 }
@@ -973,7 +996,7 @@ void PictureDecodingTest::truncatedBmpsAreRefusedWhereverTheirRowsStart() {
 // Worked by hand: 2 x 2 pixels, the bottom row stored first, each row padded to 8 bytes.
 void PictureDecodingTest::aBmpWithTheOldHeaderDecodes() {
     const QByteArray rows("\x01\x02\x03\x10\x20\x30\0\0\xFF\0\0\0\xFF\0\0\0", 16);
-    const DecodedPicture decoded = DecodePicture(OldHeaderBmp(2, 2, rows));
+    const QtDecoded decoded = DecodePicture(OldHeaderBmp(2, 2, rows));
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     const QImage& picture = decoded.picture.Image();
     QCOMPARE(picture.size(), QSize(2, 2));
@@ -992,7 +1015,7 @@ void PictureDecodingTest::aTranslucentTiffKeepsItsStoredValues() {
         QSKIP("no TIFF reader on this system");
     }
     const QImage picture = Noise(300, 90, QImage::Format_ARGB32);
-    const DecodedPicture decoded = DecodePicture(Encoded(picture, "TIFF"));
+    const QtDecoded decoded = DecodePicture(Encoded(picture, "TIFF"));
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image(), picture.copy(0, 0, 256, 90));
 }
@@ -1120,7 +1143,7 @@ void PictureDecodingTest::aTiffInSeparatePlanesDecodesAsQtDecodesItInterleaved()
                                          .bits = 16,
                                          .planar = 2,
                                          .pixels = Rgb16Samples(kWidth, kHeight, true)});
-    const DecodedPicture decoded = DecodePicture(planes);
+    const QtDecoded decoded = DecodePicture(planes);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image(), DecodedByQt(interleaved));
 }
@@ -1162,7 +1185,7 @@ void PictureDecodingTest::tiffsQtWouldMisreadOrThatCostTooMuchAreRefused() {
     QFETCH(QString, reason);
     ResetPeakResident();
     const qint64 before = PeakResidentBytes();
-    const DecodedPicture decoded = DecodePicture(tiff);
+    const QtDecoded decoded = DecodePicture(tiff);
     QVERIFY(decoded.picture.IsNull());
     QVERIFY2(decoded.error.contains(reason), qPrintable(decoded.error));
     QVERIFY2(PeakResidentBytes() - before < 50 * kMiB,
@@ -1190,7 +1213,7 @@ void PictureDecodingTest::aStraightAlphaTiffOfHugeWidthCostsNothing() {
     const qint64 before = PeakResidentBytes();
     QElapsedTimer timer;
     timer.start();
-    const DecodedPicture decoded = DecodePicture(StraightAlphaTiffHeaders(width));
+    const QtDecoded decoded = DecodePicture(StraightAlphaTiffHeaders(width));
     QVERIFY(decoded.picture.IsNull());
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(PeakResidentBytes() - before < 50 * kMiB,

@@ -1,10 +1,61 @@
 #include "picture_test_support.h"
 
+#include "core/tile_selection.h"
+#include "picture/device_independent_bitmap.h"
+#include "picture/picture_decoding.h"
+#include "picture/picture_format.h"
+#include "picture/png_decoding.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 
 namespace tilvane::testing {
+
+namespace {
+
+std::string_view ViewOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+QImage QImageOf(const picture::ArgbImage& pixels) {
+    if (pixels.IsNull()) {
+        return {};
+    }
+    QImage image(pixels.Width(), pixels.Height(), QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.Height(); ++y) {
+        std::copy_n(pixels.Row(y), pixels.Width(), reinterpret_cast<QRgb*>(image.scanLine(y)));
+    }
+    return image;
+}
+
+} // namespace
+
+QtDecoded DecodePicture(const QByteArray& bytes) {
+    const picture::DecodedPicture decoded = picture::DecodePicture(ViewOf(bytes));
+    return {QtAreaPicture(QImageOf(decoded.picture.Image())),
+            QString::fromStdString(decoded.error)};
+}
+
+bool PngChunksFit(const QByteArray& bytes) {
+    return picture::PngChunksFit(ViewOf(bytes));
+}
+
+QString HeaderRefusal(const QByteArray& bytes) {
+    return QString::fromStdString(picture::HeaderRefusal(ViewOf(bytes)));
+}
+
+std::optional<QByteArray> BmpFromDib(const QByteArray& dib) {
+    const std::optional<std::string> bmp = picture::BmpFromDib(ViewOf(dib));
+    return bmp ? std::optional(QByteArray::fromStdString(*bmp)) : std::nullopt;
+}
+
+QImage AreaPart(const QImage& picture) {
+    return picture
+        .copy(0, 0, std::min(picture.width(), core::kGridPixelWidth),
+              std::min(picture.height(), core::kGridPixelHeight))
+        .convertToFormat(QImage::Format_ARGB32);
+}
 
 QByteArray Encoded(const QImage& picture, const char* format) {
     QByteArray bytes;

@@ -4,8 +4,32 @@
 #include <QImage>
 #include <QString>
 #include <initializer_list>
+#include <optional>
 
 namespace tilvane::testing {
+
+// The picture road's calls in the Qt types the tests make and check pictures with: bytes as
+// QByteArray, pictures as QImage::Format_ARGB32 (null for none), reasons as QString.
+class QtAreaPicture {
+  public:
+    explicit QtAreaPicture(QImage image) : image_(std::move(image)) {}
+    [[nodiscard]] const QImage& Image() const { return image_; }
+    [[nodiscard]] bool IsNull() const { return image_.isNull(); }
+
+  private:
+    QImage image_;
+};
+struct QtDecoded {
+    QtAreaPicture picture;
+    QString error;
+};
+QtDecoded DecodePicture(const QByteArray& bytes);
+bool PngChunksFit(const QByteArray& bytes);
+QString HeaderRefusal(const QByteArray& bytes);
+std::optional<QByteArray> BmpFromDib(const QByteArray& dib);
+
+// The part of a picture the area shows: its top-left 256 x 128 pixels, as Format_ARGB32.
+QImage AreaPart(const QImage& picture);
 
 // The picture encoded in the format given, as another program would put it on the clipboard.
 QByteArray Encoded(const QImage& picture, const char* format);

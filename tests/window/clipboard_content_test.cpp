@@ -1,4 +1,5 @@
 #include "picture_test_support.h"
+#include "platform/argb_qimage.h"
 #include "platform/clipboard_content.h"
 
 #include <QElapsedTimer>
@@ -68,7 +69,8 @@ void ClipboardContentTest::aPngFromAWindowsProgramIsReadAsPng() {
     content.setImageData(Filled(0xFF00FF00));
     const QString windowsPng = QStringLiteral("application/x-qt-windows-mime;value=\"PNG\"");
     content.setData(windowsPng, Encoded(Filled(0xFFFF0000), "PNG"));
-    const QImage picture = platform::PictureFromMimeData(&content).Image();
+    const QImage picture =
+        platform::QImageFromArgb(platform::PictureFromMimeData(&content).Image());
     QCOMPARE(picture.pixel(0, 0), 0xFFFF0000u);
     QCOMPARE(content.requested, QStringList{windowsPng});
 }
@@ -79,7 +81,8 @@ void ClipboardContentTest::pasteAsksOnceForTheFormatsAndOnceForTheBestPicture() 
     content.setData(QStringLiteral("image/jpeg"), Encoded(Filled(0xFF0000FF), "JPG"));
     content.setData(QStringLiteral("image/bmp"), Encoded(Filled(0xFF00FF00), "BMP"));
     content.setData(QStringLiteral("image/png"), Encoded(Filled(0xFFFF0000), "PNG"));
-    const QImage picture = platform::PictureFromMimeData(&content).Image();
+    const QImage picture =
+        platform::QImageFromArgb(platform::PictureFromMimeData(&content).Image());
     QCOMPARE(picture.pixel(0, 0), 0xFFFF0000u);
     QCOMPARE(content.listings, 1);
     QCOMPARE(content.requested, QStringList{QStringLiteral("image/png")});
@@ -107,18 +110,26 @@ void ClipboardContentTest::aBitmapBesideTheFormatsIsReadInPlaceOfQtsDecodedCopy(
 
     OwnersContent decodedOnly;
     decodedOnly.setImageData(Filled(0xFF00FF00));
-    QCOMPARE(platform::PictureFromMimeData(&decodedOnly, readDib(dib)).Image().pixel(0, 0),
-             0xFF0000FFu);
+    QCOMPARE(
+        platform::QImageFromArgb(platform::PictureFromMimeData(&decodedOnly, readDib(dib)).Image())
+            .pixel(0, 0),
+        0xFF0000FFu);
     // A damaged bitmap gives no picture, whatever Qt's own reader made of it.
     QVERIFY(platform::PictureFromMimeData(&decodedOnly, readDib(dib.left(20))).IsNull());
-    QCOMPARE(platform::PictureFromMimeData(&decodedOnly, readDib({})).Image().pixel(0, 0),
-             0xFF00FF00u);
-    QCOMPARE(platform::PictureFromMimeData(nullptr, readDib(dib)).Image().pixel(0, 0), 0xFF0000FFu);
+    QCOMPARE(
+        platform::QImageFromArgb(platform::PictureFromMimeData(&decodedOnly, readDib({})).Image())
+            .pixel(0, 0),
+        0xFF00FF00u);
+    QCOMPARE(platform::QImageFromArgb(platform::PictureFromMimeData(nullptr, readDib(dib)).Image())
+                 .pixel(0, 0),
+             0xFF0000FFu);
 
     OwnersContent png;
     png.setData(QStringLiteral("image/png"), Encoded(Filled(0xFFFF0000), "PNG"));
     dibReads = 0;
-    QCOMPARE(platform::PictureFromMimeData(&png, readDib(dib)).Image().pixel(0, 0), 0xFFFF0000u);
+    QCOMPARE(platform::QImageFromArgb(platform::PictureFromMimeData(&png, readDib(dib)).Image())
+                 .pixel(0, 0),
+             0xFFFF0000u);
     QCOMPARE(dibReads, 0);
 }
 

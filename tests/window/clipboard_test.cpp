@@ -1,3 +1,4 @@
+#include "platform/argb_qimage.h"
 #include "window_test_support.h"
 
 #include <QClipboard>
@@ -17,11 +18,11 @@ class ClipboardTest : public QObject {
 void ClipboardTest::realClipboardKeepsThePictureBesideCopiedText() {
     platform::SystemClipboard clipboard;
     QGuiApplication::clipboard()->setImage(TwoTiles());
-    QCOMPARE(clipboard.Picture().Image(), TwoTiles());
+    QCOMPARE(platform::QImageFromArgb(clipboard.Picture().Image()), TwoTiles());
     clipboard.AddText(QStringLiteral("first"));
     clipboard.AddText(QStringLiteral("second\r\n"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("second\r\n"));
-    QCOMPARE(clipboard.Picture().Image(), TwoTiles());
+    QCOMPARE(platform::QImageFromArgb(clipboard.Picture().Image()), TwoTiles());
     // The wait cursor shown while the clipboard is read is gone again.
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }

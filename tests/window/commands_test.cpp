@@ -1,3 +1,4 @@
+#include "platform/argb_qimage.h"
 #include "window_test_support.h"
 
 #include <QApplication>
@@ -241,7 +242,7 @@ void CommandsTest::copyKeepsEveryCharacterAndThePicture() {
     w.Click("cmdCopy");
     QCOMPARE(w.clipboard.Text(),
              kTwoTilesWithComments + QStringLiteral("\r\n//\u00A0x\u00A0\u00A0y"));
-    QCOMPARE(w.clipboard.Picture().Image(), TwoTiles());
+    QCOMPARE(platform::QImageFromArgb(w.clipboard.Picture().Image()), TwoTiles());
 
     w.Click("cmdPaste");
     QCOMPARE(w.messageBox.shown, 0);

@@ -1,3 +1,4 @@
+#include "platform/argb_qimage.h"
 #include "platform/marquee.h"
 #include "platform/picture_area.h"
 
@@ -68,7 +69,7 @@ void PictureAreaTest::showsThePictureUnscaledOverTheBackground() {
     PictureArea area;
     area.setGeometry(0, 0, 260, 132);
     const QImage picture = Checkerboard(300, 40);
-    area.SetPicture(AreaPicture(picture));
+    area.SetPicture(AreaPicture(tilvane::platform::ArgbFromQImage(picture)));
     const QImage screen = OnScreen(area);
     auto surface = area.RedrawnSurface();
     for (const QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(255, 39), QPoint(17, 23)}) {
@@ -85,7 +86,7 @@ void PictureAreaTest::showsThePictureUnscaledOverTheBackground() {
 void PictureAreaTest::drawShowsInAReadAndLeavesThePictureAlone() {
     PictureArea area;
     area.setGeometry(0, 0, 260, 132);
-    area.SetPicture(AreaPicture(Checkerboard(256, 128)));
+    area.SetPicture(AreaPicture(tilvane::platform::ArgbFromQImage(Checkerboard(256, 128))));
     const QImage stored = area.Picture();
     {
         auto surface = area.RedrawnSurface();
@@ -113,7 +114,7 @@ void PictureAreaTest::transparentPixelsShowTheBackground() {
     QImage picture(2, 1, QImage::Format_ARGB32);
     picture.setPixel(0, 0, qRgba(255, 255, 255, 0));
     picture.setPixel(1, 0, qRgba(255, 255, 255, 255));
-    area.SetPicture(AreaPicture(picture));
+    area.SetPicture(AreaPicture(tilvane::platform::ArgbFromQImage(picture)));
     auto surface = area.RedrawnSurface();
     const QColor background = area.Background();
     QCOMPARE(surface.Read(0, 0),
@@ -124,7 +125,7 @@ void PictureAreaTest::transparentPixelsShowTheBackground() {
 void PictureAreaTest::marqueeInvertsItsOutlineOnly() {
     PictureArea area;
     area.setGeometry(0, 0, 260, 132);
-    area.SetPicture(AreaPicture(Checkerboard(256, 128)));
+    area.SetPicture(AreaPicture(tilvane::platform::ArgbFromQImage(Checkerboard(256, 128))));
     area.SetSelectionRect({8, 16, 17, 9});
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));

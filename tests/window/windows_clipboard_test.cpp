@@ -2,6 +2,7 @@
 // bitmap as CF_DIB, as CF_DIBV5 with alpha, and as a CF_BITMAP handle, each taking Tilvane's
 // own decoding. Windows only; the picture is put there with the system's own calls.
 #include "picture_test_support.h"
+#include "platform/argb_qimage.h"
 #include "window_test_support.h"
 
 #include <QTest>
@@ -66,7 +67,7 @@ void WindowsClipboardTest::aDibIsPasted() {
     const QByteArray dib =
         Dib({.width = 2, .height = 1, .bitCount = 24}, {}, QByteArray("\xFF\0\0\0\0\xFF\0\0", 8));
     QVERIFY(owner_.Put(CF_DIB, GlobalCopy(dib)));
-    const QImage picture = clipboard_.Picture().Image();
+    const QImage picture = platform::QImageFromArgb(clipboard_.Picture().Image());
     QCOMPARE(picture.size(), QSize(2, 1));
     QCOMPARE(picture.pixel(0, 0), qRgb(0, 0, 255));
     QCOMPARE(picture.pixel(1, 0), qRgb(255, 0, 0));
@@ -82,7 +83,7 @@ void WindowsClipboardTest::aDibV5KeepsItsAlpha() {
                                 .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}},
                                {}, LittleEndianWords({0x80102030, 0xFF405060}));
     QVERIFY(owner_.Put(CF_DIBV5, GlobalCopy(dib)));
-    const QImage picture = clipboard_.Picture().Image();
+    const QImage picture = platform::QImageFromArgb(clipboard_.Picture().Image());
     QCOMPARE(picture.size(), QSize(2, 1));
     QCOMPARE(picture.pixel(0, 0), qRgba(0x10, 0x20, 0x30, 0x80));
     QCOMPARE(picture.pixel(1, 0), qRgb(0x40, 0x50, 0x60));
@@ -94,7 +95,7 @@ void WindowsClipboardTest::aBitmapHandleIsPasted() {
     const HBITMAP bitmap = CreateBitmap(3, 1, 1, 32, pixels);
     QVERIFY(bitmap != nullptr);
     QVERIFY(owner_.Put(CF_BITMAP, bitmap));
-    const QImage picture = clipboard_.Picture().Image();
+    const QImage picture = platform::QImageFromArgb(clipboard_.Picture().Image());
     QCOMPARE(picture.size(), QSize(3, 1));
     QCOMPARE(picture.pixel(0, 0), qRgb(0x10, 0x20, 0x30));
     QCOMPARE(picture.pixel(1, 0), qRgb(0x40, 0x50, 0x60));

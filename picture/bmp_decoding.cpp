@@ -1,0 +1,221 @@
+#include "picture/bmp_decoding.h"
+
+#include "picture/bmp_header.h"
+#include "picture/colour_conversion.h"
+#include "picture/picture_format.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tilvane::picture {
+
+namespace {
+
+constexpr std::int64_t kLargestPixelCount = std::int64_t{16384} * 16384;
+// The colour masks of a header of 108 bytes and more: red, green, blue and alpha.
+constexpr std::size_t kBmpHeaderMasksAt = kBmpHeadersEnd;
+constexpr std::uint32_t kBmpVersion4InfoHeaderSize = 108;
+constexpr std::uint32_t kBmpOldInfoHeaderSize = 12;
+
+// Where one channel lies in a pixel of 16, 24 or 32 bits, and what its value is multiplied by
+// to reach 8 bits: the mask's lowest set bit, and 256 over the number of values the mask holds,
+// as Qt's reader scales it (a 5-bit value times 8, a value of more than 8 bits times 0).
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    std::uint32_t scale = 0;
+
+    [[nodiscard]] int Of(std::uint32_t pixel) const {
+        return static_cast<int>(((pixel & mask) >> shift) * scale);
+    }
+};
+
+std::optional<Channel> ChannelOfMask(std::uint32_t mask) {
+    const int shift = mask == 0 ? 0 : std::countr_zero(mask);
+    const std::uint32_t values = (mask >> shift) + 1;
+    if (values == 0) {
+        return std::nullopt;
+    }
+    return Channel{mask, shift, 256 / values};
+}
+
+struct Masks {
+    Channel red;
+    Channel green;
+    Channel blue;
+    Channel alpha;
+    bool hasAlpha = false;
+};
+
+// The channels of a picture of 16, 24 or 32 bits a pixel; none for masks Qt's reader refuses.
+std::optional<Masks> MasksOf(std::string_view bmp, const BmpHeaders& headers) {
+    std::array<std::uint32_t, 4> given{};
+    if (headers.infoSize >= kBmpVersion4InfoHeaderSize) {
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            given[i] = BmpField<std::uint32_t>(bmp, kBmpHeaderMasksAt + 4 * i);
+        }
+    } else if (HasColourMasks(headers)) {
+        const std::size_t at = kBmpFileHeaderSize + headers.infoSize;
+        if (bmp.size() < at + kBmpColourMasksSize) {
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            given[i] = BmpField<std::uint32_t>(bmp, at + 4 * i);
+        }
+    }
+    const bool bitFields = headers.compression == kBmpBitFields;
+    if (!bitFields) {
+        // Without masks of their own, 24 and 32 bits are 8 bits a channel, blue lowest, and 16
+        // bits are 5 a channel, each brought to 8 by the same shifts Qt's reader uses.
+        if (headers.bitCount == 16) {
+            return Masks{{0x7C00, 7, 1}, {0x03E0, 2, 1}, {0x001F, 0, 8}, {}, false};
+        }
+        Masks masks{{0xFF0000, 16, 1}, {0x00FF00, 8, 1}, {0x0000FF, 0, 1}, {}, false};
+        if (headers.bitCount == 32 && given[3] == 0xFF000000) {
+            masks.alpha = Channel{0xFF000000, 24, 1};
+            masks.hasAlpha = true;
+        }
+        return masks;
+    }
+    const std::optional<Channel> red = ChannelOfMask(given[0]);
+    const std::optional<Channel> green = ChannelOfMask(given[1]);
+    const std::optional<Channel> blue = ChannelOfMask(given[2]);
+    const std::optional<Channel> alpha = ChannelOfMask(given[3]);
+    if (!red || !green || !blue || !alpha) {
+        return std::nullopt;
+    }
+    return Masks{*red, *green, *blue, *alpha, given[3] != 0};
+}
+
+// The palette of a picture of 1, 4 or 8 bits a pixel, read from straight after the information
+// header; none when it runs past the data or holds more than 256 colours.
+std::optional<std::vector<core::Argb>> PaletteOf(std::string_view bmp, const BmpHeaders& headers) {
+    const std::int64_t colours = headers.coloursUsed != 0 ? std::int64_t{headers.coloursUsed}
+                                                          : std::int64_t{1} << headers.bitCount;
+    if (colours > 256) {
+        return std::nullopt;
+    }
+    const std::size_t entryBytes = headers.infoSize == kBmpOldInfoHeaderSize ? 3 : 4;
+    const std::size_t at = kBmpFileHeaderSize + headers.infoSize;
+    if (bmp.size() < at + static_cast<std::size_t>(colours) * entryBytes) {
+        return std::nullopt;
+    }
+    std::vector<core::Argb> palette;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(colours); ++i) {
+        const std::size_t entry = at + i * entryBytes;
+        palette.push_back(Rgb(static_cast<unsigned char>(bmp[entry + 2]),
+                              static_cast<unsigned char>(bmp[entry + 1]),
+                              static_cast<unsigned char>(bmp[entry])));
+    }
+    // A 1-bit picture of one colour takes white for its other; an index past a larger palette
+    // is transparent. Both as Qt's conversions make them.
+    if (headers.bitCount == 1 && palette.size() < 2) {
+        palette.push_back(Rgb(255, 255, 255));
+    }
+    return palette;
+}
+
+bool IsReadableKind(const BmpHeaders& headers) {
+    const int bits = headers.bitCount;
+    return (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32) &&
+           headers.planes == 1 &&
+           (headers.compression == kBmpUncompressed ||
+            (headers.compression == kBmpBitFields && (bits == 16 || bits == 32)));
+}
+
+// Whether the header bytes Qt's reader reads are there: the 40 fields, or all of a header of 108
+// bytes and more; the old layout's 12 bytes are there once the headers were read at all.
+bool HeadersComplete(std::string_view bmp, const BmpHeaders& headers) {
+    const std::size_t read = headers.oldLayout                                ? 0
+                             : headers.infoSize >= kBmpVersion4InfoHeaderSize ? headers.infoSize
+                                                                              : kBmpInfoHeaderSize;
+    return bmp.size() >= kBmpFileHeaderSize + read;
+}
+
+ArgbImage Refused(std::string* error, std::string reason) {
+    *error = std::move(reason);
+    return {};
+}
+
+// The pixel at `x` of a stored row.
+core::Argb IndexedPixel(const unsigned char* row, int x, int bits,
+                        const std::vector<core::Argb>& palette) {
+    const unsigned index = bits == 8   ? row[x]
+                           : bits == 4 ? (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F)
+                                       : (row[x / 8] >> (7 - x % 8)) & 1;
+    return index < palette.size() ? palette[index] : 0;
+}
+
+core::Argb MaskedPixel(const unsigned char* row, int x, int bits, const Masks& masks) {
+    const unsigned char* in = row + static_cast<std::ptrdiff_t>(x) * (bits / 8);
+    std::uint32_t value = in[0] | std::uint32_t{in[1]} << 8;
+    if (bits > 16) {
+        value |= std::uint32_t{in[2]} << 16;
+    }
+    if (bits > 24) {
+        value |= std::uint32_t{in[3]} << 24;
+    }
+    return Rgba(masks.red.Of(value), masks.green.Of(value), masks.blue.Of(value),
+                masks.hasAlpha ? masks.alpha.Of(value) : core::kOpaque);
+}
+
+} // namespace
+
+ArgbImage ReadBmpTopLeft(std::string_view bmp, int width, int height, std::string* error) {
+    const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
+    if (!headers || !HeadersComplete(bmp, *headers)) {
+        return Refused(error, "the BMP's headers are damaged");
+    }
+    if (!IsReadableKind(*headers)) {
+        return Refused(error, "a BMP of " + std::to_string(headers->bitCount) +
+                                  " bits a pixel in a layout Tilvane does not read");
+    }
+    const std::int64_t pictureWidth = headers->width;
+    const std::int64_t rows = std::abs(std::int64_t{headers->height});
+    if (pictureWidth <= 0 || rows == 0 || headers->height == INT_MIN ||
+        pictureWidth * rows > kLargestPixelCount) {
+        return Refused(error,
+                       "the BMP's header gives it no width or no height, or too many pixels");
+    }
+    // A picture in the old layout was decoded whole, anything else from the rows the area shows.
+    const std::int64_t decodedRows =
+        headers->oldLayout ? rows : std::min<std::int64_t>(rows, height);
+    if (PastWholePictureLimit(pictureWidth, decodedRows)) {
+        return Refused(error, "a BMP of " + std::to_string(pictureWidth) + " x " +
+                                  std::to_string(rows) + " pixels is larger than Tilvane decodes");
+    }
+    const int bits = headers->bitCount;
+    const std::optional<std::vector<core::Argb>> palette =
+        bits <= 8 ? PaletteOf(bmp, *headers) : std::vector<core::Argb>();
+    const std::optional<Masks> masks = bits > 8 ? MasksOf(bmp, *headers) : Masks();
+    if (!palette || !masks) {
+        return Refused(error, "the BMP's palette or colour masks are damaged");
+    }
+    const std::int64_t stride = (pictureWidth * bits + 31) / 32 * 4;
+    const std::int64_t rowsStart = BmpRowsStart(*headers);
+    const auto size = static_cast<std::int64_t>(bmp.size());
+    if (rowsStart > size || rows > (size - rowsStart) / stride) {
+        return Refused(error, "the BMP ends before its last row");
+    }
+    ArgbImage picture(static_cast<int>(std::min<std::int64_t>(pictureWidth, width)),
+                      static_cast<int>(std::min<std::int64_t>(rows, height)));
+    const bool bottomUp = headers->height > 0;
+    for (int y = 0; y < picture.Height(); ++y) {
+        const std::int64_t stored = bottomUp ? rows - 1 - y : y;
+        const auto* row =
+            reinterpret_cast<const unsigned char*>(bmp.data() + rowsStart + stored * stride);
+        core::Argb* out = picture.Row(y);
+        for (int x = 0; x < picture.Width(); ++x) {
+            out[x] = bits <= 8 ? IndexedPixel(row, x, bits, *palette)
+                               : MaskedPixel(row, x, bits, *masks);
+        }
+    }
+    return picture;
+}
+
+} // namespace tilvane::picture

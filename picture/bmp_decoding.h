@@ -1,0 +1,18 @@
+#pragma once
+
+#include "picture/argb_image.h"
+
+#include <string>
+#include <string_view>
+
+namespace tilvane::picture {
+
+// The top-left part of an uncompressed BMP, at most `width` x `height` pixels, read as Qt's
+// reader reads it (1, 4 and 8 bits a pixel through the palette, 16, 24 and 32 bits through the
+// colour masks, alpha where the masks give it) but only at the rows the area shows. A BMP that
+// ends before its last row is refused: Qt's reader would hand back the missing rows as whatever
+// memory held. An empty image and the reason for a BMP that cannot be read.
+[[nodiscard]] ArgbImage ReadBmpTopLeft(std::string_view bmp, int width, int height,
+                                       std::string* error);
+
+} // namespace tilvane::picture

@@ -1,0 +1,242 @@
+#include "picture/gif_decoding.h"
+
+#include "picture/colour_conversion.h"
+#include "picture/picture_format.h"
+
+#include <algorithm>
+#include <cstring>
+#include <gif_lib.h>
+#include <optional>
+#include <vector>
+
+namespace tilvane::picture {
+
+namespace {
+
+// A colour index past the colour table reads as this: white, transparent.
+constexpr core::Argb kPastTheTable = 0x00FFFFFF;
+constexpr int kNoIndex = -1;
+constexpr int kGraphicControlLabel = 0xF9;
+constexpr std::int64_t kLargestScreenPixels = std::int64_t{16384} * 16384;
+
+struct MemoryReader {
+    std::string_view bytes;
+    std::size_t at = 0;
+};
+
+int ReadFromMemory(GifFileType* gif, GifByteType* out, int length) {
+    auto* reader = static_cast<MemoryReader*>(gif->UserData);
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(std::max(length, 0)), reader->bytes.size() - reader->at);
+    std::memcpy(out, reader->bytes.data() + reader->at, count);
+    reader->at += count;
+    return static_cast<int>(count);
+}
+
+class GifHandle {
+  public:
+    explicit GifHandle(MemoryReader& reader) {
+        int error = 0;
+        gif_ = DGifOpen(&reader, ReadFromMemory, &error);
+    }
+    ~GifHandle() {
+        if (gif_ != nullptr) {
+            DGifCloseFile(gif_, nullptr);
+        }
+    }
+    GifHandle(const GifHandle&) = delete;
+    GifHandle& operator=(const GifHandle&) = delete;
+
+    [[nodiscard]] GifFileType* Get() const { return gif_; }
+
+  private:
+    GifFileType* gif_ = nullptr;
+};
+
+// Reads the blocks before the first frame, keeping the transparent colour the last graphic
+// control block gives; false when the file ends or breaks before a frame.
+bool ReachFirstFrame(GifFileType* gif, int* transparentIndex) {
+    while (true) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &record) == GIF_ERROR) {
+            return false;
+        }
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            return DGifGetImageDesc(gif) == GIF_OK;
+        }
+        if (record != EXTENSION_RECORD_TYPE) {
+            return false;
+        }
+        int label = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif, &label, &block) == GIF_ERROR) {
+            return false;
+        }
+        // The block's length, its flags (transparency in the lowest bit), the delay, the index.
+        if (label == kGraphicControlLabel && block != nullptr && block[0] >= 4) {
+            *transparentIndex = (block[1] & 1) != 0 ? block[4] : kNoIndex;
+        }
+        while (block != nullptr) {
+            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
+                return false;
+            }
+        }
+    }
+}
+
+// The colours of the frame: its own table, or the screen's.
+class FrameColours {
+  public:
+    // `screenColours`: the size of the screen's table, as its descriptor gives it even when the
+    // table itself is left out.
+    FrameColours(const GifFileType* gif, int screenColours, int transparentIndex)
+        : transparent_(transparentIndex) {
+        const ColorMapObject* map =
+            gif->Image.ColorMap != nullptr ? gif->Image.ColorMap : gif->SColorMap;
+        count_ = gif->Image.ColorMap != nullptr ? gif->Image.ColorMap->ColorCount : screenColours;
+        if (map != nullptr) {
+            for (int i = 0; i < map->ColorCount; ++i) {
+                const GifColorType& colour = map->Colors[i];
+                table_.push_back(Rgb(colour.Red, colour.Green, colour.Blue));
+            }
+        }
+    }
+
+    // Without a table every colour is black; past the table's end, kPastTheTable.
+    [[nodiscard]] core::Argb Of(int index) const {
+        if (index > count_ || (index == count_ && !table_.empty())) {
+            return kPastTheTable;
+        }
+        const core::Argb colour = table_.empty() ? 0 : table_[static_cast<std::size_t>(index)];
+        return index == transparent_ ? colour & 0x00FFFFFF : colour;
+    }
+
+  private:
+    std::vector<core::Argb> table_;
+    int count_ = 0;
+    int transparent_;
+};
+
+// Which row of the frame each of its rows in turn is: straight down, or for an interlaced frame
+// in its four passes (every 8th row from the top, every 8th from the 4th, every 4th from the 2nd,
+// every 2nd from the 1st), a pass with no rows passed over. A row of the first three passes is
+// drawn over the rows below it that later passes fill, so a frame that breaks off shows its rows
+// widened, unless it has a transparent colour.
+class FrameRows {
+  public:
+    FrameRows(int height, bool interlaced) : height_(height), pass_(interlaced ? 1 : 0) {}
+
+    [[nodiscard]] int Row() const { return y_; }
+
+    // How many rows below this one the row is drawn over, in the pass it belongs to.
+    [[nodiscard]] int Widening() const {
+        static constexpr int kWidening[] = {0, 7, 3, 1, 0};
+        return std::min(kWidening[pass_], height_ - 1 - y_);
+    }
+
+    void Next() {
+        static constexpr int kStep[] = {1, 8, 8, 4, 2};
+        static constexpr int kFirstRow[] = {0, 0, 4, 2, 1};
+        y_ += kStep[pass_];
+        while (pass_ != 0 && pass_ < 4 && y_ >= height_) {
+            ++pass_;
+            y_ = kFirstRow[pass_];
+        }
+    }
+
+  private:
+    int height_;
+    int pass_;
+    int y_ = 0;
+};
+
+ArgbImage Refused(std::string* error, std::string reason) {
+    *error = std::move(reason);
+    return {};
+}
+
+} // namespace
+
+bool IsGif(std::string_view bytes) {
+    return bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a");
+}
+
+ArgbImage ReadGifTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
+                         std::string* error) {
+    MemoryReader reader{bytes};
+    const GifHandle handle(reader);
+    GifFileType* gif = handle.Get();
+    int transparentIndex = kNoIndex;
+    if (gif == nullptr || !ReachFirstFrame(gif, &transparentIndex)) {
+        return Refused(error, "the GIF holds no picture that can be read");
+    }
+    const GifImageDesc frame = gif->Image;
+    // A logical screen ten times larger than the frame, and larger than 16384 pixels, is not
+    // believed; the frame's own extent stands for it, as for a screen of no size.
+    int screenWidth = gif->SWidth;
+    int screenHeight = gif->SHeight;
+    if (screenWidth / 10 > std::max(frame.Width, 16384) || screenWidth <= 0) {
+        screenWidth = frame.Left + frame.Width;
+    }
+    if (screenHeight / 10 > std::max(frame.Height, 16384) || screenHeight <= 0) {
+        screenHeight = frame.Top + frame.Height;
+    }
+    if (screenWidth <= 0 || screenHeight <= 0 ||
+        std::int64_t{screenWidth} * screenHeight >= kLargestScreenPixels ||
+        PastWholePictureLimit(screenWidth, screenHeight)) {
+        return Refused(error, "a GIF of " + std::to_string(screenWidth) + " x " +
+                                  std::to_string(screenHeight) +
+                                  " pixels is larger than Tilvane decodes");
+    }
+    // The screen descriptor's flags, after the signature and the screen's width and height.
+    constexpr std::size_t kScreenFlagsAt = 10;
+    const int screenColours = 2 << (static_cast<unsigned char>(bytes[kScreenFlagsAt]) & 0x07);
+    const FrameColours colours(gif, screenColours, transparentIndex);
+    ArgbImage screen(std::min(screenWidth, keptWidth), std::min(screenHeight, keptHeight));
+    const bool coversScreen = frame.Left == 0 && frame.Top == 0 && frame.Width >= screenWidth &&
+                              frame.Height >= screenHeight;
+    if (!coversScreen && (transparentIndex != kNoIndex || gif->SColorMap != nullptr)) {
+        const int fill = transparentIndex != kNoIndex ? transparentIndex : gif->SBackGroundColor;
+        std::ranges::fill(screen.Rows().pixels, colours.Of(fill));
+    }
+
+    const int drawnWidth = std::min(frame.Left + frame.Width, screen.Width()) - frame.Left;
+    FrameRows rows(frame.Height, frame.Interlace);
+    std::vector<GifPixelType> line(static_cast<std::size_t>(std::max(frame.Width, 1)));
+    int rowsRead = 0;
+    bool brokenOff = false;
+    for (; rowsRead < frame.Height; ++rowsRead) {
+        const int y = frame.Top + rows.Row();
+        if (!frame.Interlace && y >= screen.Height()) {
+            break; // the rest lies below the area
+        }
+        if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) {
+            brokenOff = true;
+            break;
+        }
+        if (y < screen.Height()) {
+            for (int x = 0; x < drawnWidth; ++x) {
+                screen.At(frame.Left + x, y) = colours.Of(line[static_cast<std::size_t>(x)]);
+            }
+            if (transparentIndex == kNoIndex && drawnWidth > 0) {
+                for (int below = 1; below <= rows.Widening() && y + below < screen.Height();
+                     ++below) {
+                    std::copy_n(screen.Row(y) + frame.Left, drawnWidth,
+                                screen.Row(y + below) + frame.Left);
+                }
+            }
+        }
+        rows.Next();
+    }
+    if (brokenOff && rowsRead == 0) {
+        return Refused(error, "the GIF's picture data is damaged");
+    }
+    if (transparentIndex == kNoIndex) {
+        for (core::Argb& pixel : screen.Rows().pixels) {
+            pixel |= 0xFF000000u;
+        }
+    }
+    return screen;
+}
+
+} // namespace tilvane::picture

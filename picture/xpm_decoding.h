@@ -1,0 +1,22 @@
+#pragma once
+
+#include "picture/argb_image.h"
+
+#include <string>
+#include <string_view>
+
+namespace tilvane::picture {
+
+// Whether the bytes start like an XPM file.
+[[nodiscard]] bool IsXpm(std::string_view bytes);
+
+// The top-left part of an XPM picture, at most `width` x `height` pixels, read as Qt's reader
+// reads it: the strings of the C array one after the other, colours given as "None", as #RGB
+// hex in 4 to 16 bits a channel or by their X names, unknown colours black, pixels whose code
+// the colour table lacks in its first colour, a row cut short filled with it too. Every row is
+// read, though only the part the area shows is kept. An empty image and the reason for a file
+// that cannot be read.
+[[nodiscard]] ArgbImage ReadXpmTopLeft(std::string_view bytes, int width, int height,
+                                       std::string* error);
+
+} // namespace tilvane::picture
