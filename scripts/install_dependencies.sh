@@ -6,15 +6,14 @@ set -euo pipefail
 packages=(
     # build and unit tests
     g++ cmake make libgtest-dev libbenchmark-dev clang-format
-    # the window and its picture decoding
-    qt6-base-dev qt6-qpa-plugins libgl-dev libpng-dev zlib1g-dev fonts-dejavu-core fonts-liberation
-    # JPEG and WebP read through libjpeg-turbo and libwebp themselves
-    libjpeg62-turbo-dev libwebp-dev
+    # the window
+    qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation
+    # the picture road: each format read by its own library
+    libpng-dev zlib1g-dev libjpeg62-turbo-dev libgif-dev libtiff-dev libwebp-dev
     # the X clipboard read over a connection of Tilvane's own, with bounds
     libxcb1-dev
-    # TIFF and WebP, which browsers offer on the clipboard and people keep tiles in; libtiff
-    # for TIFFs with straight alpha, which Qt's reader premultiplies
-    qt6-image-formats-plugins libtiff-dev
+    # Qt's TIFF and WebP readers, which the picture tests compare Tilvane's readers with
+    qt6-image-formats-plugins
     # end-to-end tests on a real X server and clipboard: clipboard owners of the tests' own
     # (python3-xlib) and a real GTK application's clipboard (python3-gi, gir1.2-gtk-3.0)
     xvfb xdotool xclip python3-xlib python3-gi gir1.2-gtk-3.0
