@@ -202,28 +202,29 @@ ArgbImage ReadGifTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
 
     const int drawnWidth = std::min(frame.Left + frame.Width, screen.Width()) - frame.Left;
     FrameRows rows(frame.Height, frame.Interlace);
-    std::vector<GifPixelType> line(static_cast<std::size_t>(std::max(frame.Width, 1)));
+    // A pixel at a time, so a frame whose data breaks off keeps every pixel decoded before.
     int rowsRead = 0;
     bool brokenOff = false;
-    for (; rowsRead < frame.Height; ++rowsRead) {
+    for (; rowsRead < frame.Height && !brokenOff; ++rowsRead) {
         const int y = frame.Top + rows.Row();
         if (!frame.Interlace && y >= screen.Height()) {
             break; // the rest lies below the area
         }
-        if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) {
-            brokenOff = true;
-            break;
-        }
-        if (y < screen.Height()) {
-            for (int x = 0; x < drawnWidth; ++x) {
-                screen.At(frame.Left + x, y) = colours.Of(line[static_cast<std::size_t>(x)]);
+        const bool shown = y < screen.Height();
+        for (int x = 0; x < frame.Width; ++x) {
+            GifPixelType index = 0;
+            if (DGifGetLine(gif, &index, 1) == GIF_ERROR) {
+                brokenOff = true;
+                break;
             }
-            if (transparentIndex == kNoIndex && drawnWidth > 0) {
-                for (int below = 1; below <= rows.Widening() && y + below < screen.Height();
-                     ++below) {
-                    std::copy_n(screen.Row(y) + frame.Left, drawnWidth,
-                                screen.Row(y + below) + frame.Left);
-                }
+            if (shown && x < drawnWidth) {
+                screen.At(frame.Left + x, y) = colours.Of(index);
+            }
+        }
+        if (shown && transparentIndex == kNoIndex && drawnWidth > 0) {
+            for (int below = 1; below <= rows.Widening() && y + below < screen.Height(); ++below) {
+                std::copy_n(screen.Row(y) + frame.Left, drawnWidth,
+                            screen.Row(y + below) + frame.Left);
             }
         }
         rows.Next();

@@ -26,22 +26,6 @@ namespace {
 
 constexpr qint64 kMiB = 1 << 20;
 
-// What Qt's own reader makes of the bytes, cut to the area's corner: the reference.
-QImage DecodedByQt(const QByteArray& bytes) {
-    return AreaPart(QImage::fromData(bytes));
-}
-
-QImage Noise(int width, int height, QImage::Format format) {
-    QImage picture(width, height, QImage::Format_ARGB32);
-    QRandomGenerator random(width * 31 + height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            picture.setPixel(x, y, random.generate());
-        }
-    }
-    return picture.convertToFormat(format);
-}
-
 QByteArray Chunk(const char* type, const QByteArray& data) {
     QByteArray chunk(4, '\0');
     qToBigEndian<quint32>(static_cast<quint32>(data.size()), chunk.data());

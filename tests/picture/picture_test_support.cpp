@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 namespace tilvane::testing {
@@ -55,6 +56,21 @@ QImage AreaPart(const QImage& picture) {
         .copy(0, 0, std::min(picture.width(), core::kGridPixelWidth),
               std::min(picture.height(), core::kGridPixelHeight))
         .convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage DecodedByQt(const QByteArray& bytes) {
+    return AreaPart(QImage::fromData(bytes));
+}
+
+QImage Noise(int width, int height, QImage::Format format) {
+    QImage picture(width, height, QImage::Format_ARGB32);
+    QRandomGenerator random(static_cast<quint32>(width * 31 + height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.setPixel(x, y, random.generate());
+        }
+    }
+    return picture.convertToFormat(format);
 }
 
 QByteArray Encoded(const QImage& picture, const char* format) {

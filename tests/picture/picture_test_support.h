@@ -31,6 +31,13 @@ std::optional<QByteArray> BmpFromDib(const QByteArray& dib);
 // The part of a picture the area shows: its top-left 256 x 128 pixels, as Format_ARGB32.
 QImage AreaPart(const QImage& picture);
 
+// What Qt's own reader makes of the bytes, cut to the area's corner: the reference the picture
+// road's readers are held to.
+QImage DecodedByQt(const QByteArray& bytes);
+
+// Pixels of every colour and alpha from a fixed generator, in the format given.
+QImage Noise(int width, int height, QImage::Format format);
+
 // The picture encoded in the format given, as another program would put it on the clipboard.
 QByteArray Encoded(const QImage& picture, const char* format);
 
