@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,96 +23,123 @@ namespace tilvane::cli {
 
 namespace {
 
-constexpr qsizetype kReadChunk = qsizetype{1} << 16;
+constexpr std::size_t kReadChunk = std::size_t{1} << 16;
 
-void Complain(const QString& message) {
-    std::fprintf(stderr, "tilvane-convert: %s\n", BytesOf(message).constData());
+void Complain(const std::string& message) {
+    std::fprintf(stderr, "tilvane-convert: %s\n", message.c_str());
 }
 
-bool IsStandardInput(const QString& path) {
-    return path == QLatin1String("-");
+bool IsStandardInput(const std::string& path) {
+    return path == "-";
 }
 
-QString Named(const QString& path) {
-    return IsStandardInput(path) ? QStringLiteral("standard input") : Quoted(BytesOf(path));
+std::string Named(const std::string& path) {
+    return IsStandardInput(path) ? std::string("standard input") : Quoted(path);
 }
 
-QString NoPictureReason(const QString& path) {
-    return QStringLiteral("cannot decode %1: it is no picture in a format Tilvane reads")
-        .arg(Named(path));
+std::string NoPictureReason(const std::string& path) {
+    return "cannot decode " + Named(path) + ": it is no picture in a format Tilvane reads";
 }
 
 // What an input holds: a picture, checked by its first bytes, or char or map data.
 enum class Content { Picture, CharData };
 
 // Char data for the largest map there can be, 2048 x 2048 tiles written as C text, fits.
-constexpr qsizetype kLargestCharDataBytes = qsizetype{64} << 20;
+constexpr std::int64_t kLargestCharDataBytes = std::int64_t{64} << 20;
 
 // Why data is refused by how it starts: no picture at all, or a picture whose headers already
 // show it cannot be decoded. `whole` says the data ends there; otherwise more may be needed.
 enum class Start { Undecided, Fine, Refused };
-Start JudgeStart(QByteArrayView bytes, bool whole, const QString& path, QString* error) {
-    const std::string_view view(bytes.data(), static_cast<std::size_t>(bytes.size()));
-    if (view.size() < picture::kFormatSignatureBytes && !whole) {
+Start JudgeStart(std::string_view bytes, bool whole, const std::string& path, std::string* error) {
+    if (bytes.size() < picture::kFormatSignatureBytes && !whole) {
         return Start::Undecided;
     }
-    if (!bytes.isEmpty() &&
-        !picture::StartsLikeAPicture(view.substr(0, picture::kFormatSignatureBytes))) {
+    if (!bytes.empty() &&
+        !picture::StartsLikeAPicture(bytes.substr(0, picture::kFormatSignatureBytes))) {
         *error = NoPictureReason(path);
         return Start::Refused;
     }
-    if (view.size() < picture::kHeaderBytes && !whole) {
+    if (bytes.size() < picture::kHeaderBytes && !whole) {
         return Start::Undecided;
     }
-    if (const std::string refusal = picture::HeaderRefusal(view); !refusal.empty()) {
-        *error = QStringLiteral("cannot decode %1: %2")
-                     .arg(Named(path), QString::fromStdString(refusal));
+    if (const std::string refusal = picture::HeaderRefusal(bytes); !refusal.empty()) {
+        *error = "cannot decode " + Named(path) + ": " + refusal;
         return Start::Refused;
     }
     return Start::Fine;
 }
 
-QString TooLargeReason(const QString& path, Content content) {
+std::string TooLargeReason(const std::string& path, Content content) {
     if (content == Content::Picture) {
-        return QStringLiteral("cannot decode %1: it is larger than %2 MiB, more than any "
-                              "picture of up to 16384 x 16384 pixels takes")
-            .arg(Named(path))
-            .arg(picture::kLargestPictureBytes >> 20);
+        return "cannot decode " + Named(path) + ": it is larger than " +
+               std::to_string(picture::kLargestPictureBytes >> 20) +
+               " MiB, more than any picture of up to 16384 x 16384 pixels takes";
     }
-    return QStringLiteral("cannot read %1: it is larger than %2 MiB, more than any char data takes")
-        .arg(Named(path))
-        .arg(kLargestCharDataBytes >> 20);
+    return "cannot read " + Named(path) + ": it is larger than " +
+           std::to_string(kLargestCharDataBytes >> 20) + " MiB, more than any char data takes";
 }
 
-qint64 MostBytes(Content content) {
+std::int64_t MostBytes(Content content) {
     return content == Content::Picture ? picture::kLargestPictureBytes : kLargestCharDataBytes;
 }
+
+// Bytes read from a stream, in one block that grows in place where the allocator can: glibc
+// moves a large block by remapping its pages, so the bytes are never held twice.
+class ReadBuffer {
+  public:
+    ReadBuffer() = default;
+    ~ReadBuffer() { std::free(data_); }
+    ReadBuffer(const ReadBuffer&) = delete;
+    ReadBuffer& operator=(const ReadBuffer&) = delete;
+
+    // Room for at least `room` more bytes; false when there is no memory for them.
+    bool MakeRoom(std::size_t room) {
+        if (capacity_ - size_ >= room) {
+            return true;
+        }
+        const std::size_t capacity = size_ + std::max(room, size_ / 4);
+        void* grown = std::realloc(data_, capacity);
+        if (grown == nullptr) {
+            return false;
+        }
+        data_ = static_cast<char*>(grown);
+        capacity_ = capacity;
+        return true;
+    }
+    [[nodiscard]] char* End() { return data_ + size_; }
+    [[nodiscard]] std::size_t Room() const { return capacity_ - size_; }
+    void Added(std::size_t count) { size_ += count; }
+    [[nodiscard]] std::string_view Bytes() const { return {data_, size_}; }
+
+  private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
 
 // Reads an input's bytes from a pipe, a device or standard input: a picture's first bytes must
 // start a picture with sane headers, and the whole no more than the largest picture takes, so
 // endless or unrelated data is refused as soon as that shows, not after it has filled the
-// memory. The bytes are held once: the buffer grows in place.
-bool ReadInputBytes(int descriptor, const QString& path, Content content, QByteArray* bytes,
-                    QString* error) {
+// memory.
+bool ReadInputBytes(int descriptor, const std::string& path, Content content, ReadBuffer* bytes,
+                    std::string* error) {
     Start start = content == Content::CharData ? Start::Fine : Start::Undecided;
     while (true) {
-        if (bytes->capacity() - bytes->size() < kReadChunk) {
-            bytes->reserve(bytes->size() + std::max(kReadChunk, bytes->size() / 4));
+        if (!bytes->MakeRoom(kReadChunk)) {
+            *error = "cannot read " + Named(path) + ": " + SystemReason(ENOMEM);
+            return false;
         }
-        const qsizetype size = bytes->size();
-        bytes->resize(bytes->capacity());
-        const long long got = ReadSome(descriptor, bytes->data() + size,
-                                       static_cast<std::size_t>(bytes->size() - size));
-        bytes->resize(size + std::max(got, 0LL));
+        const long long got = ReadSome(descriptor, bytes->End(), bytes->Room());
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
-            *error = QStringLiteral("cannot read %1: %2").arg(Named(path), SystemReason(errno));
+            *error = "cannot read " + Named(path) + ": " + SystemReason(errno);
             return false;
         }
+        bytes->Added(static_cast<std::size_t>(got));
         if (start == Start::Undecided) {
-            start = JudgeStart(*bytes, got == 0, path, error);
+            start = JudgeStart(bytes->Bytes(), got == 0, path, error);
             if (start == Start::Refused) {
                 return false;
             }
@@ -118,7 +147,7 @@ bool ReadInputBytes(int descriptor, const QString& path, Content content, QByteA
         if (got == 0) {
             return true;
         }
-        if (bytes->size() > MostBytes(content)) {
+        if (static_cast<std::int64_t>(bytes->Bytes().size()) > MostBytes(content)) {
             *error = TooLargeReason(path, content);
             return false;
         }
@@ -129,11 +158,12 @@ bool ReadInputBytes(int descriptor, const QString& path, Content content, QByteA
 // disk; anything else's read whole.
 struct Input {
     std::optional<MappedFile> mapping;
-    QByteArray bytes;
+    ReadBuffer read;
+    std::string_view bytes;
 };
 
-bool MapInputFile(int descriptor, const QString& path, Content content, Input* input,
-                  QString* error) {
+bool MapInputFile(int descriptor, const std::string& path, Content content, Input* input,
+                  std::string* error) {
     const long long size = SizeOf(descriptor);
     if (size > MostBytes(content)) {
         *error = TooLargeReason(path, content);
@@ -141,7 +171,9 @@ bool MapInputFile(int descriptor, const QString& path, Content content, Input* i
     }
     std::optional<MappedFile> mapped = MappedFile::Map(descriptor, size);
     if (!mapped) {
-        return ReadInputBytes(descriptor, path, content, &input->bytes, error);
+        const bool read = ReadInputBytes(descriptor, path, content, &input->read, error);
+        input->bytes = input->read.Bytes();
+        return read;
     }
     input->mapping.emplace(std::move(*mapped));
     input->bytes = input->mapping->Bytes();
@@ -150,67 +182,56 @@ bool MapInputFile(int descriptor, const QString& path, Content content, Input* i
 }
 
 // The whole of an input file, or of standard input.
-bool ReadInput(const QString& path, Content content, bool inputClosed, Input* input,
-               QString* error) {
+bool ReadInput(const std::string& path, Content content, bool inputClosed, Input* input,
+               std::string* error) {
     if (IsStandardInput(path)) {
         if (inputClosed) {
-            *error = QStringLiteral("cannot read standard input: it is closed");
+            *error = "cannot read standard input: it is closed";
             return false;
         }
-        return ReadInputBytes(kStandardInput, path, content, &input->bytes, error);
+        const bool read = ReadInputBytes(kStandardInput, path, content, &input->read, error);
+        input->bytes = input->read.Bytes();
+        return read;
     }
-    const int descriptor = OpenToRead(BytesOf(path));
+    const int descriptor = OpenToRead(path);
     if (descriptor < 0) {
-        *error = QStringLiteral("cannot read %1: %2").arg(Named(path), SystemReason(errno));
+        *error = "cannot read " + Named(path) + ": " + SystemReason(errno);
         return false;
     }
-    const bool read = KindOf(BytesOf(path)) == FileKind::Ordinary
-                          ? MapInputFile(descriptor, path, content, input, error)
-                          : ReadInputBytes(descriptor, path, content, &input->bytes, error);
+    bool read = false;
+    if (KindOf(path) == FileKind::Ordinary) {
+        read = MapInputFile(descriptor, path, content, input, error);
+    } else {
+        read = ReadInputBytes(descriptor, path, content, &input->read, error);
+        input->bytes = input->read.Bytes();
+    }
     static_cast<void>(CloseFile(descriptor));
     return read;
 }
 
-// Keeps standard error quiet while it lives: the image libraries under Qt's readers print their
-// own complaints about damaged files there, lines that are not the program's.
-class QuietStandardError {
-  public:
-    QuietStandardError() : saved_(Duplicate(kStandardError)) {
-        std::fflush(stderr);
-        PointAtNullDevice(kStandardError, true);
-    }
-    ~QuietStandardError() { RestoreFrom(saved_, kStandardError); }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-  private:
-    int saved_;
-};
-
 // An output over a file the run reads, or two outputs on one file, would destroy what the run
 // reads or writes.
-QString OverlappingFiles(const ConvertOptions& options) {
-    const auto same = [](const QString& a, const QString& b) {
-        return !a.isEmpty() && !b.isEmpty() && !IsStandardInput(a) && !IsStandardInput(b) &&
-               SameFile(BytesOf(a), BytesOf(b));
+std::string OverlappingFiles(const ConvertOptions& options) {
+    const auto same = [](const std::string& a, const std::string& b) {
+        return !a.empty() && !b.empty() && !IsStandardInput(a) && !IsStandardInput(b) &&
+               SameFile(a, b);
     };
     const struct {
         const char* what;
-        QString path;
+        std::string path;
     } outputs[] = {{"--output", options.output},
                    {"--preview", options.preview},
-                   {"--map", options.reverse ? QString() : options.map}};
+                   {"--map", options.reverse ? std::string() : options.map}};
     for (std::size_t i = 0; i < std::size(outputs); ++i) {
         if (same(outputs[i].path, options.picture) ||
             (options.reverse && same(outputs[i].path, options.map))) {
-            return QStringLiteral("%1 names a file the run reads, %2.")
-                .arg(QLatin1String(outputs[i].what), Named(outputs[i].path));
+            return std::string(outputs[i].what) + " names a file the run reads, " +
+                   Named(outputs[i].path) + ".";
         }
         for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
             if (same(outputs[i].path, outputs[j].path)) {
-                return QStringLiteral("%1 and %2 name the same file, %3.")
-                    .arg(QLatin1String(outputs[i].what), QLatin1String(outputs[j].what),
-                         Named(outputs[i].path));
+                return std::string(outputs[i].what) + " and " + outputs[j].what +
+                       " name the same file, " + Named(outputs[i].path) + ".";
             }
         }
     }
@@ -219,30 +240,25 @@ QString OverlappingFiles(const ConvertOptions& options) {
 
 // Raw words would reach a terminal as control codes: standard output, or an output named
 // /dev/tty, /dev/stdout and the like, that is a terminal.
-QString RawWordsOntoTerminal(const ConvertOptions& options) {
+std::string RawWordsOntoTerminal(const ConvertOptions& options) {
     if (!options.binary || options.reverse) {
         return {};
     }
-    if (options.output.isEmpty() && IsTerminal(kStandardOutput)) {
-        return QStringLiteral("--format bin writes raw words, not for a terminal: name a file "
-                              "with -o, or redirect standard output.");
+    if (options.output.empty() && IsTerminal(kStandardOutput)) {
+        return "--format bin writes raw words, not for a terminal: name a file with -o, or "
+               "redirect standard output.";
     }
-    for (const QString& path : {options.output, options.map}) {
-        if (!path.isEmpty() && NamesATerminal(BytesOf(path))) {
-            return QStringLiteral("--format bin writes raw words, not for a terminal, which %1 is: "
-                                  "name a file.")
-                .arg(Quoted(BytesOf(path)));
+    for (const std::string& path : {options.output, options.map}) {
+        if (!path.empty() && NamesATerminal(path)) {
+            return "--format bin writes raw words, not for a terminal, which " + Quoted(path) +
+                   " is: name a file.";
         }
     }
     return {};
 }
 
 bool WritesScreen(const ConvertOptions& options) {
-    return options.unique || !options.map.isEmpty() || options.binary;
-}
-
-QByteArray BytesOfText(const std::string& text) {
-    return QByteArray::fromStdString(text);
+    return options.unique || !options.map.empty() || options.binary;
 }
 
 // The chars of the selected tiles, each once with --unique, and the map that places them.
@@ -253,61 +269,54 @@ Conversion ConvertScreen(picture::ArgbImage& area, const ConvertOptions& options
         options.unique ? core::Deduplicate(tiles, options.flips) : core::EveryTile(tiles);
     Conversion conversion;
     const auto charCount = static_cast<int>(unique.chars.size());
-    if (!options.map.isEmpty() && options.base + charCount - 1 > core::kHighestCharNumber) {
-        conversion.error = QStringLiteral("the map would need char numbers up to %1, past the "
-                                          "%2 its entries hold; nothing was written")
-                               .arg(options.base + charCount - 1)
-                               .arg(core::kHighestCharNumber);
+    if (!options.map.empty() && options.base + charCount - 1 > core::kHighestCharNumber) {
+        conversion.error = "the map would need char numbers up to " +
+                           std::to_string(options.base + charCount - 1) + ", past the " +
+                           std::to_string(core::kHighestCharNumber) +
+                           " its entries hold; nothing was written";
         return conversion;
     }
-    const std::string arrayName = BytesOf(options.arrayName).toStdString();
-    const std::string mapName = BytesOf(options.mapName).toStdString();
+    const std::string& arrayName = options.arrayName;
+    const std::string& mapName = options.mapName;
     const std::string_view lineBreak = options.lineFeeds ? core::kLineFeed : core::kLineBreak;
     const std::vector<std::uint16_t> entries =
         core::MapEntries(unique.placements, options.base, options.palette);
     if (options.binary) {
-        conversion.text = BytesOfText(core::LittleEndianWords(core::RowValues(unique.chars)));
-        conversion.map = BytesOfText(core::LittleEndianWords(entries));
+        conversion.text = core::LittleEndianWords(core::RowValues(unique.chars));
+        conversion.map = core::LittleEndianWords(entries);
     } else {
-        conversion.text = BytesOfText(core::WriteCharMap(
+        conversion.text = core::WriteCharMap(
             unique.chars,
-            {.arrayName = arrayName, .lineBreak = lineBreak, .comments = options.comments}));
-        conversion.map = BytesOfText(core::WriteMapText(
-            entries, options.selection.SelWidth, {.arrayName = mapName, .lineBreak = lineBreak}));
+            {.arrayName = arrayName, .lineBreak = lineBreak, .comments = options.comments});
+        conversion.map = core::WriteMapText(entries, options.selection.SelWidth,
+                                            {.arrayName = mapName, .lineBreak = lineBreak});
     }
     return conversion;
 }
 
 } // namespace
 
-Conversion Convert(const QByteArray& pictureBytes, const ConvertOptions& options) {
-    const picture::DecodedPicture decoded = [&pictureBytes] {
-        const QuietStandardError quiet;
-        return picture::DecodePicture(std::string_view(
-            pictureBytes.constData(), static_cast<std::size_t>(pictureBytes.size())));
-    }();
+Conversion Convert(std::string_view pictureBytes, const ConvertOptions& options) {
+    const picture::DecodedPicture decoded = picture::DecodePicture(pictureBytes);
     if (decoded.picture.IsNull()) {
-        return {.error = QStringLiteral("cannot decode %1: %2")
-                             .arg(Named(options.picture), QString::fromStdString(decoded.error))};
+        return {.error = "cannot decode " + Named(options.picture) + ": " + decoded.error};
     }
-    picture::ArgbImage area = picture::AreaImage(decoded.picture, options.background.rgb());
+    picture::ArgbImage area = picture::AreaImage(decoded.picture, options.background);
     if (WritesScreen(options)) {
         Conversion screen = ConvertScreen(area, options);
-        if (screen.error.isEmpty() && !options.preview.isEmpty()) {
-            screen.preview = BytesOfText(picture::EncodedPng(area));
+        if (screen.error.empty() && !options.preview.empty()) {
+            screen.preview = picture::EncodedPng(area);
         }
         return screen;
     }
     picture::AreaImageSurface surface(area);
-    const std::string arrayName = options.arrayName.toStdString();
-    const std::string text =
+    std::string text =
         core::BuildCharMap(options.selection, surface,
-                           {.arrayName = arrayName,
+                           {.arrayName = options.arrayName,
                             .lineBreak = options.lineFeeds ? core::kLineFeed : core::kLineBreak,
                             .comments = options.comments});
-    return {.text = QByteArray::fromStdString(text),
-            .preview =
-                options.preview.isEmpty() ? QByteArray() : BytesOfText(picture::EncodedPng(area))};
+    return {.text = std::move(text),
+            .preview = options.preview.empty() ? std::string() : picture::EncodedPng(area)};
 }
 
 ClosedStreams HoldClosedStandardStreams() {
@@ -322,44 +331,44 @@ ClosedStreams HoldClosedStandardStreams() {
 }
 
 int RunConvert(const ConvertOptions& options, ClosedStreams closed) {
-    if (const QString overlap = OverlappingFiles(options); !overlap.isEmpty()) {
-        Complain(overlap + QStringLiteral(" Try 'tilvane-convert --help'."));
+    if (const std::string overlap = OverlappingFiles(options); !overlap.empty()) {
+        Complain(overlap + " Try 'tilvane-convert --help'.");
         return kExitUsage;
     }
-    if (const QString terminal = RawWordsOntoTerminal(options); !terminal.isEmpty()) {
-        Complain(terminal + QStringLiteral(" Try 'tilvane-convert --help'."));
+    if (const std::string terminal = RawWordsOntoTerminal(options); !terminal.empty()) {
+        Complain(terminal + " Try 'tilvane-convert --help'.");
         return kExitUsage;
     }
     Input picture;
     Input map;
-    QString error;
+    std::string error;
     const Content content = options.reverse ? Content::CharData : Content::Picture;
     if (!ReadInput(options.picture, content, closed.input, &picture, &error) ||
-        (options.reverse && !options.map.isEmpty() &&
+        (options.reverse && !options.map.empty() &&
          !ReadInput(options.map, Content::CharData, closed.input, &map, &error))) {
         Complain(error);
         return kExitFailure;
     }
-    const Conversion conversion =
-        options.reverse ? DrawChars(picture.bytes, options.map.isEmpty() ? nullptr : &map.bytes,
+    Conversion conversion =
+        options.reverse ? DrawChars(picture.bytes, options.map.empty() ? nullptr : &map.bytes,
                                     options, Named(options.picture), Named(options.map))
                         : Convert(picture.bytes, options);
-    if (!conversion.error.isEmpty()) {
+    if (!conversion.error.empty()) {
         Complain(conversion.error);
         return kExitFailure;
     }
     RunOutputs outputs(closed.output);
-    if (options.output.isEmpty()) {
-        outputs.AddStandardOutput(conversion.text);
+    if (options.output.empty()) {
+        outputs.AddStandardOutput(std::move(conversion.text));
     } else {
-        outputs.AddFile(BytesOf(options.output), conversion.text);
+        outputs.AddFile(options.output, std::move(conversion.text));
     }
-    if (!options.preview.isEmpty()) {
-        outputs.AddFile(BytesOf(options.preview), conversion.preview);
+    if (!options.preview.empty()) {
+        outputs.AddFile(options.preview, std::move(conversion.preview));
     }
     // With --reverse the map is read, not written.
-    if (!options.map.isEmpty() && !options.reverse) {
-        outputs.AddFile(BytesOf(options.map), conversion.map);
+    if (!options.map.empty() && !options.reverse) {
+        outputs.AddFile(options.map, std::move(conversion.map));
     }
     if (!outputs.WriteAll(&error)) {
         Complain(error);

@@ -2,23 +2,23 @@
 
 #include "cli/convert_options.h"
 
-#include <QByteArray>
-#include <QString>
+#include <string>
+#include <string_view>
 
 namespace tilvane::cli {
 
 // What a run produced: the text and, when asked for, the preview PNG; or the one-line reason it
 // could not.
 struct Conversion {
-    QByteArray text{};
-    QByteArray preview{};
-    QByteArray map{};
-    QString error{};
+    std::string text{};
+    std::string preview{};
+    std::string map{};
+    std::string error{};
 };
 
 // The char map of the picture's bytes, converted as the window converts a pasted picture: the
 // same decoding, compositing over the background and BuildCharMap. Writes nothing.
-[[nodiscard]] Conversion Convert(const QByteArray& pictureBytes, const ConvertOptions& options);
+[[nodiscard]] Conversion Convert(std::string_view pictureBytes, const ConvertOptions& options);
 
 // The standard streams the program was started without.
 struct ClosedStreams {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/compositing.h"
 #include "core/tile_selection.h"
 
-#include <QColor>
-#include <QString>
-#include <QStringList>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace tilvane::cli {
 
@@ -14,31 +14,29 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-// Arguments are carried as the bytes the system gave, one character a byte, so a file name
-// that is no valid UTF-8 reaches the file system unchanged and shows in messages as given. On
-// Windows, whose arguments are UTF-16 text, they are that text, and their bytes UTF-8.
-[[nodiscard]] QStringList ArgumentsAsGiven(int argc, char* argv[]);
-// The bytes of an argument, or of a line made of arguments and the program's own ASCII text.
-[[nodiscard]] QByteArray BytesOf(const QString& text);
+// Arguments are carried as the bytes the system gave, so a file name that is no valid UTF-8
+// reaches the file system unchanged and shows in messages as given. On Windows, whose arguments
+// are UTF-16 text, they are that text in UTF-8.
+[[nodiscard]] std::vector<std::string> ArgumentsAsGiven(int argc, char* argv[]);
 
 // What one run of tilvane-convert is asked to do.
 struct ConvertOptions {
-    QString picture; // a path, or "-" for standard input
+    std::string picture; // a path, or "-" for standard input
     core::TileSelection selection{0, 0, core::kGridColumns, core::kGridRows};
     bool comments = true;
-    QColor background;
+    core::Argb background = 0;
     bool lineFeeds = false;
-    QString arrayName;
-    QString output;  // empty: standard output
-    QString preview; // empty: no preview
+    std::string arrayName;
+    std::string output;  // empty: standard output
+    std::string preview; // empty: no preview
 
     // Whole screens: each distinct tile written once (mirrors too, with flips), a map placing
     // them, and raw little-endian words instead of C text.
     bool unique = false;
     bool flips = false;
-    QString map;     // empty: no map
-    QString mapName; // the map array's name
-    int base = 0;    // added to every char number in the map
+    std::string map;     // empty: no map
+    std::string mapName; // the map array's name
+    int base = 0;        // added to every char number in the map
     int palette = 0;
     bool binary = false;
 
@@ -53,15 +51,15 @@ struct ConvertOptions {
 // code (help, version, or a usage error in one line). Notices go to standard error either way.
 struct ParsedCommandLine {
     std::optional<ConvertOptions> options;
-    QString standardOutput;
-    QString error;
+    std::string standardOutput;
+    std::string error;
     int exitCode = kExitSuccess;
-    QStringList notices;
+    std::vector<std::string> notices;
 };
 
 // Reads the arguments, program name first. Checks every value as the window's controls would:
 // the selection's ranges, then its keep-inside rule, which shrinks a rectangle passing the
 // grid's right or bottom edge and says so in a notice.
-[[nodiscard]] ParsedCommandLine ParseCommandLine(const QStringList& arguments);
+[[nodiscard]] ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 } // namespace tilvane::cli

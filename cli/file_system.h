@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QByteArray>
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace tilvane::cli {
@@ -17,7 +18,7 @@ inline constexpr int kStandardError = 2;
 
 // What a name stands for.
 enum class FileKind { Missing, Ordinary, Other };
-[[nodiscard]] std::optional<FileKind> KindOf(const QByteArray& path);
+[[nodiscard]] std::optional<FileKind> KindOf(const std::string& path);
 
 // The same file, whatever the names by which it is reached.
 struct FileIdentity {
@@ -26,32 +27,32 @@ struct FileIdentity {
 
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
-[[nodiscard]] std::optional<FileIdentity> IdentityOf(const QByteArray& path);
+[[nodiscard]] std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // The absolute name with every link followed; none when it cannot be found.
-[[nodiscard]] std::optional<QByteArray> RealPath(const QByteArray& path);
+[[nodiscard]] std::optional<std::string> RealPath(const std::string& path);
 // The name every link from `path` on leads to, whether or not a file stands there yet: a link
 // that leads nowhere names the file that writing through it creates, as the shell's > does.
-[[nodiscard]] QByteArray LinkTarget(const QByteArray& path);
+[[nodiscard]] std::string LinkTarget(const std::string& path);
 // The open descriptor a name like /dev/stdout, /dev/fd/3 or /proc/self/fd/3 stands for, or -1.
 // Opening such a name anew would start at the file's beginning instead of where the descriptor
 // stands, and would lose an append mode.
-[[nodiscard]] int DescriptorNamed(const QByteArray& path);
+[[nodiscard]] int DescriptorNamed(const std::string& path);
 // Whether the name stands for a terminal.
-[[nodiscard]] bool NamesATerminal(const QByteArray& path);
+[[nodiscard]] bool NamesATerminal(const std::string& path);
 // Whether the file has names besides this one (hard links), which replacing it would part.
-[[nodiscard]] bool HasOtherLinks(const QByteArray& path);
+[[nodiscard]] bool HasOtherLinks(const std::string& path);
 
-[[nodiscard]] int OpenToRead(const QByteArray& path);
+[[nodiscard]] int OpenToRead(const std::string& path);
 // An existing file, device or pipe, opened to write from its start; a folder is refused.
-[[nodiscard]] int OpenToWrite(const QByteArray& path);
+[[nodiscard]] int OpenToWrite(const std::string& path);
 // An existing file opened to be read and written over in place.
-[[nodiscard]] int OpenToRewrite(const QByteArray& path);
+[[nodiscard]] int OpenToRewrite(const std::string& path);
 // A new file beside `path`, named `path` and a unique ending (the name shortened where the
 // folder would not take it whole), that nothing else has opened; its permissions and owner are
 // those of `path` when it exists, else those a new file gets. Fails with EPERM when the owner
 // cannot be given to the new file.
-[[nodiscard]] int CreateTemporaryBeside(const QByteArray& path, QByteArray* temporary);
+[[nodiscard]] int CreateTemporaryBeside(const std::string& path, std::string* temporary);
 
 [[nodiscard]] long long ReadSome(int descriptor, char* buffer, std::size_t size);
 [[nodiscard]] long long WriteSome(int descriptor, const char* data, std::size_t size);
@@ -78,8 +79,8 @@ class MappedFile {
     ~MappedFile();
 
     // The bytes, valid while this lives; no copy is made.
-    [[nodiscard]] QByteArray Bytes() const {
-        return QByteArray::fromRawData(data_, static_cast<qsizetype>(size_));
+    [[nodiscard]] std::string_view Bytes() const {
+        return {data_, static_cast<std::size_t>(size_)};
     }
 
   private:
@@ -105,8 +106,8 @@ class InterruptionsHeld {
 };
 
 // Renames `from` over `to`, replacing it.
-[[nodiscard]] bool Replace(const QByteArray& from, const QByteArray& to);
-void Remove(const QByteArray& path);
+[[nodiscard]] bool Replace(const std::string& from, const std::string& to);
+void Remove(const std::string& path);
 
 [[nodiscard]] bool IsClosed(int descriptor);
 [[nodiscard]] bool IsTerminal(int descriptor);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -28,31 +29,31 @@ mode_t NewFileMode() {
 constexpr char kTemporaryEnding[] = ".tilvane-XXXXXX";
 
 // The longest name a folder takes for one of its files.
-qsizetype LongestNameIn(const QByteArray& folder) {
-    const long longest = pathconf(folder.constData(), _PC_NAME_MAX);
-    return longest > 0 ? longest : NAME_MAX;
+std::size_t LongestNameIn(const std::string& folder) {
+    const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+    return static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
 }
 
-QByteArray FolderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : path.left(slash == 0 ? 1 : slash);
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 // `path` with the temporary ending, its last part cut short where the folder would not take
 // the whole: mkstemp's own ending keeps the name unique all the same.
-QByteArray TemporaryPattern(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray name = path.mid(slash + 1);
-    const qsizetype room =
-        LongestNameIn(FolderOf(path)) - static_cast<qsizetype>(std::strlen(kTemporaryEnding));
-    return path.left(slash + 1) + name.left(std::max<qsizetype>(room, 1)) + kTemporaryEnding;
+std::string TemporaryPattern(const std::string& path) {
+    const std::size_t nameStart = path.rfind('/') + 1; // 0 without a slash
+    const std::size_t longest = LongestNameIn(FolderOf(path));
+    const std::size_t ending = std::strlen(kTemporaryEnding);
+    const std::size_t room = longest > ending ? longest - ending : 1;
+    return path.substr(0, nameStart) + path.substr(nameStart, room) + kTemporaryEnding;
 }
 
 // The owner and permissions of the file a temporary file will replace, given to it. False
 // with errno set when the owner cannot be given (EPERM, for a file owned by someone else).
-bool TakeOverOwnerAndMode(int descriptor, const QByteArray& path) {
+bool TakeOverOwnerAndMode(int descriptor, const std::string& path) {
     struct stat old {};
-    if (stat(path.constData(), &old) != 0) {
+    if (stat(path.c_str(), &old) != 0) {
         return fchmod(descriptor, NewFileMode()) == 0;
     }
     struct stat fresh {};
@@ -94,52 +95,65 @@ sigset_t InterruptionSet() {
 
 } // namespace
 
-std::optional<FileKind> KindOf(const QByteArray& path) {
+std::optional<FileKind> KindOf(const std::string& path) {
     struct stat status {};
-    if (stat(path.constData(), &status) != 0) {
+    if (stat(path.c_str(), &status) != 0) {
         return errno == ENOENT ? std::optional(FileKind::Missing) : std::nullopt;
     }
     return S_ISREG(status.st_mode) ? FileKind::Ordinary : FileKind::Other;
 }
 
-std::optional<FileIdentity> IdentityOf(const QByteArray& path) {
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
     struct stat status {};
-    if (stat(path.constData(), &status) != 0) {
+    if (stat(path.c_str(), &status) != 0) {
         return std::nullopt;
     }
     return FileIdentity{static_cast<unsigned long long>(status.st_dev),
                         static_cast<unsigned long long>(status.st_ino)};
 }
 
-std::optional<QByteArray> RealPath(const QByteArray& path) {
+std::optional<std::string> RealPath(const std::string& path) {
     char resolved[PATH_MAX];
-    if (realpath(path.constData(), resolved) == nullptr) {
+    if (realpath(path.c_str(), resolved) == nullptr) {
         return std::nullopt;
     }
-    return QByteArray(resolved);
+    return std::string(resolved);
 }
 
-QByteArray LinkTarget(const QByteArray& path) {
-    QByteArray current = path;
+std::string LinkTarget(const std::string& path) {
+    std::string current = path;
     // As many links as the system follows before it gives up (ELOOP).
     for (int hop = 0; hop < 40; ++hop) {
         struct stat status {};
-        if (lstat(current.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
             return current;
         }
-        QByteArray target(static_cast<qsizetype>(status.st_size) + 1, '\0');
-        const ssize_t length =
-            readlink(current.constData(), target.data(), static_cast<std::size_t>(target.size()));
-        if (length < 0 || length >= target.size()) {
+        std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
+        const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
             return current;
         }
-        target.truncate(length);
-        current = target.startsWith('/') ? target : FolderOf(current) + '/' + target;
+        target.resize(static_cast<std::size_t>(length));
+        current = target.starts_with('/') ? target : FolderOf(current) + '/' + target;
     }
     return current;
 }
 
-int DescriptorNamed(const QByteArray& path) {
+namespace {
+
+// The number a name like /dev/fd/N gives: decimal digits alone, within an int; -1 otherwise.
+int DescriptorNumber(std::string_view digits) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return error == std::errc() && end == digits.data() + digits.size() && !digits.empty() &&
+                   digits.front() != '-' && digits.front() != '+'
+               ? number
+               : -1;
+}
+
+} // namespace
+
+int DescriptorNamed(const std::string& path) {
     const struct {
         const char* prefix;
         int descriptor; // -1: the number follows the prefix
@@ -151,24 +165,22 @@ int DescriptorNamed(const QByteArray& path) {
         if (name.descriptor >= 0 && path == name.prefix) {
             return name.descriptor;
         }
-        if (name.descriptor < 0 && path.startsWith(name.prefix)) {
-            bool number = false;
-            const int descriptor = path.mid(qsizetype(std::strlen(name.prefix))).toInt(&number);
-            return number && descriptor >= 0 ? descriptor : -1;
+        if (name.descriptor < 0 && path.starts_with(name.prefix)) {
+            return DescriptorNumber(std::string_view(path).substr(std::strlen(name.prefix)));
         }
     }
     return -1;
 }
 
-bool NamesATerminal(const QByteArray& path) {
+bool NamesATerminal(const std::string& path) {
     if (const int descriptor = DescriptorNamed(path); descriptor >= 0) {
         return isatty(descriptor) == 1;
     }
     struct stat status {};
-    if (stat(path.constData(), &status) != 0 || !S_ISCHR(status.st_mode)) {
+    if (stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) {
         return false;
     }
-    const int descriptor = open(path.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     const bool terminal = descriptor >= 0 && isatty(descriptor) == 1;
     if (descriptor >= 0) {
         close(descriptor);
@@ -176,25 +188,25 @@ bool NamesATerminal(const QByteArray& path) {
     return terminal;
 }
 
-bool HasOtherLinks(const QByteArray& path) {
+bool HasOtherLinks(const std::string& path) {
     struct stat status {};
-    return stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 1;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink > 1;
 }
 
-int OpenToRead(const QByteArray& path) {
-    return open(path.constData(), O_RDONLY | O_CLOEXEC);
+int OpenToRead(const std::string& path) {
+    return open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-int OpenToWrite(const QByteArray& path) {
-    return open(path.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+int OpenToWrite(const std::string& path) {
+    return open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
 }
 
-int OpenToRewrite(const QByteArray& path) {
-    return open(path.constData(), O_RDWR | O_CLOEXEC);
+int OpenToRewrite(const std::string& path) {
+    return open(path.c_str(), O_RDWR | O_CLOEXEC);
 }
 
-int CreateTemporaryBeside(const QByteArray& path, QByteArray* temporary) {
-    QByteArray pattern = TemporaryPattern(path);
+int CreateTemporaryBeside(const std::string& path, std::string* temporary) {
+    std::string pattern = TemporaryPattern(path);
     const int descriptor = mkstemp(pattern.data());
     if (descriptor < 0) {
         return descriptor;
@@ -267,16 +279,16 @@ MappedFile::~MappedFile() {
     }
 }
 
-bool Replace(const QByteArray& from, const QByteArray& to) {
-    if (rename(from.constData(), to.constData()) != 0) {
+bool Replace(const std::string& from, const std::string& to) {
+    if (rename(from.c_str(), to.c_str()) != 0) {
         return false;
     }
     ForgetTemporary(from);
     return true;
 }
 
-void Remove(const QByteArray& path) {
-    unlink(path.constData());
+void Remove(const std::string& path) {
+    unlink(path.c_str());
     ForgetTemporary(path);
 }
 

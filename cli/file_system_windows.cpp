@@ -1,7 +1,7 @@
 #include "cli/file_system.h"
 #include "cli/temporary_files.h"
+#include "cli/windows_text.h"
 
-#include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -17,12 +17,8 @@ namespace tilvane::cli {
 namespace {
 
 // File names travel as UTF-8 and reach Windows as UTF-16.
-std::wstring Wide(const QByteArray& path) {
-    return QString::fromUtf8(path).toStdWString();
-}
-
-QByteArray Narrow(const std::wstring& path) {
-    return QString::fromStdWString(path).toUtf8();
+std::wstring Wide(const std::string& path) {
+    return WideFromUtf8(path);
 }
 
 // The errno that best says why a Windows call failed.
@@ -43,7 +39,7 @@ int ErrnoOf(DWORD error) {
 }
 
 // The name opened for nothing but asking about it; directories too.
-HANDLE OpenToAsk(const QByteArray& path) {
+HANDLE OpenToAsk(const std::string& path) {
     const HANDLE handle =
         CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -54,15 +50,16 @@ HANDLE OpenToAsk(const QByteArray& path) {
 }
 
 // The longest name NTFS and FAT take for one file, in UTF-16 units.
-constexpr qsizetype kLongestName = 255;
+constexpr std::size_t kLongestName = 255;
 
 // `path` and a unique ending, its last part cut short where the whole would pass the longest
 // name; the ending keeps it unique all the same.
-QByteArray TemporaryName(const QByteArray& path, const QByteArray& ending) {
-    const qsizetype slash = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
-    QString name = QString::fromUtf8(path.mid(slash + 1));
-    name.truncate(std::max<qsizetype>(kLongestName - ending.size(), 1));
-    return path.left(slash + 1) + name.toUtf8() + ending;
+std::string TemporaryName(const std::string& path, const std::string& ending) {
+    const std::size_t nameStart = path.find_last_of("/\\") + 1; // 0 without a separator
+    std::wstring name = Wide(path.substr(nameStart));
+    name.resize(
+        std::min(name.size(), kLongestName > ending.size() ? kLongestName - ending.size() : 1));
+    return path.substr(0, nameStart) + Utf8FromWide(name) + ending;
 }
 
 void RemoveTemporariesAndEnd(int signal) {
@@ -73,7 +70,7 @@ void RemoveTemporariesAndEnd(int signal) {
 
 } // namespace
 
-std::optional<FileKind> KindOf(const QByteArray& path) {
+std::optional<FileKind> KindOf(const std::string& path) {
     const HANDLE handle = OpenToAsk(path);
     if (handle == INVALID_HANDLE_VALUE) {
         return errno == ENOENT ? std::optional(FileKind::Missing) : std::nullopt;
@@ -86,7 +83,7 @@ std::optional<FileKind> KindOf(const QByteArray& path) {
     return disk ? FileKind::Ordinary : FileKind::Other;
 }
 
-std::optional<FileIdentity> IdentityOf(const QByteArray& path) {
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
     const HANDLE handle = OpenToAsk(path);
     if (handle == INVALID_HANDLE_VALUE) {
         return std::nullopt;
@@ -102,7 +99,7 @@ std::optional<FileIdentity> IdentityOf(const QByteArray& path) {
                             information.nFileIndexLow};
 }
 
-std::optional<QByteArray> RealPath(const QByteArray& path) {
+std::optional<std::string> RealPath(const std::string& path) {
     const HANDLE handle = OpenToAsk(path);
     if (handle == INVALID_HANDLE_VALUE) {
         return std::nullopt;
@@ -124,19 +121,19 @@ std::optional<QByteArray> RealPath(const QByteArray& path) {
     if (real.starts_with(L"\\\\?\\") && !real.starts_with(L"\\\\?\\UNC\\")) {
         real.erase(0, 4);
     }
-    return Narrow(real);
+    return Utf8FromWide(real);
 }
 
 // Windows has no links that a program writes through, and no names for open descriptors.
-QByteArray LinkTarget(const QByteArray& path) {
+std::string LinkTarget(const std::string& path) {
     return path;
 }
 
-int DescriptorNamed(const QByteArray&) {
+int DescriptorNamed(const std::string&) {
     return -1;
 }
 
-bool NamesATerminal(const QByteArray& path) {
+bool NamesATerminal(const std::string& path) {
     if (KindOf(path) != FileKind::Other) {
         return false;
     }
@@ -148,7 +145,7 @@ bool NamesATerminal(const QByteArray& path) {
     return terminal;
 }
 
-bool HasOtherLinks(const QByteArray& path) {
+bool HasOtherLinks(const std::string& path) {
     const HANDLE handle = OpenToAsk(path);
     if (handle == INVALID_HANDLE_VALUE) {
         return false;
@@ -160,23 +157,23 @@ bool HasOtherLinks(const QByteArray& path) {
     return linked;
 }
 
-int OpenToRead(const QByteArray& path) {
+int OpenToRead(const std::string& path) {
     return _wopen(Wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
 
-int OpenToWrite(const QByteArray& path) {
+int OpenToWrite(const std::string& path) {
     return _wopen(Wide(path).c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY | _O_NOINHERIT);
 }
 
-int OpenToRewrite(const QByteArray& path) {
+int OpenToRewrite(const std::string& path) {
     return _wopen(Wide(path).c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT);
 }
 
-int CreateTemporaryBeside(const QByteArray& path, QByteArray* temporary) {
+int CreateTemporaryBeside(const std::string& path, std::string* temporary) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name =
-            TemporaryName(path, ".tilvane-" + QByteArray::number(GetCurrentProcessId()) + "-" +
-                                    QByteArray::number(GetTickCount64() + attempt, 36));
+        const std::string name =
+            TemporaryName(path, ".tilvane-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                    std::to_string(GetTickCount64() + attempt));
         int descriptor = -1;
         const errno_t failed = _wsopen_s(&descriptor, Wide(name).c_str(),
                                          _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
@@ -253,7 +250,7 @@ MappedFile::~MappedFile() {
     }
 }
 
-bool Replace(const QByteArray& from, const QByteArray& to) {
+bool Replace(const std::string& from, const std::string& to) {
     if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
         errno = ErrnoOf(GetLastError());
@@ -263,7 +260,7 @@ bool Replace(const QByteArray& from, const QByteArray& to) {
     return true;
 }
 
-void Remove(const QByteArray& path) {
+void Remove(const std::string& path) {
     _wunlink(Wide(path).c_str());
     ForgetTemporary(path);
 }

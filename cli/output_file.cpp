@@ -13,23 +13,24 @@ namespace tilvane::cli {
 namespace {
 
 // Where a name's file lies: its folder's real path and its last part. The folder must exist.
-std::optional<QByteArray> RealLocation(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : path.left(slash == 0 ? 1 : slash);
-    const std::optional<QByteArray> real = RealPath(folder);
+std::optional<std::string> RealLocation(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+    const std::optional<std::string> real = RealPath(folder);
     if (!real) {
         return std::nullopt;
     }
-    return *real + '/' + path.mid(slash + 1);
+    return *real + '/' + path.substr(slash + 1);
 }
 
 } // namespace
 
-bool WriteAll(int descriptor, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
+bool WriteAll(int descriptor, std::string_view bytes) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
     while (left > 0) {
-        const long long written = WriteSome(descriptor, data, static_cast<std::size_t>(left));
+        const long long written = WriteSome(descriptor, data, left);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -37,7 +38,7 @@ bool WriteAll(int descriptor, const QByteArray& bytes) {
             return false;
         }
         data += written;
-        left -= written;
+        left -= static_cast<std::size_t>(written);
     }
     return true;
 }
@@ -50,32 +51,30 @@ enum class Way {
 };
 
 struct RunOutputs::Output {
-    QByteArray path; // as given, for messages; empty for standard output
-    QByteArray bytes;
+    std::string path; // as given, for messages; empty for standard output
+    std::string bytes;
     Way way = Way::Replace;
-    QByteArray target;    // the file the name leads to
-    QByteArray temporary; // Replace: the file waiting to be renamed
+    std::string target;    // the file the name leads to
+    std::string temporary; // Replace: the file waiting to be renamed
     int descriptor = -1;
     bool ownsDescriptor = false;
-    QByteArray oldBytes;    // Rewrite: the old bytes that the new ones cover
+    std::string oldBytes;   // Rewrite: the old bytes that the new ones cover
     long long oldSize = -1; // Rewrite: the old length, restored if the write fails
 
-    QString Failure(int reason) const {
-        return QStringLiteral("cannot write %1: %2")
-            .arg(path.isEmpty() ? QStringLiteral("standard output") : Quoted(path),
-                 SystemReason(reason));
+    [[nodiscard]] std::string Failure(int reason) const {
+        return "cannot write " + (path.empty() ? std::string("standard output") : Quoted(path)) +
+               ": " + SystemReason(reason);
     }
 };
 
 namespace {
 
 // Reads up to `size` bytes from where the descriptor stands; false with errno set on failure.
-bool ReadUpTo(int descriptor, long long size, QByteArray* bytes) {
-    bytes->resize(static_cast<qsizetype>(size));
-    qsizetype got = 0;
+bool ReadUpTo(int descriptor, long long size, std::string* bytes) {
+    bytes->resize(static_cast<std::size_t>(size));
+    std::size_t got = 0;
     while (got < bytes->size()) {
-        const long long some = ReadSome(descriptor, bytes->data() + got,
-                                        static_cast<std::size_t>(bytes->size() - got));
+        const long long some = ReadSome(descriptor, bytes->data() + got, bytes->size() - got);
         if (some < 0 && errno == EINTR) {
             continue;
         }
@@ -85,9 +84,9 @@ bool ReadUpTo(int descriptor, long long size, QByteArray* bytes) {
         if (some == 0) {
             break;
         }
-        got += static_cast<qsizetype>(some);
+        got += static_cast<std::size_t>(some);
     }
-    bytes->truncate(got);
+    bytes->resize(got);
     return true;
 }
 
@@ -99,8 +98,8 @@ bool FolderRefused(int reason) {
 
 // Whether an output is written through rather than put in place as a file: standard output
 // (no name), a name for an open descriptor, a device or a pipe.
-bool GoesThrough(const QByteArray& path) {
-    return path.isEmpty() || DescriptorNamed(path) >= 0 ||
+bool GoesThrough(const std::string& path) {
+    return path.empty() || DescriptorNamed(path) >= 0 ||
            KindOf(LinkTarget(path)) == FileKind::Other;
 }
 
@@ -110,7 +109,7 @@ RunOutputs::RunOutputs(bool standardOutputClosed) : standardOutputClosed_(standa
 
 RunOutputs::~RunOutputs() {
     for (Output& output : outputs_) {
-        if (!output.temporary.isEmpty()) {
+        if (!output.temporary.empty()) {
             Remove(output.temporary);
         }
         if (output.ownsDescriptor) {
@@ -119,22 +118,22 @@ RunOutputs::~RunOutputs() {
     }
 }
 
-void RunOutputs::AddFile(const QByteArray& path, const QByteArray& bytes) {
+void RunOutputs::AddFile(const std::string& path, std::string bytes) {
     Output output;
     output.path = path;
-    output.bytes = bytes;
+    output.bytes = std::move(bytes);
     outputs_.push_back(std::move(output));
 }
 
-void RunOutputs::AddStandardOutput(const QByteArray& bytes) {
+void RunOutputs::AddStandardOutput(std::string bytes) {
     Output output;
-    output.bytes = bytes;
+    output.bytes = std::move(bytes);
     output.way = Way::Through;
     output.descriptor = kStandardOutput;
     outputs_.push_back(std::move(output));
 }
 
-bool RunOutputs::WriteAll(QString* error) {
+bool RunOutputs::WriteAll(std::string* error) {
     // Files first, which fail cheaply (a full disk, a missing folder); then devices and pipes,
     // whose opening may wait for a reader.
     for (const bool throughOutputs : {false, true}) {
@@ -171,10 +170,10 @@ bool RunOutputs::WriteAll(QString* error) {
     return true;
 }
 
-bool RunOutputs::Prepare(Output& output, QString* error) {
-    if (output.path.isEmpty()) {
+bool RunOutputs::Prepare(Output& output, std::string* error) {
+    if (output.path.empty()) {
         if (standardOutputClosed_) {
-            *error = QStringLiteral("cannot write standard output: it is closed");
+            *error = "cannot write standard output: it is closed";
             return false;
         }
         return true;
@@ -197,7 +196,7 @@ bool RunOutputs::Prepare(Output& output, QString* error) {
     return PrepareFile(output, error);
 }
 
-bool RunOutputs::PrepareFile(Output& output, QString* error) {
+bool RunOutputs::PrepareFile(Output& output, std::string* error) {
     const int descriptor = CreateTemporaryBeside(output.target, &output.temporary);
     if (descriptor < 0) {
         if (FolderRefused(errno) && KindOf(output.target) == FileKind::Ordinary) {
@@ -217,7 +216,7 @@ bool RunOutputs::PrepareFile(Output& output, QString* error) {
     return true;
 }
 
-bool RunOutputs::PrepareRewrite(Output& output, QString* error) {
+bool RunOutputs::PrepareRewrite(Output& output, std::string* error) {
     output.way = Way::Rewrite;
     output.descriptor = OpenToRewrite(output.target);
     if (output.descriptor < 0) {
@@ -227,7 +226,8 @@ bool RunOutputs::PrepareRewrite(Output& output, QString* error) {
     output.ownsDescriptor = true;
     output.oldSize = SizeOf(output.descriptor);
     if (output.oldSize < 0 ||
-        !ReadUpTo(output.descriptor, std::min<long long>(output.oldSize, output.bytes.size()),
+        !ReadUpTo(output.descriptor,
+                  std::min(output.oldSize, static_cast<long long>(output.bytes.size())),
                   &output.oldBytes)) {
         *error = output.Failure(errno);
         return false;
@@ -235,11 +235,11 @@ bool RunOutputs::PrepareRewrite(Output& output, QString* error) {
     return true;
 }
 
-bool RunOutputs::OpenThrough(Output& output, QString* error) {
+bool RunOutputs::OpenThrough(Output& output, std::string* error) {
     output.way = Way::Through;
     output.descriptor = DescriptorNamed(output.path);
     if (output.descriptor == kStandardOutput && standardOutputClosed_) {
-        *error = QStringLiteral("cannot write standard output: it is closed");
+        *error = "cannot write standard output: it is closed";
         return false;
     }
     if (output.descriptor >= 0) {
@@ -254,7 +254,7 @@ bool RunOutputs::OpenThrough(Output& output, QString* error) {
     return true;
 }
 
-bool RunOutputs::WriteThrough(Output& output, QString* error) {
+bool RunOutputs::WriteThrough(Output& output, std::string* error) {
     if (output.way != Way::Through) {
         return true;
     }
@@ -265,7 +265,7 @@ bool RunOutputs::WriteThrough(Output& output, QString* error) {
     return true;
 }
 
-bool RunOutputs::PutInPlace(Output& output, QString* error) {
+bool RunOutputs::PutInPlace(Output& output, std::string* error) {
     if (output.way == Way::Replace) {
         if (!Replace(output.temporary, output.target)) {
             *error = output.Failure(errno);
@@ -274,7 +274,7 @@ bool RunOutputs::PutInPlace(Output& output, QString* error) {
         output.temporary.clear();
         return true;
     }
-    const long long newSize = output.bytes.size();
+    const auto newSize = static_cast<long long>(output.bytes.size());
     const bool written = SeekTo(output.descriptor, 0) &&
                          cli::WriteAll(output.descriptor, output.bytes) &&
                          (output.oldSize <= newSize || Truncate(output.descriptor, newSize)) &&
@@ -294,7 +294,7 @@ void RunOutputs::Restore(Output& output) {
                       Truncate(output.descriptor, output.oldSize) && Sync(output.descriptor));
 }
 
-bool SameFile(const QByteArray& a, const QByteArray& b) {
+bool SameFile(const std::string& a, const std::string& b) {
     const std::optional<FileIdentity> first = IdentityOf(a);
     const std::optional<FileIdentity> second = IdentityOf(b);
     if (first && second) {
@@ -303,12 +303,13 @@ bool SameFile(const QByteArray& a, const QByteArray& b) {
     if (first || second) {
         return false;
     }
-    const std::optional<QByteArray> firstLocation = RealLocation(a);
+    const std::optional<std::string> firstLocation = RealLocation(a);
     return firstLocation && firstLocation == RealLocation(b);
 }
 
-QString Quoted(const QByteArray& path) {
-    QByteArray shown;
+std::string Quoted(std::string_view path) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    std::string shown = "'";
     for (const char c : path) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '\n') {
@@ -316,16 +317,18 @@ QString Quoted(const QByteArray& path) {
         } else if (c == '\t') {
             shown += "\\t";
         } else if (byte < 0x20 || byte == 0x7F) {
-            shown += "\\x" + QByteArray::number(byte, 16).rightJustified(2, '0');
+            shown += "\\x";
+            shown += kHexDigits[byte >> 4];
+            shown += kHexDigits[byte & 0xF];
         } else {
             shown += c;
         }
     }
-    return QStringLiteral("'%1'").arg(QString::fromLatin1(shown));
+    return shown + "'";
 }
 
-QString SystemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+std::string SystemReason(int error) {
+    return std::strerror(error);
 }
 
 } // namespace tilvane::cli

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace tilvane::cli {
@@ -24,21 +24,21 @@ class RunOutputs {
     // Removes the temporary files of a run that did not end in writing.
     ~RunOutputs();
 
-    void AddFile(const QByteArray& path, const QByteArray& bytes);
-    void AddStandardOutput(const QByteArray& bytes);
+    void AddFile(const std::string& path, std::string bytes);
+    void AddStandardOutput(std::string bytes);
 
     // Writes every output; false and the reason when any fails.
-    [[nodiscard]] bool WriteAll(QString* error);
+    [[nodiscard]] bool WriteAll(std::string* error);
 
   private:
     struct Output;
 
-    bool Prepare(Output& output, QString* error);
-    bool PrepareFile(Output& output, QString* error);
-    bool PrepareRewrite(Output& output, QString* error);
-    bool OpenThrough(Output& output, QString* error);
-    static bool WriteThrough(Output& output, QString* error);
-    static bool PutInPlace(Output& output, QString* error);
+    bool Prepare(Output& output, std::string* error);
+    bool PrepareFile(Output& output, std::string* error);
+    bool PrepareRewrite(Output& output, std::string* error);
+    bool OpenThrough(Output& output, std::string* error);
+    static bool WriteThrough(Output& output, std::string* error);
+    static bool PutInPlace(Output& output, std::string* error);
     static void Restore(Output& output);
 
     bool standardOutputClosed_;
@@ -47,18 +47,18 @@ class RunOutputs {
 
 // Writes all of `bytes` to an open descriptor, through short writes and interruptions; false
 // with errno set when the descriptor refuses them.
-[[nodiscard]] bool WriteAll(int descriptor, const QByteArray& bytes);
+[[nodiscard]] bool WriteAll(int descriptor, std::string_view bytes);
 
 // Whether two names stand for the same file: the same device and inode where the file exists,
 // the same folder and name where it does not.
-[[nodiscard]] bool SameFile(const QByteArray& a, const QByteArray& b);
+[[nodiscard]] bool SameFile(const std::string& a, const std::string& b);
 
 // A file name as an error line shows it, quoted: its bytes as they are, one character a byte,
 // but control characters (a line feed among them) written as \n, \t or \xHH, so a name never
 // splits the line.
-[[nodiscard]] QString Quoted(const QByteArray& path);
+[[nodiscard]] std::string Quoted(std::string_view path);
 
 // The reason the last system call gave, in the system's words.
-[[nodiscard]] QString SystemReason(int error);
+[[nodiscard]] std::string SystemReason(int error);
 
 } // namespace tilvane::cli

@@ -6,11 +6,14 @@
 #include "core/tile_set.h"
 #include "picture/png_encoding.h"
 
+#include <cstdint>
+#include <string>
+
 namespace tilvane::cli {
 
 namespace {
 
-constexpr qsizetype kBytesPerTile = 2 * core::kTileEdge;
+constexpr int kBytesPerTile = 2 * core::kTileEdge;
 
 // The most tiles a drawing holds: 4096 x 4096 pixels' worth, which draws and encodes within
 // about a second and 100 MB; and the most rows of them, as tall as the largest picture Tilvane
@@ -18,9 +21,8 @@ constexpr qsizetype kBytesPerTile = 2 * core::kTileEdge;
 constexpr int kMostTilesDrawn = 512 * 512;
 constexpr int kMostTileRows = 16384 / core::kTileEdge;
 
-core::WordsRead ReadWords(const QByteArray& bytes, bool binary) {
-    const std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    return binary ? core::ReadLittleEndianWords(data) : core::ReadCArray(data);
+core::WordsRead ReadWords(std::string_view bytes, bool binary) {
+    return binary ? core::ReadLittleEndianWords(bytes) : core::ReadCArray(bytes);
 }
 
 core::Argb ColourOf(int level, bool greys) {
@@ -44,30 +46,27 @@ void DrawTile(picture::ArgbImage& picture, int cell, int columns, const core::Ti
 
 } // namespace
 
-Conversion DrawChars(const QByteArray& chars, const QByteArray* map, const ConvertOptions& options,
-                     const QString& charsName, const QString& mapName) {
+Conversion DrawChars(std::string_view chars, const std::string_view* map,
+                     const ConvertOptions& options, const std::string& charsName,
+                     const std::string& mapName) {
     Conversion drawn;
-    const auto fail = [&drawn](const QString& reason) {
-        drawn.error = reason;
+    const auto fail = [&drawn](std::string reason) {
+        drawn.error = std::move(reason);
         return drawn;
     };
     const core::WordsRead charWords = ReadWords(chars, options.binary);
     if (!charWords.error.empty()) {
-        return fail(QStringLiteral("cannot read %1: %2")
-                        .arg(charsName, QString::fromStdString(charWords.error)));
+        return fail("cannot read " + charsName + ": " + charWords.error);
     }
     if (charWords.words.size() % core::kTileEdge != 0) {
         return fail(options.binary
-                        ? QStringLiteral("cannot read %1: %2 bytes are not a whole number of "
-                                         "tiles (%3 bytes a tile)")
-                              .arg(charsName)
-                              .arg(chars.size())
-                              .arg(kBytesPerTile)
-                        : QStringLiteral("cannot read %1: %2 values are not a whole number of "
-                                         "tiles (%3 values a tile)")
-                              .arg(charsName)
-                              .arg(charWords.words.size())
-                              .arg(core::kTileEdge));
+                        ? "cannot read " + charsName + ": " + std::to_string(chars.size()) +
+                              " bytes are not a whole number of tiles (" +
+                              std::to_string(kBytesPerTile) + " bytes a tile)"
+                        : "cannot read " + charsName + ": " +
+                              std::to_string(charWords.words.size()) +
+                              " values are not a whole number of tiles (" +
+                              std::to_string(core::kTileEdge) + " values a tile)");
     }
     const std::vector<core::Tile> tiles = core::TilesOf(charWords.words);
 
@@ -80,41 +79,34 @@ Conversion DrawChars(const QByteArray& chars, const QByteArray* map, const Conve
     } else {
         const core::WordsRead entries = ReadWords(*map, options.binary);
         if (!entries.error.empty()) {
-            return fail(QStringLiteral("cannot read %1: %2")
-                            .arg(mapName, QString::fromStdString(entries.error)));
+            return fail("cannot read " + mapName + ": " + entries.error);
         }
         for (const std::uint16_t word : entries.words) {
             core::MapEntry entry = core::UnpackMapEntry(word);
             const int number = entry.charNumber;
             entry.charNumber -= options.base;
             if (entry.charNumber < 0 || entry.charNumber >= static_cast<int>(tiles.size())) {
-                return fail(QStringLiteral("%1 asks for char %2, which %3")
-                                .arg(mapName)
-                                .arg(number)
-                                .arg(entry.charNumber < 0
-                                         ? QStringLiteral("is below --base %1").arg(options.base)
-                                         : QStringLiteral("%1 does not hold (it holds %2 chars "
-                                                          "from %3)")
-                                               .arg(charsName)
-                                               .arg(tiles.size())
-                                               .arg(options.base)));
+                return fail(mapName + " asks for char " + std::to_string(number) + ", which " +
+                            (entry.charNumber < 0
+                                 ? "is below --base " + std::to_string(options.base)
+                                 : charsName + " does not hold (it holds " +
+                                       std::to_string(tiles.size()) + " chars from " +
+                                       std::to_string(options.base) + ")"));
             }
             cells.push_back(entry);
         }
     }
     if (cells.empty()) {
-        return fail(QStringLiteral("%1 holds no tiles to draw").arg(map ? mapName : charsName));
+        return fail((map != nullptr ? mapName : charsName) + " holds no tiles to draw");
     }
 
-    const qint64 cellCount = static_cast<qint64>(cells.size());
-    const qint64 rows = (cellCount + options.columns - 1) / options.columns;
+    const auto cellCount = static_cast<std::int64_t>(cells.size());
+    const std::int64_t rows = (cellCount + options.columns - 1) / options.columns;
     if (cellCount > kMostTilesDrawn || rows > kMostTileRows) {
-        return fail(QStringLiteral("a picture of %1 tiles in %2 rows is larger than --reverse "
-                                   "draws: at most %3 tiles, in at most %4 rows")
-                        .arg(cellCount)
-                        .arg(rows)
-                        .arg(kMostTilesDrawn)
-                        .arg(kMostTileRows));
+        return fail("a picture of " + std::to_string(cellCount) + " tiles in " +
+                    std::to_string(rows) + " rows is larger than --reverse draws: at most " +
+                    std::to_string(kMostTilesDrawn) + " tiles, in at most " +
+                    std::to_string(kMostTileRows) + " rows");
     }
     picture::ArgbImage picture(options.columns * core::kTileEdge,
                                static_cast<int>(rows) * core::kTileEdge);
@@ -123,9 +115,9 @@ Conversion DrawChars(const QByteArray& chars, const QByteArray* map, const Conve
         DrawTile(picture, cell, options.columns, tiles[static_cast<std::size_t>(entry.charNumber)],
                  entry, options.greys);
     }
-    drawn.text = QByteArray::fromStdString(picture::EncodedPng(picture));
-    if (drawn.text.isEmpty()) {
-        return fail(QStringLiteral("the picture could not be written as a PNG"));
+    drawn.text = picture::EncodedPng(picture);
+    if (drawn.text.empty()) {
+        return fail("the picture could not be written as a PNG");
     }
     return drawn;
 }

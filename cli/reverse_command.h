@@ -3,8 +3,8 @@
 #include "cli/convert_command.h"
 #include "cli/convert_options.h"
 
-#include <QByteArray>
-#include <QString>
+#include <string>
+#include <string_view>
 
 namespace tilvane::cli {
 
@@ -13,8 +13,8 @@ namespace tilvane::cli {
 // tiles, each from char (number - base) with its mirrors. Cells past the last tile are
 // transparent. The PNG is the conversion's text; malformed data gives the one-line reason, the
 // files named as `charsName` and `mapName` say.
-[[nodiscard]] Conversion DrawChars(const QByteArray& chars, const QByteArray* map,
-                                   const ConvertOptions& options, const QString& charsName,
-                                   const QString& mapName);
+[[nodiscard]] Conversion DrawChars(std::string_view chars, const std::string_view* map,
+                                   const ConvertOptions& options, const std::string& charsName,
+                                   const std::string& mapName);
 
 } // namespace tilvane::cli

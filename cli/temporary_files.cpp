@@ -15,12 +15,12 @@ std::array<std::atomic<char*>, kMostTemporaries> temporaries{};
 
 } // namespace
 
-void TrackTemporary(const QByteArray& path) {
+void TrackTemporary(const std::string& path) {
     auto* copy = static_cast<char*>(std::malloc(static_cast<std::size_t>(path.size()) + 1));
     if (copy == nullptr) {
         return;
     }
-    std::memcpy(copy, path.constData(), static_cast<std::size_t>(path.size()) + 1);
+    std::memcpy(copy, path.c_str(), static_cast<std::size_t>(path.size()) + 1);
     for (std::atomic<char*>& slot : temporaries) {
         char* expected = nullptr;
         if (slot.compare_exchange_strong(expected, copy)) {
@@ -30,7 +30,7 @@ void TrackTemporary(const QByteArray& path) {
     std::free(copy);
 }
 
-void ForgetTemporary(const QByteArray& path) {
+void ForgetTemporary(const std::string& path) {
     for (std::atomic<char*>& slot : temporaries) {
         char* held = slot.load();
         if (held != nullptr && path == held && slot.compare_exchange_strong(held, nullptr)) {
