@@ -14,8 +14,9 @@
 #ifdef _WIN32
 #include "cli/windows_text.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 #endif
 
 namespace tilvane::cli {

@@ -3,6 +3,7 @@
 // expected picture is worked out by hand instead.
 #include "picture_test_support.h"
 
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -363,6 +364,10 @@ void FormatReadersTest::everyKindOfXpmDecodesLikeQt() {
 
 void FormatReadersTest::everyKindOfTiffDecodesLikeQt_data() {
     QTest::addColumn<QByteArray>("tiff");
+    // Qt's TIFF reader comes with its image format plugins, which the Windows build has not.
+    if (!QImageReader::supportedImageFormats().contains("tiff")) {
+        QSKIP("Qt reads no TIFF here");
+    }
     const auto written = [](const char* name, QImage::Format format) {
         QTest::newRow(name) << Encoded(Noise(300, 150, format), "TIFF");
     };
