@@ -1,6 +1,7 @@
-// The convert command as the user meets it: from the click on Convert to the char map in the
-// text box with the previews painted, over the whole grid with comments on, on the real window
-// and Qt's offscreen platform.
+// The paste and convert commands as the user meets them, on the real window and Qt's offscreen
+// platform: from the click on Paste to the picture shown, a PNG's bytes on the clipboard; from
+// the click on Convert to the char map in the text box with the previews painted, over the whole
+// grid with comments on.
 #include "platform/clipboard.h"
 #include "platform/event_pump.h"
 #include "platform/message_box.h"
@@ -8,8 +9,10 @@
 #include "window/main_window.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QImage>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <benchmark/benchmark.h>
@@ -27,6 +30,33 @@ QImage FourGreys() {
     }
     return picture;
 }
+
+void BM_PasteCommandPng(benchmark::State& state) {
+    tilvane::platform::SystemClipboard clipboard;
+    tilvane::platform::SystemMessageBox messageBox;
+    tilvane::platform::SystemEventPump events;
+    tilvane::window::frmMain window({clipboard, messageBox, events});
+    window.show();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    FourGreys().save(&buffer, "PNG");
+    auto* content = new QMimeData;
+    content->setData(QStringLiteral("image/png"), png);
+    QGuiApplication::clipboard()->setMimeData(content);
+    auto* paste = window.findChild<QPushButton*>(QStringLiteral("cmdPaste"));
+    QCoreApplication::processEvents();
+
+    for (auto _ : state) {
+        paste->click();
+        // Paints the picture.
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PasteCommandPng)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 void BM_ConvertCommandWholeGrid(benchmark::State& state) {
     tilvane::platform::SystemClipboard clipboard;

@@ -2,7 +2,9 @@
 # The whole run of tilvane-convert, start to exit, on a 256 x 128 PNG with no display: median
 # time over RUNS runs (hyperfine) and peak resident memory (GNU time); then its CPU time against
 # the yardstick, a minimal C program that reads the PNG with libpng and writes the same bytes
-# (bench/png_yardstick.c), the two run in turns, each first every other time.
+# (bench/png_yardstick.c), the two run in turns, each first every other time; last, the CPU time
+# of a run on the same picture as JPEG, GIF, TIFF and WebP (made with ImageMagick) against the
+# run on the PNG, in turns likewise.
 # Usage: bench/convert_figures.sh [BUILD_DIR] (default build/dev); RUNS=40 by default.
 set -euo pipefail
 
@@ -45,4 +47,29 @@ medians = {name: statistics.median(times) * 1000 for name, times in cpu.items()}
 for name, ms in medians.items():
     print("%s: %.2f ms CPU (median of %d, in turns)" % (name, ms, runs))
 print("tilvane-convert / yardstick: %.2f" % (medians["tilvane-convert"] / medians["yardstick"]))
+PY
+
+for format in jpg gif tif webp; do
+    convert "$work/sprite.png" "$work/sprite.$format"
+done
+/usr/bin/python3 - "$runs" "$build/cli/tilvane-convert" "$work" <<'PY'
+import os, statistics, sys
+runs, convert, work = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+formats = ["png", "jpg", "gif", "tif", "webp"]
+cpu = {name: [] for name in formats}
+for turn in range(runs):
+    for name in (formats if turn % 2 == 0 else list(reversed(formats))):
+        pid = os.fork()
+        if pid == 0:
+            os.execv(convert, [convert, os.path.join(work, "sprite." + name), "-o",
+                               os.path.join(work, name + ".h")])
+        _, status, usage = os.wait4(pid, 0)
+        if status != 0:
+            sys.exit("tilvane-convert failed on sprite." + name)
+        cpu[name].append(usage.ru_utime + usage.ru_stime)
+png = statistics.median(cpu["png"])
+for name in formats[1:]:
+    median = statistics.median(cpu[name])
+    print("%s: %.2f ms CPU, %.2f x the PNG run (median of %d, in turns)" %
+          (name, median * 1000, median / png, runs))
 PY
