@@ -60,6 +60,7 @@ for file in "$folder"/*.exe "$folder"/platforms/*.dll "$folder"/imageformats/*.d
     copy_imports "$file"
 done
 cp LICENSE "$folder/LICENSE.txt"
+cp resources/third-party-licences.txt "$folder/THIRD-PARTY-LICENCES.txt"
 cat >"$folder/README.txt" <<TEXT
 Tilvane $version for Windows
 
