@@ -55,7 +55,8 @@ struct Masks {
 // The channels of a picture of 16, 24 or 32 bits a pixel; none for masks Qt's reader refuses.
 std::optional<Masks> MasksOf(std::string_view bmp, const BmpHeaders& headers) {
     std::array<std::uint32_t, 4> given{};
-    if (headers.infoSize >= kBmpVersion4InfoHeaderSize) {
+    // A header read in the old layout gives no masks, however long it says it is.
+    if (!headers.oldLayout && headers.infoSize >= kBmpVersion4InfoHeaderSize) {
         for (std::size_t i = 0; i < given.size(); ++i) {
             given[i] = BmpField<std::uint32_t>(bmp, kBmpHeaderMasksAt + 4 * i);
         }
