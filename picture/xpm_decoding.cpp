@@ -201,9 +201,10 @@ using ColourTable = std::vector<CodedColour>;
 // Sorted by code; where a code is given twice, its last colour stands.
 void SortKeepingLastOfEachCode(ColourTable& table) {
     std::ranges::stable_sort(table, {}, &CodedColour::code);
-    const auto [first, last] =
-        std::ranges::unique(table.rbegin(), table.rend(), {}, &CodedColour::code);
-    table.erase(table.begin(), first.base());
+    const auto kept =
+        std::unique(table.rbegin(), table.rend(),
+                    [](const CodedColour& a, const CodedColour& b) { return a.code == b.code; });
+    table.erase(table.begin(), kept.base());
 }
 
 // The code's colour, or 0 for a code the table lacks.
