@@ -285,11 +285,17 @@ Conversion ConvertScreen(picture::ArgbImage& area, const ConvertOptions& options
         conversion.text = core::LittleEndianWords(core::RowValues(unique.chars));
         conversion.map = core::LittleEndianWords(entries);
     } else {
-        conversion.text = core::WriteCharMap(
-            unique.chars,
-            {.arrayName = arrayName, .lineBreak = lineBreak, .comments = options.comments});
+        conversion.text =
+            core::WriteCharMap(unique.chars, {.arrayName = arrayName,
+                                              .lineBreak = lineBreak,
+                                              .comments = options.comments,
+                                              .syntax = options.syntax,
+                                              .declarationWords = options.declarationWords});
         conversion.map = core::WriteMapText(entries, options.selection.SelWidth,
-                                            {.arrayName = mapName, .lineBreak = lineBreak});
+                                            {.arrayName = mapName,
+                                             .lineBreak = lineBreak,
+                                             .syntax = options.syntax,
+                                             .declarationWords = options.declarationWords});
     }
     return conversion;
 }
@@ -314,7 +320,9 @@ Conversion Convert(std::string_view pictureBytes, const ConvertOptions& options)
         core::BuildCharMap(options.selection, surface,
                            {.arrayName = options.arrayName,
                             .lineBreak = options.lineFeeds ? core::kLineFeed : core::kLineBreak,
-                            .comments = options.comments});
+                            .comments = options.comments,
+                            .syntax = options.syntax,
+                            .declarationWords = options.declarationWords});
     return {.text = std::move(text),
             .preview = options.preview.empty() ? std::string() : picture::EncodedPng(area)};
 }

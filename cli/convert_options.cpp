@@ -1,6 +1,7 @@
 #include "cli/convert_options.h"
 
 #include "cli/command_line.h"
+#include "cli/output_file.h"
 #include "core/array_name.h"
 #include "core/char_map_writer.h"
 #include "core/tile_map.h"
@@ -233,13 +234,22 @@ struct CommandLineOptions {
                                     "N"};
     const CommandLineOption format{
         {"format"},
-        "c: the C text (default); bin: the row values as little-endian 16-bit words, 16 bytes "
-        "a tile, and the map likewise, 2 bytes an entry.",
-        "c|bin"};
+        "c: the C text (default); asm: the same values as GNU assembler text, .hword lines in a "
+        "read-only section under a global label, for the assembler of any target; bin: the row "
+        "values as little-endian 16-bit words, 16 bytes a tile, and the map likewise, 2 bytes an "
+        "entry.",
+        "c|asm|bin"};
+    const CommandLineOption type{
+        {"type"},
+        "The words before the array's name, for the char map and the map alike (default \"" +
+            Text(core::kDeclarationWords) +
+            "\"): C identifiers or keywords separated by single spaces, such as \"static const "
+            "uint16_t\". With --format c only.",
+        "WORDS"};
     const CommandLineOption reverse{
         {"reverse"},
-        "The way back: draw the chars in CHARS (C text or, with --format bin, words), or with "
-        "--map the map's tiles, into the PNG named by -o.",
+        "The way back: draw the chars in CHARS (C or assembler text, told apart by itself, or "
+        "with --format bin words), or with --map the map's tiles, into the PNG named by -o.",
         "CHARS"};
     const CommandLineOption columns{{"columns"},
                                     "With --reverse: tiles a row of the picture (default " +
@@ -254,9 +264,9 @@ struct CommandLineOptions {
     const CommandLineOption version{{"v", "version"}, "Show the version and exit.", ""};
 
     [[nodiscard]] std::vector<const CommandLineOption*> All() const {
-        return {&tiles,   &noComments, &background, &lineFeeds, &name,   &output,  &preview,
-                &unique,  &flips,      &map,        &mapName,   &base,   &palette, &format,
-                &reverse, &columns,    &greys,      &help,      &version};
+        return {&tiles,  &noComments, &background, &lineFeeds, &name, &output,  &preview,
+                &unique, &flips,      &map,        &mapName,   &base, &palette, &format,
+                &type,   &reverse,    &columns,    &greys,     &help, &version};
     }
 };
 
@@ -325,7 +335,7 @@ std::string ReadScreenOptions(const CommandLine& line, const CommandLineOptions&
     if (options.reverse) {
         for (const CommandLineOption* forwardOnly :
              {&o.tiles, &o.noComments, &o.background, &o.name, &o.preview, &o.unique, &o.flips,
-              &o.mapName, &o.palette, &o.lineFeeds}) {
+              &o.mapName, &o.palette, &o.lineFeeds, &o.type}) {
             if (line.IsSet(*forwardOnly)) {
                 return "--" + LongName(*forwardOnly) + " does not go with --reverse.";
             }
@@ -372,10 +382,24 @@ std::string ReadScreenOptions(const CommandLine& line, const CommandLineOptions&
         }
         *number.value = *value;
     }
-    if (line.IsSet(o.format) && line.Value(o.format) != "c" && line.Value(o.format) != "bin") {
-        return "--format takes c or bin, not '" + line.Value(o.format) + "'.";
+    const std::string format = line.IsSet(o.format) ? line.Value(o.format) : "c";
+    if (format != "c" && format != "asm" && format != "bin") {
+        return "--format takes c, asm or bin, not '" + format + "'.";
     }
-    options.binary = line.Value(o.format) == "bin";
+    options.binary = format == "bin";
+    options.syntax = format == "asm" ? core::Syntax::GnuAssembler : core::Syntax::C;
+    options.declarationWords = Text(core::kDeclarationWords);
+    if (line.IsSet(o.type)) {
+        if (format != "c") {
+            return "--type goes with --format c: its words are C's.";
+        }
+        if (!core::AreUsableDeclarationWords(line.Value(o.type))) {
+            return "--type takes C identifiers or keywords separated by single spaces, such as "
+                   "\"static const uint16_t\", not " +
+                   Quoted(line.Value(o.type)) + ".";
+        }
+        options.declarationWords = line.Value(o.type);
+    }
     options.greys = line.IsSet(o.greys);
     return {};
 }

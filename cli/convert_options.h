@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/char_map_writer.h"
 #include "core/compositing.h"
 #include "core/tile_selection.h"
 
@@ -39,6 +40,9 @@ struct ConvertOptions {
     int base = 0;        // added to every char number in the map
     int palette = 0;
     bool binary = false;
+    // How the text is written: C (with the words before the array's name) or assembler.
+    core::Syntax syntax = core::Syntax::C;
+    std::string declarationWords;
 
     // The way back: `picture` names char data, drawn into the PNG `output`, `columns` tiles
     // wide, in the four greys or the preview reds.

@@ -22,7 +22,7 @@ constexpr int kMostTilesDrawn = 512 * 512;
 constexpr int kMostTileRows = 16384 / core::kTileEdge;
 
 core::WordsRead ReadWords(std::string_view bytes, bool binary) {
-    return binary ? core::ReadLittleEndianWords(bytes) : core::ReadCArray(bytes);
+    return binary ? core::ReadLittleEndianWords(bytes) : core::ReadCharText(bytes);
 }
 
 core::Argb ColourOf(int level, bool greys) {

@@ -138,4 +138,17 @@ bool IsUsableArrayName(std::string_view name) {
            std::ranges::find(kKeywords, name) == std::ranges::end(kKeywords);
 }
 
+bool AreUsableDeclarationWords(std::string_view words) {
+    while (true) {
+        const std::size_t space = words.find(' ');
+        if (!IsIdentifier(words.substr(0, space))) {
+            return false;
+        }
+        if (space == std::string_view::npos) {
+            return true;
+        }
+        words.remove_prefix(space + 1);
+    }
+}
+
 } // namespace tilvane::core

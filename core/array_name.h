@@ -9,4 +9,9 @@ namespace tilvane::core {
 // neither a keyword of either language nor the element type's own name.
 [[nodiscard]] bool IsUsableArrayName(std::string_view name);
 
+// Whether words can stand before the array's name in its declaration ("static const uint16_t"):
+// C identifiers or keywords, separated by single spaces, nothing before the first or after the
+// last. Anything else (";", "=", "{", "*", a line break) would change what the text declares.
+[[nodiscard]] bool AreUsableDeclarationWords(std::string_view words);
+
 } // namespace tilvane::core

@@ -168,6 +168,62 @@ WordsRead ReadCArray(std::string_view text) {
     return read;
 }
 
+WordsRead ReadAssembler(std::string_view text) {
+    constexpr std::string_view kValuesDirective = ".hword";
+    const std::string plain = WithoutComments(text);
+    const std::string_view all(plain);
+    WordsRead read;
+    std::size_t lineStart = 0;
+    while (lineStart < all.size()) {
+        const std::size_t lineEnd = std::min(all.find_first_of("\r\n", lineStart), all.size());
+        std::string_view line = Trimmed(all.substr(lineStart, lineEnd - lineStart));
+        const auto at = [&all](std::string_view part) {
+            return static_cast<std::size_t>(part.data() - all.data());
+        };
+        // A label may stand before a directive on its line.
+        if (const std::size_t colon = line.find(':');
+            colon != std::string_view::npos &&
+            line.substr(0, colon).find_first_of(" \t.,") == std::string_view::npos) {
+            line = Trimmed(line.substr(colon + 1));
+        }
+        const bool values =
+            line.starts_with(kValuesDirective) &&
+            (line.size() == kValuesDirective.size() || IsSpace(line[kValuesDirective.size()]));
+        if (values) {
+            std::string_view rest = line.substr(kValuesDirective.size());
+            while (true) {
+                const std::size_t comma = std::min(rest.find(','), rest.size());
+                const std::string_view token = Trimmed(rest.substr(0, comma));
+                if (token.empty()) {
+                    return {{}, OnLine(all, at(rest)) + ": a value is missing"};
+                }
+                std::uint16_t value = 0;
+                if (const std::string problem = ParseValue(token, &value); !problem.empty()) {
+                    return {{}, OnLine(all, at(token)) + ": " + problem};
+                }
+                read.words.push_back(value);
+                if (comma == rest.size()) {
+                    break;
+                }
+                rest = rest.substr(comma + 1);
+            }
+        } else if (!line.empty() && !line.starts_with('.')) {
+            return {{},
+                    OnLine(all, at(line)) + ": " + Quoted(line) +
+                        " is no assembler directive or label"};
+        }
+        lineStart = lineEnd + 1;
+    }
+    return read;
+}
+
+WordsRead ReadCharText(std::string_view text) {
+    const std::string plain = WithoutComments(text);
+    const bool assembler =
+        plain.find('{') == std::string::npos && plain.find(".hword") != std::string::npos;
+    return assembler ? ReadAssembler(text) : ReadCArray(text);
+}
+
 WordsRead ReadLittleEndianWords(std::string_view bytes) {
     if (bytes.size() % 2 != 0) {
         return {{}, std::to_string(bytes.size()) + " bytes, an odd number, are no 16-bit words"};

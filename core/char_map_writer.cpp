@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 
 namespace tilvane::core {
 
@@ -27,18 +28,47 @@ constexpr HexPairs kHexPairs = [] {
 
 } // namespace
 
+struct SyntaxPieces {
+    std::string_view tileIndent;     // before a tile's first value
+    bool valuesRunOn;                // a comma after every value but the array's last
+    std::string_view commentOpening; // before a tile's number
+    std::string_view commentClosing; // after it
+    std::string_view closing;        // after the last line
+};
+
+constexpr SyntaxPieces kCPieces{"   ", true, " // Char ", "", kCharMapFooter};
+// C comments, which the GNU assembler of every target takes.
+constexpr SyntaxPieces kAssemblerPieces{"    .hword", false, " /* Char ", " */", ""};
+
+constexpr const SyntaxPieces& PiecesOf(Syntax syntax) {
+    return syntax == Syntax::C ? kCPieces : kAssemblerPieces;
+}
+
 std::string CharMapHeader(const CharMapFormat& format) {
     std::string header;
-    for (const std::string_view piece : {kDeclarationStart, kElementType, std::string_view(" "),
-                                         format.arrayName, kArrayOpening, format.lineBreak}) {
-        header += piece;
+    const auto add = [&header](std::initializer_list<std::string_view> pieces) {
+        for (const std::string_view piece : pieces) {
+            header += piece;
+        }
+    };
+    if (format.syntax == Syntax::C) {
+        add({format.declarationWords, " ", format.arrayName, kArrayOpening, format.lineBreak});
+    } else {
+        add({"    .section .rodata", format.lineBreak, "    .balign 2", format.lineBreak,
+             "    .global ", format.arrayName, format.lineBreak, format.arrayName, ":",
+             format.lineBreak});
     }
     return header;
 }
 
+std::string_view TileIndent(Syntax syntax) {
+    return PiecesOf(syntax).tileIndent;
+}
+
 std::size_t CharMapText::LongestTileLine() const {
-    return kTileIndent.size() + kTileEdge * kRowLength + kTileComment.size() + kLongestTileNumber +
-           format_.lineBreak.size();
+    const SyntaxPieces& pieces = PiecesOf(format_.syntax);
+    return pieces.tileIndent.size() + kTileEdge * kRowLength + pieces.commentOpening.size() +
+           kLongestTileNumber + pieces.commentClosing.size() + format_.lineBreak.size();
 }
 
 CharMapText::CharMapText(long long tileCount, const CharMapFormat& format) : format_(format) {
@@ -46,7 +76,8 @@ CharMapText::CharMapText(long long tileCount, const CharMapFormat& format) : for
                 lineBreak_.begin());
     const std::string header = CharMapHeader(format_);
     const auto tiles = static_cast<std::size_t>(tileCount > 0 ? tileCount : 0);
-    text_.resize(header.size() + tiles * LongestTileLine() + kCharMapFooter.size());
+    text_.resize(header.size() + tiles * LongestTileLine() +
+                 PiecesOf(format_.syntax).closing.size());
     std::copy(header.begin(), header.end(), text_.begin());
     used_ = header.size();
 }
@@ -56,9 +87,17 @@ CharMapText::CharMapText(long long tileCount, const CharMapFormat& format) : for
 // read back from memory after each one.
 void CharMapText::AppendTile(const Tile& tile) {
     ++tileNumber_;
+    used_ = static_cast<std::size_t>((format_.syntax == Syntax::C
+                                          ? AppendTileIn<kCPieces>(tile)
+                                          : AppendTileIn<kAssemblerPieces>(tile)) -
+                                     text_.data());
+}
+
+// The syntax's pieces are constants here, so each is copied inline, as a fixed number of bytes.
+template <const SyntaxPieces& Pieces> char* CharMapText::AppendTileIn(const Tile& tile) {
     char* out = text_.data() + used_;
-    std::memcpy(out, kTileIndent.data(), kTileIndent.size());
-    out += kTileIndent.size();
+    std::memcpy(out, Pieces.tileIndent.data(), Pieces.tileIndent.size());
+    out += Pieces.tileIndent.size();
     for (const std::uint16_t row : tile) {
         std::memcpy(out, " 0x", 3);
         std::memcpy(out + 3, kHexPairs.ofByte[row >> 8].data(), 2);
@@ -66,25 +105,32 @@ void CharMapText::AppendTile(const Tile& tile) {
         out[7] = ',';
         out += kRowLength;
     }
+    if constexpr (!Pieces.valuesRunOn) {
+        --out; // a line's own list of values ends with its last
+    }
     if (format_.comments) {
-        std::memcpy(out, kTileComment.data(), kTileComment.size());
-        out =
-            std::to_chars(out + kTileComment.size(), text_.data() + text_.size(), tileNumber_).ptr;
+        std::memcpy(out, Pieces.commentOpening.data(), Pieces.commentOpening.size());
+        out = std::to_chars(out + Pieces.commentOpening.size(), text_.data() + text_.size(),
+                            tileNumber_)
+                  .ptr;
+        std::memcpy(out, Pieces.commentClosing.data(), Pieces.commentClosing.size());
+        out += Pieces.commentClosing.size();
     }
     // A line break of one or two characters (LF, CR LF) is copied as two, without a call to the
     // library's copy, which would cost more than the rest of the line's bookkeeping; the buffer
     // has room, being sized for the longest line.
     if (format_.lineBreak.size() <= lineBreak_.size()) {
         std::memcpy(out, lineBreak_.data(), lineBreak_.size());
-        out += format_.lineBreak.size();
-    } else {
-        out = std::copy(format_.lineBreak.begin(), format_.lineBreak.end(), out);
+        return out + format_.lineBreak.size();
     }
-    used_ = static_cast<std::size_t>(out - text_.data());
+    return std::copy(format_.lineBreak.begin(), format_.lineBreak.end(), out);
 }
 
 std::string CharMapText::Finish() && {
     text_.resize(used_);
+    if (!PiecesOf(format_.syntax).valuesRunOn) {
+        return std::move(text_);
+    }
     if (const auto lastComma = text_.rfind(','); lastComma != std::string::npos) {
         if (format_.comments) {
             text_[lastComma] = ' ';

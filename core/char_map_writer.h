@@ -15,32 +15,45 @@
 namespace tilvane::core {
 
 // The declaration reads "static HWORD <name>[] = {", a line break, one line a tile, then "};".
-inline constexpr std::string_view kDeclarationStart = "static ";
-inline constexpr std::string_view kElementType = "HWORD";
+inline constexpr std::string_view kDeclarationWords = "static HWORD";
+inline constexpr std::string_view kElementType = kDeclarationWords.substr(7);
 inline constexpr std::string_view kArrayOpening = "[] = {";
 inline constexpr std::string_view kCharMapFooter = "};";
 inline constexpr std::string_view kCharMapName = "chCharMap";
 inline constexpr std::string_view kLineBreak = "\r\n";
 inline constexpr std::string_view kLineFeed = "\n";
-inline constexpr std::string_view kTileIndent = "   ";
-inline constexpr std::string_view kTileComment = " // Char ";
+
+// The language the text is written in: a C array declaration, or GNU assembler directives that
+// the assembler of every target reads (a read-only section, 2-byte alignment, a global label,
+// then ".hword" lines).
+enum class Syntax { C, GnuAssembler };
 
 // How the char map text is written. The defaults are the window's: the array chCharMap, CR LF
-// line breaks, each tile's number as a comment. The name must be a C identifier; the caller
-// checks it.
+// line breaks, each tile's number as a comment, in C declared "static HWORD". The name must be a
+// C identifier, and the declaration words C words separated by single spaces; the caller checks
+// both.
 struct CharMapFormat {
     std::string_view arrayName = kCharMapName;
     std::string_view lineBreak = kLineBreak;
     bool comments = true;
+    Syntax syntax = Syntax::C;
+    std::string_view declarationWords = kDeclarationWords;
 };
 
-// "static HWORD <name>[] = {" and the line break: the text up to the first tile's line.
+// The text up to the first tile's line: "static HWORD <name>[] = {" and the line break, or the
+// assembler's section, alignment, global and label lines.
 [[nodiscard]] std::string CharMapHeader(const CharMapFormat& format);
+
+// What a line of values starts with: the C text's indent, or the assembler's ".hword".
+[[nodiscard]] std::string_view TileIndent(Syntax syntax);
 
 // Two bits a pixel; the leftmost pixel of a row sits in the least significant bits.
 constexpr int PackLevel(int rowValue, int column, ShadeLevel level) {
     return rowValue | (static_cast<int>(level) << (2 * column));
 }
+
+// What a syntax writes around the row values (char_map_writer.cpp).
+struct SyntaxPieces;
 
 // The char map text as it is written, a line a tile. Writes into a buffer sized once for the
 // whole selection, so no row value costs an allocation or a formatting call.
@@ -48,16 +61,19 @@ class CharMapText {
   public:
     CharMapText(long long tileCount, const CharMapFormat& format);
 
-    // The tile's line: the indent, its eight row values, the comment with its number and the
-    // line break.
+    // The tile's line: the indent (in assembler the ".hword" directive), its eight row values,
+    // the comment with its number and the line break.
     void AppendTile(const Tile& tile);
-    // Drops the comma after the very last value (a space stands in its place with comments on,
-    // so the comment keeps its column) and closes the declaration, with no line break after it.
+    // C: drops the comma after the very last value (a space stands in its place with comments
+    // on, so the comment keeps its column) and closes the declaration, with no line break after
+    // it. Assembler: every line is whole already, its line break included.
     [[nodiscard]] std::string Finish() &&;
 
   private:
     // " 0xHHHH," for every row value.
     static constexpr std::size_t kRowLength = 8;
+
+    template <const SyntaxPieces& Pieces> char* AppendTileIn(const Tile& tile);
 
     [[nodiscard]] std::size_t LongestTileLine() const;
 

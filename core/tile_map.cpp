@@ -29,20 +29,22 @@ std::vector<std::uint16_t> MapEntries(const std::vector<Placement>& placements, 
 std::string WriteMapText(const std::vector<std::uint16_t>& entries, int rowLength,
                          const CharMapFormat& format) {
     std::string text = CharMapHeader(format);
+    const bool c = format.syntax == Syntax::C;
     const auto length = static_cast<std::size_t>(std::max(rowLength, 1));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const bool rowStart = i % length == 0;
         const bool rowEnd = (i + 1) % length == 0 || i + 1 == entries.size();
-        text += rowStart ? std::string(kTileIndent) + " " : " ";
+        text += rowStart ? std::string(TileIndent(format.syntax)) + " " : " ";
         AppendHex(text, entries[i]);
-        if (i + 1 < entries.size()) {
+        // In C the values run on to the array's last; in assembler each line is a list of its own.
+        if (c ? i + 1 < entries.size() : !rowEnd) {
             text += ',';
         }
         if (rowEnd) {
             text += format.lineBreak;
         }
     }
-    return text += kCharMapFooter;
+    return c ? text += kCharMapFooter : text;
 }
 
 std::string LittleEndianWords(const std::vector<std::uint16_t>& words) {

@@ -44,8 +44,10 @@ struct MapEntry {
 [[nodiscard]] std::vector<std::uint16_t> MapEntries(const std::vector<Placement>& placements,
                                                     int base, int palette);
 
-// The map as C text: "static HWORD <name>[] = {", a line break, one line of `rowLength` entries
-// a row of tiles, indented as the char map's lines, then "};". Line breaks as `format` says.
+// The map as text: in C "static HWORD <name>[] = {", a line break, one line of `rowLength`
+// entries a row of tiles, indented as the char map's lines, then "};"; in assembler the char
+// map's section, alignment, global and label lines, then a ".hword" line a row of tiles. Line
+// breaks, declaration words and syntax as `format` says; comments never.
 [[nodiscard]] std::string WriteMapText(const std::vector<std::uint16_t>& entries, int rowLength,
                                        const CharMapFormat& format);
 

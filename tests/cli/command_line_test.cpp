@@ -141,7 +141,7 @@ void CommandLineTest::runs_data() {
                QStringLiteral("int")},
               {QStringLiteral("--map-name"), QStringLiteral("'int'")});
     screenRow("unknown format", {QStringLiteral("--format"), QStringLiteral("png")},
-              {QStringLiteral("--format takes c or bin, not 'png'")});
+              {QStringLiteral("--format takes c, asm or bin, not 'png'")});
     screenRow("columns without reverse", {QStringLiteral("--columns"), QStringLiteral("4")},
               {QStringLiteral("--columns goes with --reverse")});
     screenRow("greys without reverse", {QStringLiteral("--greys")},

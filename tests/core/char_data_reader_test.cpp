@@ -65,6 +65,40 @@ TEST(ReadCArray, RefusesWhatIsNoArrayOfWordsNamingTheLine) {
     EXPECT_EQ(read.error, "line 1: '1\\x00x' is not a number");
 }
 
+TEST(ReadCharText, TellsAssemblerFromC) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::uint16_t> words;
+        const char* error;
+    } cases[] = {
+        {"the writer's assembler",
+         "    .section .rodata\r\n    .balign 2\r\n    .global t\r\nt:\r\n"
+         "    .hword 0xE4E4, 0x3939 /* Char 0 */\r\n    .hword 7\r\n",
+         {0xE4E4, 0x3939, 7},
+         ""},
+        {"a label before its directive, // comments",
+         "t: .hword 1, 2 // x\n.hword 3",
+         {1, 2, 3},
+         ""},
+        {"C, whose comment names .hword", "u16 t[] = { 5 /* .hword */ };", {5}, ""},
+        {"a value missing", ".hword 1,\n", {}, "line 1: a value is missing"},
+        {"a line that is no directive",
+         ".hword 1\nmov r0, r1\n",
+         {},
+         "line 2: 'mov r0, r1' is no assembler directive or label"},
+        {"a value past a word",
+         ".section .rodata\n.hword 0x10000",
+         {},
+         "line 2: '0x10000' is over 0xFFFF"},
+    };
+    for (const auto& c : cases) {
+        const WordsRead read = ReadCharText(c.text);
+        EXPECT_EQ(read.error, c.error) << c.name;
+        EXPECT_EQ(read.words, c.words) << c.name;
+    }
+}
+
 TEST(ReadLittleEndianWords, LowByteFirstAndWholeWordsOnly) {
     EXPECT_EQ(ReadLittleEndianWords(std::string("\x34\x12\xCD\xAB", 4)).words,
               (std::vector<std::uint16_t>{0x1234, 0xABCD}));

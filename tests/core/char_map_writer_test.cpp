@@ -215,6 +215,31 @@ TEST(BuildCharMap, WritesTheArrayNameAndLineBreakItIsGiven) {
               "};");
 }
 
+// Worked by hand from the directives GNU as takes on every target.
+TEST(BuildCharMap, WritesGnuAssemblerAndOtherDeclarationWords) {
+    MemorySurface surface(kBlack);
+    EXPECT_EQ(BuildCharMap(
+                  {0, 0, 2, 1}, surface,
+                  {.arrayName = "tiles", .lineBreak = kLineFeed, .syntax = Syntax::GnuAssembler}),
+              "    .section .rodata\n"
+              "    .balign 2\n"
+              "    .global tiles\n"
+              "tiles:\n"
+              "    .hword 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000"
+              " /* Char 0 */\n"
+              "    .hword 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000"
+              " /* Char 1 */\n");
+    EXPECT_EQ(
+        BuildCharMap({0, 0, 1, 1}, surface, {.comments = false, .syntax = Syntax::GnuAssembler}),
+        "    .section .rodata\r\n    .balign 2\r\n    .global chCharMap\r\nchCharMap:\r\n"
+        "    .hword 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000\r\n");
+    EXPECT_EQ(BuildCharMap({0, 0, 1, 1}, surface,
+                           {.comments = false, .declarationWords = "static const uint16_t"}),
+              "static const uint16_t chCharMap[] = {\r\n"
+              "    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000\r\n"
+              "};");
+}
+
 TEST(BuildCharMap, CommentNumbersCountFromZeroWhereverTheSelectionStarts) {
     MemorySurface surface;
     const std::vector<std::string> lines =

@@ -37,6 +37,14 @@ TEST(WriteMapText, OneLineARowOfTilesNoCommentsNoCommaAtTheEnd) {
               "static HWORD m[] = {\n    0x0007\n};");
 }
 
+TEST(WriteMapText, AssemblerHasALineOfItsOwnARowOfTiles) {
+    EXPECT_EQ(WriteMapText({1, 2, 0x3001}, 2,
+                           {.arrayName = "m", .lineBreak = "\n", .syntax = Syntax::GnuAssembler}),
+              "    .section .rodata\n    .balign 2\n    .global m\nm:\n"
+              "    .hword 0x0001, 0x0002\n"
+              "    .hword 0x3001\n");
+}
+
 TEST(LittleEndianWords, TwoBytesAWordLowFirst) {
     EXPECT_EQ(LittleEndianWords({0x1234, 0xABCD}), std::string("\x34\x12\xCD\xAB", 4));
 }
