@@ -59,8 +59,8 @@ void BM_UniqueTilesAndMapWholeGrid(benchmark::State& state) {
     TimeOnFourShades(state, [](MemorySurface& surface) {
         const UniqueTiles unique = Deduplicate(ConvertTiles(kWholeGrid, surface), true);
         benchmark::DoNotOptimize(WriteCharMap(unique.chars, {}));
-        benchmark::DoNotOptimize(WriteMapText(MapEntries(unique.placements, 0, 0), kGridColumns,
-                                              {.arrayName = kMapName}));
+        benchmark::DoNotOptimize(
+            WriteMap(MapEntries(unique.placements, 0, 0), kGridColumns, {.arrayName = kMapName}));
     });
 }
 BENCHMARK(BM_UniqueTilesAndMapWholeGrid)

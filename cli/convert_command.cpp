@@ -241,7 +241,7 @@ std::string OverlappingFiles(const ConvertOptions& options) {
 // Raw words would reach a terminal as control codes: standard output, or an output named
 // /dev/tty, /dev/stdout and the like, that is a terminal.
 std::string RawWordsOntoTerminal(const ConvertOptions& options) {
-    if (!options.binary || options.reverse) {
+    if (options.syntax != core::Syntax::Words || options.reverse) {
         return {};
     }
     if (options.output.empty() && IsTerminal(kStandardOutput)) {
@@ -257,74 +257,48 @@ std::string RawWordsOntoTerminal(const ConvertOptions& options) {
     return {};
 }
 
-bool WritesScreen(const ConvertOptions& options) {
-    return options.unique || !options.map.empty() || options.binary;
-}
-
-// The chars of the selected tiles, each once with --unique, and the map that places them.
-Conversion ConvertScreen(picture::ArgbImage& area, const ConvertOptions& options) {
-    picture::AreaImageSurface surface(area);
-    const std::vector<core::Tile> tiles = core::ConvertTiles(options.selection, surface);
-    const core::UniqueTiles unique =
-        options.unique ? core::Deduplicate(tiles, options.flips) : core::EveryTile(tiles);
-    Conversion conversion;
-    const auto charCount = static_cast<int>(unique.chars.size());
-    if (!options.map.empty() && options.base + charCount - 1 > core::kHighestCharNumber) {
-        conversion.error = "the map would need char numbers up to " +
-                           std::to_string(options.base + charCount - 1) + ", past the " +
-                           std::to_string(core::kHighestCharNumber) +
-                           " its entries hold; nothing was written";
-        return conversion;
-    }
-    const std::string& arrayName = options.arrayName;
-    const std::string& mapName = options.mapName;
-    const std::string_view lineBreak = options.lineFeeds ? core::kLineFeed : core::kLineBreak;
-    const std::vector<std::uint16_t> entries =
-        core::MapEntries(unique.placements, options.base, options.palette);
-    if (options.binary) {
-        conversion.text = core::LittleEndianWords(core::RowValues(unique.chars));
-        conversion.map = core::LittleEndianWords(entries);
-    } else {
-        conversion.text =
-            core::WriteCharMap(unique.chars, {.arrayName = arrayName,
-                                              .lineBreak = lineBreak,
-                                              .comments = options.comments,
-                                              .syntax = options.syntax,
-                                              .declarationWords = options.declarationWords});
-        conversion.map = core::WriteMapText(entries, options.selection.SelWidth,
-                                            {.arrayName = mapName,
-                                             .lineBreak = lineBreak,
-                                             .syntax = options.syntax,
-                                             .declarationWords = options.declarationWords});
-    }
-    return conversion;
-}
-
 } // namespace
 
+// The one road: the selected tiles converted once, each kept once with --unique, then the chars
+// written and, when asked for, the map that places them, in the syntax asked for.
 Conversion Convert(std::string_view pictureBytes, const ConvertOptions& options) {
     const picture::DecodedPicture decoded = picture::DecodePicture(pictureBytes);
     if (decoded.picture.IsNull()) {
         return {.error = "cannot decode " + Named(options.picture) + ": " + decoded.error};
     }
     picture::ArgbImage area = picture::AreaImage(decoded.picture, options.background);
-    if (WritesScreen(options)) {
-        Conversion screen = ConvertScreen(area, options);
-        if (screen.error.empty() && !options.preview.empty()) {
-            screen.preview = picture::EncodedPng(area);
-        }
-        return screen;
-    }
     picture::AreaImageSurface surface(area);
-    std::string text =
-        core::BuildCharMap(options.selection, surface,
-                           {.arrayName = options.arrayName,
-                            .lineBreak = options.lineFeeds ? core::kLineFeed : core::kLineBreak,
-                            .comments = options.comments,
+    const std::vector<core::Tile> tiles = core::ConvertTiles(options.selection, surface);
+    const core::UniqueTiles unique =
+        options.unique ? core::Deduplicate(tiles, options.flips) : core::EveryTile(tiles);
+    const auto charCount = static_cast<int>(unique.chars.size());
+    if (!options.map.empty() && options.base + charCount - 1 > core::kHighestCharNumber) {
+        return {.error = "the map would need char numbers up to " +
+                         std::to_string(options.base + charCount - 1) + ", past the " +
+                         std::to_string(core::kHighestCharNumber) +
+                         " its entries hold; nothing was written"};
+    }
+    const std::string_view lineBreak = options.lineFeeds ? core::kLineFeed : core::kLineBreak;
+    Conversion conversion;
+    conversion.text =
+        core::WriteCharMap(unique.chars, {.arrayName = options.arrayName,
+                                          .lineBreak = lineBreak,
+                                          .comments = options.comments,
+                                          .syntax = options.syntax,
+                                          .declarationWords = options.declarationWords});
+    if (!options.map.empty()) {
+        conversion.map =
+            core::WriteMap(core::MapEntries(unique.placements, options.base, options.palette),
+                           options.selection.SelWidth,
+                           {.arrayName = options.mapName,
+                            .lineBreak = lineBreak,
                             .syntax = options.syntax,
                             .declarationWords = options.declarationWords});
-    return {.text = std::move(text),
-            .preview = options.preview.empty() ? std::string() : picture::EncodedPng(area)};
+    }
+    if (!options.preview.empty()) {
+        conversion.preview = picture::EncodedPng(area);
+    }
+    return conversion;
 }
 
 ClosedStreams HoldClosedStandardStreams() {

@@ -386,8 +386,9 @@ std::string ReadScreenOptions(const CommandLine& line, const CommandLineOptions&
     if (format != "c" && format != "asm" && format != "bin") {
         return "--format takes c, asm or bin, not '" + format + "'.";
     }
-    options.binary = format == "bin";
-    options.syntax = format == "asm" ? core::Syntax::GnuAssembler : core::Syntax::C;
+    options.syntax = format == "asm"   ? core::Syntax::GnuAssembler
+                     : format == "bin" ? core::Syntax::Words
+                                       : core::Syntax::C;
     options.declarationWords = Text(core::kDeclarationWords);
     if (line.IsSet(o.type)) {
         if (format != "c") {

@@ -31,16 +31,16 @@ struct ConvertOptions {
     std::string output;  // empty: standard output
     std::string preview; // empty: no preview
 
-    // Whole screens: each distinct tile written once (mirrors too, with flips), a map placing
-    // them, and raw little-endian words instead of C text.
+    // Whole screens: each distinct tile written once (mirrors too, with flips) and a map placing
+    // them.
     bool unique = false;
     bool flips = false;
     std::string map;     // empty: no map
     std::string mapName; // the map array's name
     int base = 0;        // added to every char number in the map
     int palette = 0;
-    bool binary = false;
-    // How the text is written: C (with the words before the array's name) or assembler.
+    // How chars and maps are written: C (with the words before the array's name), assembler, or
+    // bare words; --reverse reads them the same way, telling C from assembler by itself.
     core::Syntax syntax = core::Syntax::C;
     std::string declarationWords;
 

@@ -21,8 +21,9 @@ constexpr int kBytesPerTile = 2 * core::kTileEdge;
 constexpr int kMostTilesDrawn = 512 * 512;
 constexpr int kMostTileRows = 16384 / core::kTileEdge;
 
-core::WordsRead ReadWords(std::string_view bytes, bool binary) {
-    return binary ? core::ReadLittleEndianWords(bytes) : core::ReadCharText(bytes);
+core::WordsRead ReadWords(std::string_view bytes, core::Syntax syntax) {
+    return syntax == core::Syntax::Words ? core::ReadLittleEndianWords(bytes)
+                                         : core::ReadCharText(bytes);
 }
 
 core::Argb ColourOf(int level, bool greys) {
@@ -54,12 +55,12 @@ Conversion DrawChars(std::string_view chars, const std::string_view* map,
         drawn.error = std::move(reason);
         return drawn;
     };
-    const core::WordsRead charWords = ReadWords(chars, options.binary);
+    const core::WordsRead charWords = ReadWords(chars, options.syntax);
     if (!charWords.error.empty()) {
         return fail("cannot read " + charsName + ": " + charWords.error);
     }
     if (charWords.words.size() % core::kTileEdge != 0) {
-        return fail(options.binary
+        return fail(options.syntax == core::Syntax::Words
                         ? "cannot read " + charsName + ": " + std::to_string(chars.size()) +
                               " bytes are not a whole number of tiles (" +
                               std::to_string(kBytesPerTile) + " bytes a tile)"
@@ -77,7 +78,7 @@ Conversion DrawChars(std::string_view chars, const std::string_view* map,
             cells.push_back({static_cast<int>(i), false, false});
         }
     } else {
-        const core::WordsRead entries = ReadWords(*map, options.binary);
+        const core::WordsRead entries = ReadWords(*map, options.syntax);
         if (!entries.error.empty()) {
             return fail("cannot read " + mapName + ": " + entries.error);
         }

@@ -1,5 +1,7 @@
 #include "core/char_map_writer.h"
 
+#include "core/tile_map.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -143,6 +145,9 @@ std::string CharMapText::Finish() && {
 }
 
 std::string WriteCharMap(const std::vector<Tile>& tiles, const CharMapFormat& format) {
+    if (format.syntax == Syntax::Words) {
+        return LittleEndianWords(RowValues(tiles));
+    }
     CharMapText text(static_cast<long long>(tiles.size()), format);
     for (const Tile& tile : tiles) {
         text.AppendTile(tile);

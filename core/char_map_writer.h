@@ -23,10 +23,10 @@ inline constexpr std::string_view kCharMapName = "chCharMap";
 inline constexpr std::string_view kLineBreak = "\r\n";
 inline constexpr std::string_view kLineFeed = "\n";
 
-// The language the text is written in: a C array declaration, or GNU assembler directives that
-// the assembler of every target reads (a read-only section, 2-byte alignment, a global label,
-// then ".hword" lines).
-enum class Syntax { C, GnuAssembler };
+// How chars and maps are written: as a C array declaration; as GNU assembler directives that the
+// assembler of every target reads (a read-only section, 2-byte alignment, a global label, then
+// ".hword" lines); or as the bare 16-bit values, little-endian, two bytes each, no text at all.
+enum class Syntax { C, GnuAssembler, Words };
 
 // How the char map text is written. The defaults are the window's: the array chCharMap, CR LF
 // line breaks, each tile's number as a comment, in C declared "static HWORD". The name must be a
@@ -40,8 +40,8 @@ struct CharMapFormat {
     std::string_view declarationWords = kDeclarationWords;
 };
 
-// The text up to the first tile's line: "static HWORD <name>[] = {" and the line break, or the
-// assembler's section, alignment, global and label lines.
+// The text up to the first tile's line (C or assembler): "static HWORD <name>[] = {" and the line
+// break, or the assembler's section, alignment, global and label lines.
 [[nodiscard]] std::string CharMapHeader(const CharMapFormat& format);
 
 // What a line of values starts with: the C text's indent, or the assembler's ".hword".
@@ -148,29 +148,28 @@ void ConvertSelectedTiles(const TileSelection& selection, Surface& surface, UseT
     ConvertEachTile<false>(selection, surface, use);
 }
 
-// The C array declaration for the selected tiles: one line of eight row values per tile, in the
-// order of ConvertSelectedTiles. Every selected tile gets its line, on the grid or not: the
-// surface answers for its own bounds, and a pixel it cannot read has no level, so a tile off the
-// picture area writes 0x0000 rows and draws nothing.
-template <PixelSurface Surface>
-std::string BuildCharMap(const TileSelection& selection, Surface& surface,
-                         const CharMapFormat& format) {
-    CharMapText text(selection.TileCount(), format);
-    ConvertSelectedTiles(selection, surface, [&text](const Tile& tile) { text.AppendTile(tile); });
-    return std::move(text).Finish();
-}
-
 // The selected tiles' row values, in the writer's order, reading and drawing exactly as
-// BuildCharMap does: for writers that need every tile before writing any.
+// BuildCharMap does: the one road from a picture to its tiles, whatever is written of them.
 template <PixelSurface Surface>
 std::vector<Tile> ConvertTiles(const TileSelection& selection, Surface& surface) {
     std::vector<Tile> tiles;
-    tiles.reserve(static_cast<std::size_t>(selection.TileCount()));
+    tiles.reserve(static_cast<std::size_t>(std::max(selection.TileCount(), 0LL)));
     ConvertSelectedTiles(selection, surface, [&tiles](const Tile& tile) { tiles.push_back(tile); });
     return tiles;
 }
 
-// The C array declaration of the given tiles, one line each, as BuildCharMap writes it.
+// The given tiles written as `format` says: in C or assembler one line of eight row values a
+// tile, as words 16 bytes a tile.
 [[nodiscard]] std::string WriteCharMap(const std::vector<Tile>& tiles, const CharMapFormat& format);
+
+// The window's char map: the selected tiles converted (ConvertTiles) and written (WriteCharMap).
+// Every selected tile gets its line, on the grid or not: the surface answers for its own bounds,
+// and a pixel it cannot read has no level, so a tile off the picture area writes 0x0000 rows and
+// draws nothing.
+template <PixelSurface Surface>
+std::string BuildCharMap(const TileSelection& selection, Surface& surface,
+                         const CharMapFormat& format) {
+    return WriteCharMap(ConvertTiles(selection, surface), format);
+}
 
 } // namespace tilvane::core

@@ -26,8 +26,11 @@ std::vector<std::uint16_t> MapEntries(const std::vector<Placement>& placements, 
     return entries;
 }
 
-std::string WriteMapText(const std::vector<std::uint16_t>& entries, int rowLength,
-                         const CharMapFormat& format) {
+std::string WriteMap(const std::vector<std::uint16_t>& entries, int rowLength,
+                     const CharMapFormat& format) {
+    if (format.syntax == Syntax::Words) {
+        return LittleEndianWords(entries);
+    }
     std::string text = CharMapHeader(format);
     const bool c = format.syntax == Syntax::C;
     const auto length = static_cast<std::size_t>(std::max(rowLength, 1));

@@ -44,12 +44,12 @@ struct MapEntry {
 [[nodiscard]] std::vector<std::uint16_t> MapEntries(const std::vector<Placement>& placements,
                                                     int base, int palette);
 
-// The map as text: in C "static HWORD <name>[] = {", a line break, one line of `rowLength`
-// entries a row of tiles, indented as the char map's lines, then "};"; in assembler the char
-// map's section, alignment, global and label lines, then a ".hword" line a row of tiles. Line
-// breaks, declaration words and syntax as `format` says; comments never.
-[[nodiscard]] std::string WriteMapText(const std::vector<std::uint16_t>& entries, int rowLength,
-                                       const CharMapFormat& format);
+// The map as `format` says: in C "static HWORD <name>[] = {", a line break, one line of
+// `rowLength` entries a row of tiles, indented as the char map's lines, then "};"; in assembler
+// the char map's section, alignment, global and label lines, then a ".hword" line a row of tiles;
+// as words two bytes an entry. Line breaks and declaration words as `format` says; comments never.
+[[nodiscard]] std::string WriteMap(const std::vector<std::uint16_t>& entries, int rowLength,
+                                   const CharMapFormat& format);
 
 // 16-bit words as little-endian bytes, nothing else.
 [[nodiscard]] std::string LittleEndianWords(const std::vector<std::uint16_t>& words);

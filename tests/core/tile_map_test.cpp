@@ -26,20 +26,20 @@ TEST(MapEntries, CountCharsFromTheBaseWithThePalette) {
               (std::vector<std::uint16_t>{0x4100, 0x6101, 0x5100}));
 }
 
-TEST(WriteMapText, OneLineARowOfTilesNoCommentsNoCommaAtTheEnd) {
-    EXPECT_EQ(WriteMapText({0x0000, 0x0001, 0x2000, 0x0002, 0x0003}, 2, {.arrayName = "chBgMap"}),
+TEST(WriteMap, OneLineARowOfTilesNoCommentsNoCommaAtTheEnd) {
+    EXPECT_EQ(WriteMap({0x0000, 0x0001, 0x2000, 0x0002, 0x0003}, 2, {.arrayName = "chBgMap"}),
               "static HWORD chBgMap[] = {\r\n"
               "    0x0000, 0x0001,\r\n"
               "    0x2000, 0x0002,\r\n"
               "    0x0003\r\n"
               "};");
-    EXPECT_EQ(WriteMapText({7}, 32, {.arrayName = "m", .lineBreak = kLineFeed}),
+    EXPECT_EQ(WriteMap({7}, 32, {.arrayName = "m", .lineBreak = kLineFeed}),
               "static HWORD m[] = {\n    0x0007\n};");
 }
 
-TEST(WriteMapText, AssemblerHasALineOfItsOwnARowOfTiles) {
-    EXPECT_EQ(WriteMapText({1, 2, 0x3001}, 2,
-                           {.arrayName = "m", .lineBreak = "\n", .syntax = Syntax::GnuAssembler}),
+TEST(WriteMap, AssemblerHasALineOfItsOwnARowOfTiles) {
+    EXPECT_EQ(WriteMap({1, 2, 0x3001}, 2,
+                       {.arrayName = "m", .lineBreak = "\n", .syntax = Syntax::GnuAssembler}),
               "    .section .rodata\n    .balign 2\n    .global m\nm:\n"
               "    .hword 0x0001, 0x0002\n"
               "    .hword 0x3001\n");
