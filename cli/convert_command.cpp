@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -209,29 +210,45 @@ bool ReadInput(const std::string& path, Content content, bool inputClosed, Input
     return read;
 }
 
+// What a run reads and writes, as the command line names them: its inputs, and its outputs with
+// the option that names each (empty where it writes none, or standard output).
+struct RunFiles {
+    std::vector<std::string> inputs;
+    std::vector<std::pair<const char*, std::string>> outputs;
+};
+
+RunFiles FilesOf(const CharsOptions& options) {
+    return {{options.picture}, {{"--output", options.output}, {"--preview", options.preview}}};
+}
+
+RunFiles FilesOf(const ScreenOptions& options) {
+    RunFiles files = FilesOf(options.chars);
+    files.outputs.emplace_back("--map", options.map);
+    return files;
+}
+
+RunFiles FilesOf(const ReverseOptions& options) {
+    return {{options.chars, options.map}, {{"--output", options.output}}};
+}
+
 // An output over a file the run reads, or two outputs on one file, would destroy what the run
 // reads or writes.
-std::string OverlappingFiles(const ConvertOptions& options) {
+std::string OverlappingFiles(const RunFiles& files) {
     const auto same = [](const std::string& a, const std::string& b) {
         return !a.empty() && !b.empty() && !IsStandardInput(a) && !IsStandardInput(b) &&
                SameFile(a, b);
     };
-    const struct {
-        const char* what;
-        std::string path;
-    } outputs[] = {{"--output", options.output},
-                   {"--preview", options.preview},
-                   {"--map", options.reverse ? std::string() : options.map}};
-    for (std::size_t i = 0; i < std::size(outputs); ++i) {
-        if (same(outputs[i].path, options.picture) ||
-            (options.reverse && same(outputs[i].path, options.map))) {
-            return std::string(outputs[i].what) + " names a file the run reads, " +
-                   Named(outputs[i].path) + ".";
+    const auto& outputs = files.outputs;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const auto& [what, path] = outputs[i];
+        if (std::ranges::any_of(files.inputs,
+                                [&](const std::string& input) { return same(path, input); })) {
+            return std::string(what) + " names a file the run reads, " + Named(path) + ".";
         }
-        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
-            if (same(outputs[i].path, outputs[j].path)) {
-                return std::string(outputs[i].what) + " and " + outputs[j].what +
-                       " name the same file, " + Named(outputs[i].path) + ".";
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            if (same(path, outputs[j].second)) {
+                return std::string(what) + " and " + outputs[j].first + " name the same file, " +
+                       Named(path) + ".";
             }
         }
     }
@@ -240,16 +257,18 @@ std::string OverlappingFiles(const ConvertOptions& options) {
 
 // Raw words would reach a terminal as control codes: standard output, or an output named
 // /dev/tty, /dev/stdout and the like, that is a terminal.
-std::string RawWordsOntoTerminal(const ConvertOptions& options) {
-    if (options.syntax != core::Syntax::Words || options.reverse) {
+std::string RawWordsOntoTerminal(core::Syntax syntax, const RunFiles& files) {
+    if (syntax != core::Syntax::Words) {
         return {};
     }
-    if (options.output.empty() && IsTerminal(kStandardOutput)) {
-        return "--format bin writes raw words, not for a terminal: name a file with -o, or "
-               "redirect standard output.";
+    for (const auto& [what, path] : files.outputs) {
+        if (std::string_view(what) == "--output" && path.empty() && IsTerminal(kStandardOutput)) {
+            return "--format bin writes raw words, not for a terminal: name a file with -o, or "
+                   "redirect standard output.";
+        }
     }
-    for (const std::string& path : {options.output, options.map}) {
-        if (!path.empty() && NamesATerminal(path)) {
+    for (const auto& [what, path] : files.outputs) {
+        if (std::string_view(what) != "--preview" && !path.empty() && NamesATerminal(path)) {
             return "--format bin writes raw words, not for a terminal, which " + Quoted(path) +
                    " is: name a file.";
         }
@@ -257,11 +276,92 @@ std::string RawWordsOntoTerminal(const ConvertOptions& options) {
     return {};
 }
 
+// The options of a conversion from a picture, whichever of the two modes it is.
+const CharsOptions& CharsOf(const CharsOptions& options) {
+    return options;
+}
+
+const CharsOptions& CharsOf(const ScreenOptions& options) {
+    return options.chars;
+}
+
+// A conversion from a picture: its chars, its preview and with screen options its map.
+bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* conversion,
+             std::string* error) {
+    Input picture;
+    if (!ReadInput(options.chars.picture, Content::Picture, closed.input, &picture, error)) {
+        return false;
+    }
+    *conversion = Convert(picture.bytes, options);
+    *error = conversion->error;
+    return error->empty();
+}
+
+bool Produce(const CharsOptions& options, ClosedStreams closed, Conversion* conversion,
+             std::string* error) {
+    ScreenOptions everyTile;
+    everyTile.chars = options;
+    return Produce(everyTile, closed, conversion, error);
+}
+
+// The way back: the chars and the map read, drawn into a PNG.
+bool Produce(const ReverseOptions& options, ClosedStreams closed, Conversion* conversion,
+             std::string* error) {
+    Input chars;
+    Input map;
+    if (!ReadInput(options.chars, Content::CharData, closed.input, &chars, error) ||
+        (!options.map.empty() &&
+         !ReadInput(options.map, Content::CharData, closed.input, &map, error))) {
+        return false;
+    }
+    *conversion = DrawChars(chars.bytes, options.map.empty() ? nullptr : &map.bytes, options,
+                            Named(options.chars), Named(options.map));
+    *error = conversion->error;
+    return error->empty();
+}
+
+// Checks the run's files, produces its outputs and writes them, or changes nothing.
+template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
+    const RunFiles files = FilesOf(options);
+    std::string refusal = OverlappingFiles(files);
+    if constexpr (!std::is_same_v<Mode, ReverseOptions>) {
+        if (refusal.empty()) {
+            refusal = RawWordsOntoTerminal(CharsOf(options).syntax, files);
+        }
+    }
+    if (!refusal.empty()) {
+        Complain(refusal + " Try 'tilvane-convert --help'.");
+        return kExitUsage;
+    }
+    Conversion conversion;
+    std::string error;
+    if (!Produce(options, closed, &conversion, &error)) {
+        Complain(error);
+        return kExitFailure;
+    }
+    RunOutputs outputs(closed.output);
+    std::string* produced[] = {&conversion.text, &conversion.preview, &conversion.map};
+    for (std::size_t i = 0; i < files.outputs.size(); ++i) {
+        const std::string& path = files.outputs[i].second;
+        if (i == 0 && path.empty()) {
+            outputs.AddStandardOutput(std::move(*produced[i]));
+        } else if (!path.empty()) {
+            outputs.AddFile(path, std::move(*produced[i]));
+        }
+    }
+    if (!outputs.WriteAll(&error)) {
+        Complain(error);
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
 } // namespace
 
 // The one road: the selected tiles converted once, each kept once with --unique, then the chars
 // written and, when asked for, the map that places them, in the syntax asked for.
-Conversion Convert(std::string_view pictureBytes, const ConvertOptions& options) {
+Conversion Convert(std::string_view pictureBytes, const ScreenOptions& screen) {
+    const CharsOptions& options = screen.chars;
     const picture::DecodedPicture decoded = picture::DecodePicture(pictureBytes);
     if (decoded.picture.IsNull()) {
         return {.error = "cannot decode " + Named(options.picture) + ": " + decoded.error};
@@ -270,11 +370,11 @@ Conversion Convert(std::string_view pictureBytes, const ConvertOptions& options)
     picture::AreaImageSurface surface(area);
     const std::vector<core::Tile> tiles = core::ConvertTiles(options.selection, surface);
     const core::UniqueTiles unique =
-        options.unique ? core::Deduplicate(tiles, options.flips) : core::EveryTile(tiles);
+        screen.unique ? core::Deduplicate(tiles, screen.flips) : core::EveryTile(tiles);
     const auto charCount = static_cast<int>(unique.chars.size());
-    if (!options.map.empty() && options.base + charCount - 1 > core::kHighestCharNumber) {
+    if (!screen.map.empty() && screen.base + charCount - 1 > core::kHighestCharNumber) {
         return {.error = "the map would need char numbers up to " +
-                         std::to_string(options.base + charCount - 1) + ", past the " +
+                         std::to_string(screen.base + charCount - 1) + ", past the " +
                          std::to_string(core::kHighestCharNumber) +
                          " its entries hold; nothing was written"};
     }
@@ -286,11 +386,11 @@ Conversion Convert(std::string_view pictureBytes, const ConvertOptions& options)
                                           .comments = options.comments,
                                           .syntax = options.syntax,
                                           .declarationWords = options.declarationWords});
-    if (!options.map.empty()) {
+    if (!screen.map.empty()) {
         conversion.map =
-            core::WriteMap(core::MapEntries(unique.placements, options.base, options.palette),
+            core::WriteMap(core::MapEntries(unique.placements, screen.base, screen.palette),
                            options.selection.SelWidth,
-                           {.arrayName = options.mapName,
+                           {.arrayName = screen.mapName,
                             .lineBreak = lineBreak,
                             .syntax = options.syntax,
                             .declarationWords = options.declarationWords});
@@ -312,51 +412,8 @@ ClosedStreams HoldClosedStandardStreams() {
     return closed;
 }
 
-int RunConvert(const ConvertOptions& options, ClosedStreams closed) {
-    if (const std::string overlap = OverlappingFiles(options); !overlap.empty()) {
-        Complain(overlap + " Try 'tilvane-convert --help'.");
-        return kExitUsage;
-    }
-    if (const std::string terminal = RawWordsOntoTerminal(options); !terminal.empty()) {
-        Complain(terminal + " Try 'tilvane-convert --help'.");
-        return kExitUsage;
-    }
-    Input picture;
-    Input map;
-    std::string error;
-    const Content content = options.reverse ? Content::CharData : Content::Picture;
-    if (!ReadInput(options.picture, content, closed.input, &picture, &error) ||
-        (options.reverse && !options.map.empty() &&
-         !ReadInput(options.map, Content::CharData, closed.input, &map, &error))) {
-        Complain(error);
-        return kExitFailure;
-    }
-    Conversion conversion =
-        options.reverse ? DrawChars(picture.bytes, options.map.empty() ? nullptr : &map.bytes,
-                                    options, Named(options.picture), Named(options.map))
-                        : Convert(picture.bytes, options);
-    if (!conversion.error.empty()) {
-        Complain(conversion.error);
-        return kExitFailure;
-    }
-    RunOutputs outputs(closed.output);
-    if (options.output.empty()) {
-        outputs.AddStandardOutput(std::move(conversion.text));
-    } else {
-        outputs.AddFile(options.output, std::move(conversion.text));
-    }
-    if (!options.preview.empty()) {
-        outputs.AddFile(options.preview, std::move(conversion.preview));
-    }
-    // With --reverse the map is read, not written.
-    if (!options.map.empty() && !options.reverse) {
-        outputs.AddFile(options.map, std::move(conversion.map));
-    }
-    if (!outputs.WriteAll(&error)) {
-        Complain(error);
-        return kExitFailure;
-    }
-    return kExitSuccess;
+int RunConvert(const RunOptions& options, ClosedStreams closed) {
+    return std::visit([closed](const auto& mode) { return Run(mode, closed); }, options);
 }
 
 } // namespace tilvane::cli

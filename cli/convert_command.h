@@ -18,7 +18,7 @@ struct Conversion {
 
 // The char map of the picture's bytes, converted as the window converts a pasted picture: the
 // same decoding, compositing over the background and BuildCharMap. Writes nothing.
-[[nodiscard]] Conversion Convert(std::string_view pictureBytes, const ConvertOptions& options);
+[[nodiscard]] Conversion Convert(std::string_view pictureBytes, const ScreenOptions& options);
 
 // The standard streams the program was started without.
 struct ClosedStreams {
@@ -34,6 +34,6 @@ struct ClosedStreams {
 // Runs tilvane-convert: reads the picture, converts it and writes the text to standard output or
 // the output file, and the preview. A run that fails changes no file. Errors go to standard
 // error in one line. Returns the exit code.
-int RunConvert(const ConvertOptions& options, ClosedStreams closed);
+int RunConvert(const RunOptions& options, ClosedStreams closed);
 
 } // namespace tilvane::cli

@@ -26,6 +26,48 @@ namespace {
 
 using core::TileSelection;
 
+// Every value the command line gives, as the checks read them in turn; the run's own options are
+// made from them once all are checked.
+struct ConvertOptions {
+    std::string picture;
+    TileSelection selection{0, 0, core::kGridColumns, core::kGridRows};
+    bool comments = true;
+    core::Argb background = 0;
+    bool lineFeeds = false;
+    std::string arrayName;
+    std::string output;
+    std::string preview;
+    bool unique = false;
+    bool flips = false;
+    std::string map;
+    std::string mapName;
+    int base = 0;
+    int palette = 0;
+    core::Syntax syntax = core::Syntax::C;
+    std::string declarationWords;
+    bool reverse = false;
+    int columns = core::kGridColumns;
+    bool greys = false;
+};
+
+// The options of the mode the values ask for: the way back, whole screens (unique tiles or a
+// map), or one picture's chars.
+RunOptions OptionsOfTheMode(const ConvertOptions& values) {
+    if (values.reverse) {
+        return ReverseOptions{
+            values.picture, values.map,     values.output, values.syntax == core::Syntax::Words,
+            values.base,    values.columns, values.greys};
+    }
+    CharsOptions chars{values.picture,   values.selection,       values.comments, values.background,
+                       values.lineFeeds, values.arrayName,       values.output,   values.preview,
+                       values.syntax,    values.declarationWords};
+    if (values.unique || !values.map.empty()) {
+        return ScreenOptions{std::move(chars), values.unique, values.flips,  values.map,
+                             values.mapName,   values.base,   values.palette};
+    }
+    return chars;
+}
+
 const std::string kProgram = "tilvane-convert";
 
 const std::string kDescription =
@@ -475,7 +517,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (const std::string error = ReadScreenOptions(line, o, options); !error.empty()) {
         return usageError(error);
     }
-    parsed.options = options;
+    parsed.options = OptionsOfTheMode(options);
     return parsed;
 }
 

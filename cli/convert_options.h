@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace tilvane::cli {
@@ -20,8 +21,10 @@ inline constexpr int kExitUsage = 2;
 // are UTF-16 text, they are that text in UTF-8.
 [[nodiscard]] std::vector<std::string> ArgumentsAsGiven(int argc, char* argv[]);
 
-// What one run of tilvane-convert is asked to do.
-struct ConvertOptions {
+// The three things a run of tilvane-convert does, each with its own options.
+
+// One picture to its chars, as the window converts it: every selected tile a line.
+struct CharsOptions {
     std::string picture; // a path, or "-" for standard input
     core::TileSelection selection{0, 0, core::kGridColumns, core::kGridRows};
     bool comments = true;
@@ -30,31 +33,41 @@ struct ConvertOptions {
     std::string arrayName;
     std::string output;  // empty: standard output
     std::string preview; // empty: no preview
+    // C (with the words before the array's name), assembler, or bare words.
+    core::Syntax syntax = core::Syntax::C;
+    std::string declarationWords;
+};
 
-    // Whole screens: each distinct tile written once (mirrors too, with flips) and a map placing
-    // them.
+// Whole screens: one picture's chars, each distinct tile once with `unique` (mirrors too, with
+// `flips`), and the map placing them, written as the chars are.
+struct ScreenOptions {
+    CharsOptions chars;
     bool unique = false;
     bool flips = false;
     std::string map;     // empty: no map
     std::string mapName; // the map array's name
     int base = 0;        // added to every char number in the map
     int palette = 0;
-    // How chars and maps are written: C (with the words before the array's name), assembler, or
-    // bare words; --reverse reads them the same way, telling C from assembler by itself.
-    core::Syntax syntax = core::Syntax::C;
-    std::string declarationWords;
+};
 
-    // The way back: `picture` names char data, drawn into the PNG `output`, `columns` tiles
-    // wide, in the four greys or the preview reds.
-    bool reverse = false;
+// The way back: char data, and a map if given, drawn into the PNG `output`, `columns` tiles
+// wide, in the four greys or the preview reds. Text is told C or assembler by itself.
+struct ReverseOptions {
+    std::string chars; // a path, or "-" for standard input
+    std::string map;   // empty: the chars in order
+    std::string output;
+    bool words = false; // bare words rather than text
+    int base = 0;
     int columns = core::kGridColumns;
     bool greys = false;
 };
 
+using RunOptions = std::variant<CharsOptions, ScreenOptions, ReverseOptions>;
+
 // The outcome of reading the command line: options to run with, or text to print and an exit
 // code (help, version, or a usage error in one line). Notices go to standard error either way.
 struct ParsedCommandLine {
-    std::optional<ConvertOptions> options;
+    std::optional<RunOptions> options;
     std::string standardOutput;
     std::string error;
     int exitCode = kExitSuccess;

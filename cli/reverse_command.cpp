@@ -21,9 +21,8 @@ constexpr int kBytesPerTile = 2 * core::kTileEdge;
 constexpr int kMostTilesDrawn = 512 * 512;
 constexpr int kMostTileRows = 16384 / core::kTileEdge;
 
-core::WordsRead ReadWords(std::string_view bytes, core::Syntax syntax) {
-    return syntax == core::Syntax::Words ? core::ReadLittleEndianWords(bytes)
-                                         : core::ReadCharText(bytes);
+core::WordsRead ReadWords(std::string_view bytes, bool words) {
+    return words ? core::ReadLittleEndianWords(bytes) : core::ReadCharText(bytes);
 }
 
 core::Argb ColourOf(int level, bool greys) {
@@ -48,19 +47,19 @@ void DrawTile(picture::ArgbImage& picture, int cell, int columns, const core::Ti
 } // namespace
 
 Conversion DrawChars(std::string_view chars, const std::string_view* map,
-                     const ConvertOptions& options, const std::string& charsName,
+                     const ReverseOptions& options, const std::string& charsName,
                      const std::string& mapName) {
     Conversion drawn;
     const auto fail = [&drawn](std::string reason) {
         drawn.error = std::move(reason);
         return drawn;
     };
-    const core::WordsRead charWords = ReadWords(chars, options.syntax);
+    const core::WordsRead charWords = ReadWords(chars, options.words);
     if (!charWords.error.empty()) {
         return fail("cannot read " + charsName + ": " + charWords.error);
     }
     if (charWords.words.size() % core::kTileEdge != 0) {
-        return fail(options.syntax == core::Syntax::Words
+        return fail(options.words
                         ? "cannot read " + charsName + ": " + std::to_string(chars.size()) +
                               " bytes are not a whole number of tiles (" +
                               std::to_string(kBytesPerTile) + " bytes a tile)"
@@ -78,7 +77,7 @@ Conversion DrawChars(std::string_view chars, const std::string_view* map,
             cells.push_back({static_cast<int>(i), false, false});
         }
     } else {
-        const core::WordsRead entries = ReadWords(*map, options.syntax);
+        const core::WordsRead entries = ReadWords(*map, options.words);
         if (!entries.error.empty()) {
             return fail("cannot read " + mapName + ": " + entries.error);
         }

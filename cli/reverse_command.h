@@ -14,7 +14,7 @@ namespace tilvane::cli {
 // transparent. The PNG is the conversion's text; malformed data gives the one-line reason, the
 // files named as `charsName` and `mapName` say.
 [[nodiscard]] Conversion DrawChars(std::string_view chars, const std::string_view* map,
-                                   const ConvertOptions& options, const std::string& charsName,
+                                   const ReverseOptions& options, const std::string& charsName,
                                    const std::string& mapName);
 
 } // namespace tilvane::cli
