@@ -4,8 +4,9 @@
 
 namespace tilvane::testing {
 
-Run RunConvert(const QStringList& arguments, const QByteArray& input) {
+Run RunConvert(const QStringList& arguments, const QByteArray& input, const QString& folder) {
     QProcess process;
+    process.setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));

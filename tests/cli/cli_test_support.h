@@ -14,7 +14,8 @@ struct Run {
 };
 
 // Runs the built tilvane-convert with no display server in reach, feeding `input` to its
-// standard input.
-Run RunConvert(const QStringList& arguments, const QByteArray& input = {});
+// standard input, in `folder` (empty: where the test runs).
+Run RunConvert(const QStringList& arguments, const QByteArray& input = {},
+               const QString& folder = {});
 
 } // namespace tilvane::testing

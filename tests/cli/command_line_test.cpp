@@ -71,107 +71,13 @@ void CommandLineTest::runs_data() {
                         Input input = Input::None) {
         QTest::newRow(name) << arguments << input << exitCode << output << errorWords;
     };
-    const QString two = QStringLiteral("0,0,2,1");
-    row("tiles", {QStringLiteral("-t"), two, png}, 0, kTwoTiles);
-    row("long option", {QStringLiteral("--tiles=0,0,2,1"), png}, 0, kTwoTiles);
-    row("no comments", {QStringLiteral("--tiles"), two, QStringLiteral("--no-comments"), png}, 0,
-        "static HWORD chCharMap[] = {\r\n" + kTile0 + ",\r\n" + kTile1 + "\r\n};");
-    row("line feeds", {QStringLiteral("-t"), two, QStringLiteral("--lf"), png}, 0,
-        "static HWORD chCharMap[] = {\n" + kTile0 + ", // Char 0\n" + kTile1 + "  // Char 1\n};");
-    row("array name",
-        {QStringLiteral("-t"), QStringLiteral("0,0,1,1"), QStringLiteral("-n"),
-         QStringLiteral("player_1"), png},
-        0, "static HWORD player_1[] = {\r\n" + kTile0 + "  // Char 0\r\n};");
-    row("default background is teal", {QStringLiteral("-t"), QStringLiteral("2,0,1,1"), png}, 0,
-        "static HWORD chCharMap[] = {\r\n" + kTealTile + "  // Char 0\r\n};");
-    row("background",
-        {QStringLiteral("-t"), QStringLiteral("2,0,1,1"), QStringLiteral("-b"),
-         QStringLiteral("FFFFFF"), png},
-        0, "static HWORD chCharMap[] = {\r\n" + kWhiteTile + "  // Char 0\r\n};");
-    row("standard input", {QStringLiteral("-t"), two, QStringLiteral("-")}, 0, kTwoTiles, {},
-        Input::Picture);
-    row("bmp", {QStringLiteral("-t"), two, In(QStringLiteral("tiles.bmp"))}, 0, kTwoTiles);
-    row("shrinks past the right edge", {QStringLiteral("-t"), QStringLiteral("30,0,4,1"), png}, 0,
-        "static HWORD chCharMap[] = {\r\n" + kTealTile + ", // Char 0\r\n" + kTealTile +
-            "  // Char 1\r\n};",
-        {QStringLiteral("width 4 shrinks to 2")});
+    // The rest of the command lines are the case files of tests/cli/cases (cases_test); these
+    // depend on the project's version and on the system's own words.
     row("version", {QStringLiteral("--version")}, 0,
         "tilvane-convert " TILVANE_EXPECTED_VERSION "\n");
-
-    row("unknown option", {QStringLiteral("--colour"), png}, 2, {},
-        {QStringLiteral("Unknown option 'colour'"), QStringLiteral("--help")});
-    row("missing value", {png, QStringLiteral("-t")}, 2, {},
-        {QStringLiteral("Missing value after '-t'"), QStringLiteral("--help")});
-    row("tiles out of range", {QStringLiteral("-t"), QStringLiteral("0,0,33,1"), png}, 2, {},
-        {QStringLiteral("--tiles"), QStringLiteral("X,Y,W,H"), QStringLiteral("W 1-32"),
-         QStringLiteral("0,0,33,1")});
-    row("tiles not numbers", {QStringLiteral("-t"), QStringLiteral("a,b"), png}, 2, {},
-        {QStringLiteral("--tiles"), QStringLiteral("X 0-31, Y 0-15")});
-    row("background not a colour", {QStringLiteral("-b"), QStringLiteral("teal"), png}, 2, {},
-        {QStringLiteral("--background"), QStringLiteral("RRGGBB"), QStringLiteral("teal")});
-    row("name not an identifier", {QStringLiteral("-n"), QStringLiteral("9lives"), png}, 2, {},
-        {QStringLiteral("--name"), QStringLiteral("C identifier"), QStringLiteral("9lives")});
-    const auto screenRow = [&row, &png](const char* name, const QStringList& arguments,
-                                        const QStringList& words) {
-        row(name, arguments + QStringList{png}, 2, {},
-            words + QStringList{QStringLiteral("--help")});
-    };
-    screenRow("flips alone", {QStringLiteral("--flips")},
-              {QStringLiteral("--flips goes with --unique")});
-    screenRow("map name alone", {QStringLiteral("--map-name"), QStringLiteral("bg")},
-              {QStringLiteral("--map-name goes with --map")});
-    screenRow("base alone", {QStringLiteral("--base"), QStringLiteral("3")},
-              {QStringLiteral("--base goes with --map")});
-    screenRow("palette alone", {QStringLiteral("--palette"), QStringLiteral("1")},
-              {QStringLiteral("--palette goes with --map")});
-    screenRow("base past 2047",
-              {QStringLiteral("-m"), QStringLiteral("m.h"), QStringLiteral("--base"),
-               QStringLiteral("2048")},
-              {QStringLiteral("--base takes a whole number from 0 to 2047, not '2048'")});
-    screenRow("base not a number",
-              {QStringLiteral("-m"), QStringLiteral("m.h"), QStringLiteral("--base"),
-               QStringLiteral("x")},
-              {QStringLiteral("--base"), QStringLiteral("'x'")});
-    screenRow("palette past 3",
-              {QStringLiteral("-m"), QStringLiteral("m.h"), QStringLiteral("--palette"),
-               QStringLiteral("4")},
-              {QStringLiteral("--palette takes a whole number from 0 to 3, not '4'")});
-    screenRow("map name a keyword",
-              {QStringLiteral("-m"), QStringLiteral("m.h"), QStringLiteral("--map-name"),
-               QStringLiteral("int")},
-              {QStringLiteral("--map-name"), QStringLiteral("'int'")});
-    screenRow("unknown format", {QStringLiteral("--format"), QStringLiteral("png")},
-              {QStringLiteral("--format takes c, asm or bin, not 'png'")});
-    screenRow("columns without reverse", {QStringLiteral("--columns"), QStringLiteral("4")},
-              {QStringLiteral("--columns goes with --reverse")});
-    screenRow("greys without reverse", {QStringLiteral("--greys")},
-              {QStringLiteral("--greys goes with --reverse")});
-    screenRow("option-like map", {QStringLiteral("-m"), QStringLiteral("--lf")},
-              {QStringLiteral("./--lf")});
-    row("reverse with tiles",
-        {QStringLiteral("--reverse"), png, QStringLiteral("-t"), QStringLiteral("0,0,1,1"),
-         QStringLiteral("-o"), QStringLiteral("x.png")},
-        2, {}, {QStringLiteral("--tiles does not go with --reverse")});
-    row("reverse without output", {QStringLiteral("--reverse"), png}, 2, {},
-        {QStringLiteral("name it with -o FILE")});
-    row("reverse with a picture too",
-        {QStringLiteral("--reverse"), png, png, QStringLiteral("-o"), QStringLiteral("x.png")}, 2,
-        {}, {QStringLiteral("no picture goes with it")});
-    row("reverse with no columns",
-        {QStringLiteral("--reverse"), png, QStringLiteral("--columns"), QStringLiteral("0"),
-         QStringLiteral("-o"), QStringLiteral("x.png")},
-        2, {}, {QStringLiteral("--columns takes a whole number from 1 to 2048, not '0'")});
-    row("no picture", {}, 2, {}, {QStringLiteral("No picture given")});
-    row("two pictures", {png, png}, 2, {}, {QStringLiteral("One picture at a time")});
     row("missing picture", {In(QStringLiteral("nowhere.png"))}, 1, {},
         {QStringLiteral("cannot read"), QStringLiteral("nowhere.png"),
          QStringLiteral("No such file")});
-    row("corrupt picture", {In(QStringLiteral("corrupt.png"))}, 1, {},
-        {QStringLiteral("cannot decode"), QStringLiteral("corrupt.png")});
-    row("not a picture", {In(QStringLiteral("notes.txt"))}, 1, {},
-        {QStringLiteral("cannot decode"), QStringLiteral("notes.txt")});
-    row("empty standard input", {QStringLiteral("-")}, 1, {},
-        {QStringLiteral("cannot decode"), QStringLiteral("standard input")});
     row("output cannot be written", {QStringLiteral("-o"), folder_.path(), png}, 1, {},
         {QStringLiteral("cannot write"), folder_.path()});
 }
