@@ -38,15 +38,8 @@ work=$cache/formats-work-$recipe_hash
 rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix/lib" "$prefix/include"
 cd "$work"
-step() {
-    local log=$work/$1.log
-    shift
-    "$@" >"$log" 2>&1 || {
-        tail -n 40 "$log" >&2
-        echo "build_formats_windows.sh: $* failed; the whole log is $log" >&2
-        exit 1
-    }
-}
+step_logs=$work/
+source "$here/step.sh"
 # Configures, builds and installs one CMake project into the prefix.
 cmake_library() {
     local name=$1 source=$2

@@ -45,16 +45,8 @@ work=$cache/work-$recipe_hash
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
 cd "$work"
-# Runs a step with its output in a log, shown when the step fails.
-step() {
-    local log=$work/$1.log
-    shift
-    "$@" >"$log" 2>&1 || {
-        tail -n 40 "$log" >&2
-        echo "build_qt_windows.sh: $* failed; the whole log is $log" >&2
-        exit 1
-    }
-}
+step_logs=$work/
+source "$here/step.sh"
 # The sources as Debian ships them; apt-get source needs the deb-src entry the install script
 # adds.
 step sources apt-get source -qq qt6-base libpng1.6

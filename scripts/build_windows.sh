@@ -11,15 +11,8 @@ formats=$(bash scripts/build_formats_windows.sh)
 # The logs lie beside the build folder, which no other build may have made yet.
 mkdir -p "$(dirname "$build")"
 
-step() {
-    local log=$build.$1.log
-    shift
-    "$@" >"$log" 2>&1 || {
-        tail -n 40 "$log" >&2
-        echo "build_windows.sh: $* failed; the whole log is $log" >&2
-        exit 1
-    }
-}
+step_logs=$build.
+source scripts/step.sh
 step configure cmake -S . -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_PREFIX_PATH="$qt;$formats" \
