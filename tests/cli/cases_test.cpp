@@ -6,12 +6,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace tilvane::testing;
 
 namespace {
 
 const QString kCases = QStringLiteral(TILVANE_CLI_CASES);
+// The files that make a case; every other file in the folder is an input, copied for the runs.
+const QStringList kCaseEndings = {QStringLiteral(".flags"),  QStringLiteral(".stdin"),
+                                  QStringLiteral(".out"),    QStringLiteral(".err"),
+                                  QStringLiteral(".writes"), QStringLiteral(".md")};
 const QString kUsageEnding = QStringLiteral(" Try 'tilvane-convert --help'.\n");
 
 QByteArray Contents(const QString& path) {
@@ -36,9 +41,11 @@ class CasesTest : public QObject {
 void CasesTest::initTestCase() {
     QVERIFY(scratch_.isValid());
     const QDir cases(kCases);
-    for (const char* name : {"tiles.png", "tiles.bmp", "corrupt.png", "notes.txt"}) {
-        QVERIFY(QFile::copy(cases.filePath(QLatin1String(name)),
-                            scratch_.filePath(QLatin1String(name))));
+    for (const QString& name : cases.entryList(QDir::Files)) {
+        if (std::ranges::none_of(
+                kCaseEndings, [&name](const QString& ending) { return name.endsWith(ending); })) {
+            QVERIFY(QFile::copy(cases.filePath(name), scratch_.filePath(name)));
+        }
     }
     QVERIFY(QDir(scratch_.path()).mkdir(QStringLiteral("folder")));
 }
@@ -70,9 +77,24 @@ void CasesTest::runs() {
     }
     const bool succeeds = cases.exists(name + ".out");
     const QByteArray error = Contents(cases.filePath(name + ".err"));
+    const QList<QByteArray> written = Contents(cases.filePath(name + ".writes")).split('\n');
+    for (const QByteArray& file : written) {
+        QFile::remove(scratch_.filePath(QString::fromUtf8(file)));
+    }
     const Run run = RunConvert(arguments, input, scratch_.path());
+    // The files a successful run writes, and a failed run never does.
+    for (const QByteArray& file : written) {
+        if (!file.isEmpty()) {
+            QCOMPARE(QFile::exists(scratch_.filePath(QString::fromUtf8(file))), succeeds);
+        }
+    }
     QCOMPARE(run.standardOutput, Contents(cases.filePath(name + ".out")));
-    QCOMPARE(run.standardError.toUtf8(), error);
+    QByteArray standardError = run.standardError.toUtf8();
+#ifdef Q_OS_WIN
+    // Standard error is a text stream on Windows: its lines end in CR LF there.
+    standardError.replace("\r\n", "\n");
+#endif
+    QCOMPARE(standardError, error);
     const int exitCode = succeeds ? 0 : error.endsWith(kUsageEnding.toUtf8()) ? 2 : 1;
     QCOMPARE(run.exitCode, exitCode);
 }

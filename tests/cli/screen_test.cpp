@@ -91,8 +91,6 @@ class ScreenTest : public QObject {
     void binaryWordsAreTheSameValues();
     void theMapHoldsCharNumbersUpTo2047();
     void aFailedScreenRunWritesNoFile();
-    void reverseReadsCAndBinAndRefusesMalformedData_data();
-    void reverseReadsCAndBinAndRefusesMalformedData();
     void anyWholeGridTextComesBackFromItsGreyPicture();
     void anyGreyScreenComesBackThroughUniqueTilesAndItsMap();
 
@@ -218,70 +216,6 @@ void ScreenTest::aFailedScreenRunWritesNoFile() {
                     In(QStringLiteral("screen.png"))});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(Contents(QStringLiteral("kept_map.h")), QByteArray("mine"));
-}
-
-void ScreenTest::reverseReadsCAndBinAndRefusesMalformedData_data() {
-    QTest::addColumn<QByteArray>("chars");
-    QTest::addColumn<QByteArray>("map");
-    QTest::addColumn<QStringList>("options");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("errorWords");
-    const QByteArray eight = "0, 1, 2, 3, 4, 5, 6, 7";
-    const QByteArray twoTiles =
-        "const unsigned short t[] = { /* two */ " + eight + ", " + eight + ", };";
-    QTest::newRow("C text, any form")
-        << twoTiles << QByteArray() << QStringList() << 0 << QString();
-    QTest::newRow("C map") << twoTiles << QByteArray("m[] = {0x2001, 0xC800,\n 0x1000}")
-                           << QStringList() << 0 << QString();
-    QTest::newRow("bin") << Words({1, 2, 3, 4, 5, 6, 7, 8}) << Words({0x2000})
-                         << QStringList{QStringLiteral("--format"), QStringLiteral("bin")} << 0
-                         << QString();
-    QTest::newRow("value over 0xFFFF") << QByteArray("x[] = {\n0x10000};") << QByteArray()
-                                       << QStringList() << 1 << QStringLiteral("line 2");
-    QTest::newRow("octal-looking decimal") << QByteArray("x[] = {010};") << QByteArray()
-                                           << QStringList() << 1 << QStringLiteral("leading zero");
-    QTest::newRow("not a whole tile") << QByteArray("x[] = {1, 2, 3};") << QByteArray()
-                                      << QStringList() << 1 << QStringLiteral("3 values");
-    QTest::newRow("no array") << QByteArray("int x = 1;") << QByteArray() << QStringList() << 1
-                              << QStringLiteral("no C array");
-    QTest::newRow("bin of odd length")
-        << QByteArray("abc") << QByteArray()
-        << QStringList{QStringLiteral("--format"), QStringLiteral("bin")} << 1
-        << QStringLiteral("odd");
-    QTest::newRow("bin not whole tiles")
-        << Words({1, 2, 3}) << QByteArray()
-        << QStringList{QStringLiteral("--format"), QStringLiteral("bin")} << 1
-        << QStringLiteral("6 bytes");
-    QTest::newRow("map past the chars") << twoTiles << QByteArray("m[] = {2};") << QStringList()
-                                        << 1 << QStringLiteral("asks for char 2");
-    QTest::newRow("map below the base")
-        << twoTiles << QByteArray("m[] = {4};")
-        << QStringList{QStringLiteral("--base"), QStringLiteral("5")} << 1
-        << QStringLiteral("below --base 5");
-}
-
-void ScreenTest::reverseReadsCAndBinAndRefusesMalformedData() {
-    QFETCH(QByteArray, chars);
-    QFETCH(QByteArray, map);
-    QFETCH(QStringList, options);
-    QFETCH(int, exitCode);
-    QFETCH(QString, errorWords);
-    Write(QStringLiteral("in.chars"), chars);
-    Write(QStringLiteral("in.map"), map);
-    QFile::remove(In(QStringLiteral("back.png")));
-    QStringList arguments = {QStringLiteral("--reverse"), In(QStringLiteral("in.chars")),
-                             QStringLiteral("-o"), In(QStringLiteral("back.png"))};
-    if (!map.isEmpty()) {
-        arguments << QStringLiteral("--map") << In(QStringLiteral("in.map"));
-    }
-    const Run run = RunConvert(arguments + options);
-    QVERIFY2(run.exitCode == exitCode, qPrintable(run.standardError));
-    QCOMPARE(QFile::exists(In(QStringLiteral("back.png"))), exitCode == 0);
-    if (exitCode != 0) {
-        QVERIFY2(run.standardError.contains(errorWords), qPrintable(run.standardError));
-        QVERIFY(run.standardError.startsWith(QStringLiteral("tilvane-convert: ")));
-        QCOMPARE(run.standardError.count(QLatin1Char('\n')), 1);
-    }
 }
 
 // Whole-grid texts of random tiles: drawn in greys and converted with the options they were
