@@ -17,6 +17,8 @@ const QString kCases = QStringLiteral(TILVANE_CLI_CASES);
 const QStringList kCaseEndings = {QStringLiteral(".flags"),  QStringLiteral(".stdin"),
                                   QStringLiteral(".out"),    QStringLiteral(".err"),
                                   QStringLiteral(".writes"), QStringLiteral(".md")};
+// NAME.wrote.FILE: what a successful run of NAME must have written into FILE, byte for byte.
+const QString kWrittenPart = QStringLiteral(".wrote.");
 const QString kUsageEnding = QStringLiteral(" Try 'tilvane-convert --help'.\n");
 
 QByteArray Contents(const QString& path) {
@@ -84,8 +86,14 @@ void CasesTest::runs() {
     const Run run = RunConvert(arguments, input, scratch_.path());
     // The files a successful run writes, and a failed run never does.
     for (const QByteArray& file : written) {
-        if (!file.isEmpty()) {
-            QCOMPARE(QFile::exists(scratch_.filePath(QString::fromUtf8(file))), succeeds);
+        if (file.isEmpty()) {
+            continue;
+        }
+        const QString path = scratch_.filePath(QString::fromUtf8(file));
+        QCOMPARE(QFile::exists(path), succeeds);
+        const QString expected = cases.filePath(name + kWrittenPart + QString::fromUtf8(file));
+        if (succeeds && QFile::exists(expected)) {
+            QCOMPARE(Contents(path), Contents(expected));
         }
     }
     QCOMPARE(run.standardOutput, Contents(cases.filePath(name + ".out")));

@@ -86,8 +86,6 @@ class ScreenTest : public QObject {
 
   private slots:
     void initTestCase();
-    void uniqueTilesAndTheirMap_data();
-    void uniqueTilesAndTheirMap();
     void binaryWordsAreTheSameValues();
     void theMapHoldsCharNumbersUpTo2047();
     void aFailedScreenRunWritesNoFile();
@@ -117,56 +115,6 @@ void ScreenTest::Write(const QString& name, const QByteArray& bytes) const {
 void ScreenTest::initTestCase() {
     QVERIFY(folder_.isValid());
     QVERIFY(Screen(kFixture).save(In(QStringLiteral("screen.png"))));
-}
-
-void ScreenTest::uniqueTilesAndTheirMap_data() {
-    QTest::addColumn<QStringList>("options");
-    QTest::addColumn<QByteArray>("chars");
-    QTest::addColumn<QByteArray>("map");
-    const auto map = [](const QByteArray& name, const QByteArray& row0, const QByteArray& row1) {
-        return "static HWORD " + name + "[] = {\r\n    " + row0 + ",\r\n    " + row1 + "\r\n};";
-    };
-    QTest::newRow("unique with flips")
-        << QStringList{QStringLiteral("-u"), QStringLiteral("--flips")} << CharMapText({kA, kB, kS})
-        << map("chBgMap", "0x0000, 0x0001, 0x0000, 0x2000, 0x0002",
-               "0x1000, 0x3000, 0x0001, 0x1002, 0x0001");
-    QTest::newRow("unique without flips")
-        << QStringList{QStringLiteral("-u")} << CharMapText({kA, kB, kHA, kS, kVA, kHVA, kVS})
-        << map("chBgMap", "0x0000, 0x0001, 0x0000, 0x0002, 0x0003",
-               "0x0004, 0x0005, 0x0001, 0x0006, 0x0001");
-    QTest::newRow("identity map, base and palette")
-        << QStringList{QStringLiteral("--base"),     QStringLiteral("256"),
-                       QStringLiteral("--palette"),  QStringLiteral("3"),
-                       QStringLiteral("--map-name"), QStringLiteral("bg")}
-        << CharMapText({kA, kB, kA, kHA, kS, kVA, kHVA, kB, kVS, kB})
-        << map("bg", "0xC100, 0xC101, 0xC102, 0xC103, 0xC104",
-               "0xC105, 0xC106, 0xC107, 0xC108, 0xC109");
-    QTest::newRow("flips, base 2042 and palette 1, no comments, line feeds")
-        << QStringList{QStringLiteral("-u"),
-                       QStringLiteral("--flips"),
-                       QStringLiteral("--base"),
-                       QStringLiteral("2042"),
-                       QStringLiteral("--palette"),
-                       QStringLiteral("1"),
-                       QStringLiteral("--no-comments"),
-                       QStringLiteral("--lf")}
-        << CharMapText({kA, kB, kS}, false, "\n")
-        << map("chBgMap", "0x47FA, 0x47FB, 0x47FA, 0x67FA, 0x47FC",
-               "0x57FA, 0x77FA, 0x47FB, 0x57FC, 0x47FB")
-               .replace("\r\n", "\n");
-}
-
-void ScreenTest::uniqueTilesAndTheirMap() {
-    QFETCH(QStringList, options);
-    QFETCH(QByteArray, chars);
-    QFETCH(QByteArray, map);
-    const Run run = RunConvert(QStringList{QStringLiteral("-t"), QStringLiteral("0,0,5,2"),
-                                           QStringLiteral("-m"), In(QStringLiteral("map.h")),
-                                           In(QStringLiteral("screen.png"))} +
-                               options);
-    QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
-    QCOMPARE(run.standardOutput, chars);
-    QCOMPARE(Contents(QStringLiteral("map.h")), map);
 }
 
 void ScreenTest::binaryWordsAreTheSameValues() {
