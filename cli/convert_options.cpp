@@ -26,48 +26,6 @@ namespace {
 
 using core::TileSelection;
 
-// Every value the command line gives, as the checks read them in turn; the run's own options are
-// made from them once all are checked.
-struct ConvertOptions {
-    std::string picture;
-    TileSelection selection{0, 0, core::kGridColumns, core::kGridRows};
-    bool comments = true;
-    core::Argb background = 0;
-    bool lineFeeds = false;
-    std::string arrayName;
-    std::string output;
-    std::string preview;
-    bool unique = false;
-    bool flips = false;
-    std::string map;
-    std::string mapName;
-    int base = 0;
-    int palette = 0;
-    core::Syntax syntax = core::Syntax::C;
-    std::string declarationWords;
-    bool reverse = false;
-    int columns = core::kGridColumns;
-    bool greys = false;
-};
-
-// The options of the mode the values ask for: the way back, whole screens (unique tiles or a
-// map), or one picture's chars.
-RunOptions OptionsOfTheMode(const ConvertOptions& values) {
-    if (values.reverse) {
-        return ReverseOptions{
-            values.picture, values.map,     values.output, values.syntax == core::Syntax::Words,
-            values.base,    values.columns, values.greys};
-    }
-    CharsOptions chars{values.picture,   values.selection,       values.comments, values.background,
-                       values.lineFeeds, values.arrayName,       values.output,   values.preview,
-                       values.syntax,    values.declarationWords};
-    if (values.unique || !values.map.empty()) {
-        return ScreenOptions{std::move(chars), values.unique, values.flips,  values.map,
-                             values.mapName,   values.base,   values.palette};
-    }
-    return chars;
-}
-
 const std::string kProgram = "tilvane-convert";
 
 const std::string kDescription =
@@ -312,9 +270,57 @@ struct CommandLineOptions {
     }
 };
 
-// The options of a conversion from a picture to its text; the reason when one is wrong.
-std::string ReadConversionOptions(const CommandLine& line, const CommandLineOptions& o,
-                                  ConvertOptions& options, std::vector<std::string>& notices) {
+// The option a run names a file with must not look like an option: "./-name" names such a file
+// plainly. The reason, or nothing.
+std::string OptionLikeFile(const std::string& option, const std::string& value) {
+    return LooksLikeAnOption(value)
+               ? "--" + option + " takes a file name, not the option-like '" + value +
+                     "' (write ./" + value + " for a file of that name)."
+               : std::string();
+}
+
+// The number an option gives, within its range, into `value`; the reason when it is none.
+std::string ReadNumber(const CommandLine& line, const CommandLineOption& option, int lowest,
+                       int highest, int* value) {
+    if (!line.IsSet(option)) {
+        return {};
+    }
+    const std::optional<int> number = WholeNumberIn(line.Value(option), lowest, highest);
+    if (!number) {
+        return "--" + LongName(option) + " takes a whole number from " + std::to_string(lowest) +
+               " to " + std::to_string(highest) + ", not '" + line.Value(option) + "'.";
+    }
+    *value = *number;
+    return {};
+}
+
+// --format's word: c, asm or bin; the reason when it is another.
+std::string ReadFormat(const CommandLine& line, const CommandLineOptions& o, std::string* format) {
+    *format = line.IsSet(o.format) ? line.Value(o.format) : "c";
+    if (*format != "c" && *format != "asm" && *format != "bin") {
+        return "--format takes c, asm or bin, not '" + *format + "'.";
+    }
+    return {};
+}
+
+// Options that need a partner to mean anything; the reason when one stands alone.
+std::string PartnerMissing(const CommandLine& line, const CommandLineOptions& o) {
+    const struct {
+        const CommandLineOption& option;
+        const CommandLineOption& partner;
+    } pairs[] = {{o.flips, o.unique}, {o.mapName, o.map},     {o.base, o.map},
+                 {o.palette, o.map},  {o.columns, o.reverse}, {o.greys, o.reverse}};
+    for (const auto& [option, partner] : pairs) {
+        if (line.IsSet(option) && !line.IsSet(partner)) {
+            return "--" + LongName(option) + " goes with --" + LongName(partner) + ".";
+        }
+    }
+    return {};
+}
+
+// The options of one picture's chars; the reason when one is wrong.
+std::string ReadCharsOptions(const CommandLine& line, const CommandLineOptions& o,
+                             CharsOptions& options, std::vector<std::string>& notices) {
     if (line.IsSet(o.tiles)) {
         std::string error;
         const std::optional<TileSelection> selection = ParseTiles(line.Value(o.tiles), &error);
@@ -345,88 +351,16 @@ std::string ReadConversionOptions(const CommandLine& line, const CommandLineOpti
         options.arrayName = line.Value(o.name);
     }
     for (const CommandLineOption* file : {&o.output, &o.preview}) {
-        if (LooksLikeAnOption(line.Value(*file))) {
-            return "--" + LongName(*file) + " takes a file name, not the option-like '" +
-                   line.Value(*file) + "' (write ./" + line.Value(*file) +
-                   " for a file of that name).";
+        if (std::string refusal = OptionLikeFile(LongName(*file), line.Value(*file));
+            !refusal.empty()) {
+            return refusal;
         }
     }
     options.output = line.Value(o.output);
     options.preview = line.Value(o.preview);
-    return {};
-}
-
-// The options for whole screens and for the way back; the reason when one is wrong or lacks its
-// partner.
-std::string ReadScreenOptions(const CommandLine& line, const CommandLineOptions& o,
-                              ConvertOptions& options) {
-    // Options that need a partner, or that a run of the other way cannot take.
-    const auto needs = [&line](const CommandLineOption& option,
-                               const CommandLineOption& partner) -> std::string {
-        return line.IsSet(option) && !line.IsSet(partner)
-                   ? "--" + LongName(option) + " goes with --" + LongName(partner) + "."
-                   : std::string();
-    };
-    for (const std::string& missing :
-         {needs(o.flips, o.unique), needs(o.mapName, o.map), needs(o.base, o.map),
-          needs(o.palette, o.map), needs(o.columns, o.reverse), needs(o.greys, o.reverse)}) {
-        if (!missing.empty()) {
-            return missing;
-        }
-    }
-    if (options.reverse) {
-        for (const CommandLineOption* forwardOnly :
-             {&o.tiles, &o.noComments, &o.background, &o.name, &o.preview, &o.unique, &o.flips,
-              &o.mapName, &o.palette, &o.lineFeeds, &o.type}) {
-            if (line.IsSet(*forwardOnly)) {
-                return "--" + LongName(*forwardOnly) + " does not go with --reverse.";
-            }
-        }
-        if (options.output.empty()) {
-            return "--reverse writes a PNG: name it with -o FILE.";
-        }
-    }
-    options.unique = line.IsSet(o.unique);
-    options.flips = line.IsSet(o.flips);
-    options.map = line.Value(o.map);
-    // The chars --reverse reads may come from standard input, "-"; the map is a file.
-    const bool charsLikeAnOption =
-        options.reverse && LooksLikeAnOption(options.picture) && options.picture != "-";
-    if (LooksLikeAnOption(options.map) || charsLikeAnOption) {
-        const std::string& value = charsLikeAnOption ? options.picture : options.map;
-        return std::string("--") + (charsLikeAnOption ? "reverse" : "map") +
-               " takes a file name, not the option-like '" + value + "' (write ./" + value +
-               " for a file of that name).";
-    }
-    options.mapName = line.IsSet(o.mapName) ? line.Value(o.mapName) : Text(core::kMapName);
-    if (!core::IsUsableArrayName(options.mapName)) {
-        return "--map-name takes a C identifier that is no C or C++ keyword and not " +
-               Text(core::kElementType) + ", not '" + options.mapName + "'.";
-    }
-    const struct {
-        const CommandLineOption& option;
-        int lowest;
-        int highest;
-        int* value;
-    } numbers[] = {{o.base, 0, core::kHighestCharNumber, &options.base},
-                   {o.palette, 0, core::kHighestPalette, &options.palette},
-                   {o.columns, 1, kMostColumns, &options.columns}};
-    for (const auto& number : numbers) {
-        if (!line.IsSet(number.option)) {
-            continue;
-        }
-        const std::optional<int> value =
-            WholeNumberIn(line.Value(number.option), number.lowest, number.highest);
-        if (!value) {
-            return "--" + LongName(number.option) + " takes a whole number from " +
-                   std::to_string(number.lowest) + " to " + std::to_string(number.highest) +
-                   ", not '" + line.Value(number.option) + "'.";
-        }
-        *number.value = *value;
-    }
-    const std::string format = line.IsSet(o.format) ? line.Value(o.format) : "c";
-    if (format != "c" && format != "asm" && format != "bin") {
-        return "--format takes c, asm or bin, not '" + format + "'.";
+    std::string format;
+    if (std::string refusal = ReadFormat(line, o, &format); !refusal.empty()) {
+        return refusal;
     }
     options.syntax = format == "asm"   ? core::Syntax::GnuAssembler
                      : format == "bin" ? core::Syntax::Words
@@ -443,8 +377,105 @@ std::string ReadScreenOptions(const CommandLine& line, const CommandLineOptions&
         }
         options.declarationWords = line.Value(o.type);
     }
+    return {};
+}
+
+// The options of whole screens: the chars' own, then the unique tiles and the map's.
+std::string ReadScreenOptions(const CommandLine& line, const CommandLineOptions& o,
+                              ScreenOptions& options, std::vector<std::string>& notices) {
+    if (std::string refusal = ReadCharsOptions(line, o, options.chars, notices); !refusal.empty()) {
+        return refusal;
+    }
+    options.unique = line.IsSet(o.unique);
+    options.flips = line.IsSet(o.flips);
+    options.map = line.Value(o.map);
+    if (std::string refusal = OptionLikeFile("map", options.map); !refusal.empty()) {
+        return refusal;
+    }
+    options.mapName = line.IsSet(o.mapName) ? line.Value(o.mapName) : Text(core::kMapName);
+    if (!core::IsUsableArrayName(options.mapName)) {
+        return "--map-name takes a C identifier that is no C or C++ keyword and not " +
+               Text(core::kElementType) + ", not '" + options.mapName + "'.";
+    }
+    if (std::string refusal = ReadNumber(line, o.base, 0, core::kHighestCharNumber, &options.base);
+        !refusal.empty()) {
+        return refusal;
+    }
+    return ReadNumber(line, o.palette, 0, core::kHighestPalette, &options.palette);
+}
+
+// The options of the way back; the options of a conversion from a picture are refused.
+std::string ReadReverseOptions(const CommandLine& line, const CommandLineOptions& o,
+                               ReverseOptions& options) {
+    for (const CommandLineOption* forwardOnly :
+         {&o.tiles, &o.noComments, &o.background, &o.name, &o.preview, &o.unique, &o.flips,
+          &o.mapName, &o.palette, &o.lineFeeds, &o.type}) {
+        if (line.IsSet(*forwardOnly)) {
+            return "--" + LongName(*forwardOnly) + " does not go with --reverse.";
+        }
+    }
+    options.output = line.Value(o.output);
+    if (std::string refusal = OptionLikeFile("output", options.output); !refusal.empty()) {
+        return refusal;
+    }
+    if (options.output.empty()) {
+        return "--reverse writes a PNG: name it with -o FILE.";
+    }
+    // The chars may come from standard input, "-"; the map is a file.
+    options.chars = line.Value(o.reverse);
+    if (options.chars != "-") {
+        if (std::string refusal = OptionLikeFile("reverse", options.chars); !refusal.empty()) {
+            return refusal;
+        }
+    }
+    options.map = line.Value(o.map);
+    if (std::string refusal = OptionLikeFile("map", options.map); !refusal.empty()) {
+        return refusal;
+    }
+    if (std::string refusal = ReadNumber(line, o.base, 0, core::kHighestCharNumber, &options.base);
+        !refusal.empty()) {
+        return refusal;
+    }
+    if (std::string refusal = ReadNumber(line, o.columns, 1, kMostColumns, &options.columns);
+        !refusal.empty()) {
+        return refusal;
+    }
+    std::string format;
+    if (std::string refusal = ReadFormat(line, o, &format); !refusal.empty()) {
+        return refusal;
+    }
+    options.words = format == "bin";
     options.greys = line.IsSet(o.greys);
     return {};
+}
+
+// The options of the mode the command line asks for, each checked by its mode: the way back,
+// whole screens (unique tiles or a map), or one picture's chars.
+std::string ReadRunOptions(const CommandLine& line, const CommandLineOptions& o,
+                           const std::string& picture, ParsedCommandLine& parsed) {
+    if (std::string refusal = PartnerMissing(line, o); !refusal.empty()) {
+        return refusal;
+    }
+    std::string refusal;
+    if (line.IsSet(o.reverse)) {
+        ReverseOptions options;
+        refusal = ReadReverseOptions(line, o, options);
+        parsed.options = options;
+    } else if (line.IsSet(o.unique) || line.IsSet(o.map)) {
+        ScreenOptions options;
+        options.chars.picture = picture;
+        refusal = ReadScreenOptions(line, o, options, parsed.notices);
+        parsed.options = options;
+    } else {
+        CharsOptions options;
+        options.picture = picture;
+        refusal = ReadCharsOptions(line, o, options, parsed.notices);
+        parsed.options = options;
+    }
+    if (!refusal.empty()) {
+        parsed.options.reset();
+    }
+    return refusal;
 }
 
 std::string HelpText(const CommandLine& line) {
@@ -507,17 +538,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                                     ".");
     }
 
-    ConvertOptions options;
-    options.reverse = line.IsSet(o.reverse);
-    options.picture = options.reverse ? line.Value(o.reverse) : pictures.front();
-    if (const std::string error = ReadConversionOptions(line, o, options, parsed.notices);
+    if (const std::string error =
+            ReadRunOptions(line, o, pictures.empty() ? std::string() : pictures.front(), parsed);
         !error.empty()) {
         return usageError(error);
     }
-    if (const std::string error = ReadScreenOptions(line, o, options); !error.empty()) {
-        return usageError(error);
-    }
-    parsed.options = OptionsOfTheMode(options);
     return parsed;
 }
 

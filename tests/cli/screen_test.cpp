@@ -202,7 +202,8 @@ void ScreenTest::anyWholeGridTextComesBackFromItsGreyPicture() {
 }
 
 // Random screens made of a few tiles and their mirrors, at random places, sizes, bases, palettes
-// and formats: unique tiles with flips and the map, drawn back, give the screen pixel for pixel.
+// and formats (C, assembler, words): unique tiles with flips and the map, drawn back, give the
+// screen pixel for pixel.
 void ScreenTest::anyGreyScreenComesBackThroughUniqueTilesAndItsMap() {
     QRandomGenerator random(7);
     const QList<Rows> alphabet = {kA, kHA, kVA, kHVA, kS, kVS, kB, Rows{}};
@@ -225,9 +226,11 @@ void ScreenTest::anyGreyScreenComesBackThroughUniqueTilesAndItsMap() {
         const int width = 1 + random.bounded(32 - x);
         const int height = 1 + random.bounded(16 - y);
         const int base = random.bounded(1500);
-        const bool binary = round % 2 == 1;
-        const QStringList format =
-            binary ? QStringList{QStringLiteral("--format"), QStringLiteral("bin")} : QStringList();
+        // C, assembler and bare words in turn; the way back tells C from assembler by itself.
+        const char* const kFormats[] = {"c", "asm", "bin"};
+        const QString formatWord = QLatin1String(kFormats[round % 3]);
+        const QStringList format = {QStringLiteral("--format"), formatWord};
+        const QStringList readBack = formatWord == QLatin1String("bin") ? format : QStringList();
         const Run forward = RunConvert(
             QStringList{QStringLiteral("-t"),
                         QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(width).arg(height),
@@ -245,7 +248,7 @@ void ScreenTest::anyGreyScreenComesBackThroughUniqueTilesAndItsMap() {
                                    QStringLiteral("--columns"), QString::number(width),
                                    QStringLiteral("--greys"), QStringLiteral("-o"),
                                    In(QStringLiteral("random_back.png"))} +
-                       format);
+                       readBack);
         QVERIFY2(back.exitCode == 0, qPrintable(back.standardError));
         const QImage drawn(In(QStringLiteral("random_back.png")));
         QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32),
