@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install_dependencies.sh
 
 echo "== formatting"
-git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+# The command-line cases' expected files are data, whatever their names end in.
+git ls-files -z '*.cpp' '*.h' ':!:tests/cli/cases/*' | xargs -0 clang-format --dry-run --Werror
 
 echo "== build and test"
 cmake --preset dev
