@@ -217,14 +217,27 @@ struct RunFiles {
     std::vector<std::pair<const char*, std::string>> outputs;
 };
 
-RunFiles FilesOf(const CharsOptions& options) {
-    return {{options.picture}, {{"--output", options.output}, {"--preview", options.preview}}};
+// The text first, then the preview, then the maps: the order of Conversion's outputs.
+RunFiles FilesOf(const ScreenOptions& options) {
+    RunFiles files{{},
+                   {{"--output", options.writing.output}, {"--preview", options.writing.preview}}};
+    for (const ScreenPicture& screen : options.pictures) {
+        files.inputs.push_back(screen.picture);
+        files.outputs.emplace_back("--map", screen.map);
+    }
+    return files;
 }
 
-RunFiles FilesOf(const ScreenOptions& options) {
-    RunFiles files = FilesOf(options.chars);
-    files.outputs.emplace_back("--map", options.map);
-    return files;
+// One picture's chars: a whole-screens run of that picture with every tile and no map.
+ScreenOptions EveryTileOf(const CharsOptions& options) {
+    ScreenOptions screen;
+    screen.pictures = {{options.picture, {}, {}}};
+    screen.writing = options.writing;
+    return screen;
+}
+
+RunFiles FilesOf(const CharsOptions& options) {
+    return FilesOf(EveryTileOf(options));
 }
 
 RunFiles FilesOf(const ReverseOptions& options) {
@@ -276,32 +289,36 @@ std::string RawWordsOntoTerminal(core::Syntax syntax, const RunFiles& files) {
     return {};
 }
 
-// The options of a conversion from a picture, whichever of the two modes it is.
-const CharsOptions& CharsOf(const CharsOptions& options) {
-    return options;
+// How a conversion from pictures writes, whichever of the two modes it is.
+const WritingOptions& WritingOf(const CharsOptions& options) {
+    return options.writing;
 }
 
-const CharsOptions& CharsOf(const ScreenOptions& options) {
-    return options.chars;
+const WritingOptions& WritingOf(const ScreenOptions& options) {
+    return options.writing;
 }
 
-// A conversion from a picture: its chars, its preview and with screen options its map.
+// A conversion from pictures: the chars, the preview and with screen options the maps. Every
+// picture is read before any is converted, so one that cannot be read fails the run first.
 bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* conversion,
              std::string* error) {
-    Input picture;
-    if (!ReadInput(options.chars.picture, Content::Picture, closed.input, &picture, error)) {
-        return false;
+    std::vector<Input> pictures(options.pictures.size());
+    std::vector<std::string_view> bytes;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (!ReadInput(options.pictures[i].picture, Content::Picture, closed.input, &pictures[i],
+                       error)) {
+            return false;
+        }
+        bytes.push_back(pictures[i].bytes);
     }
-    *conversion = Convert(picture.bytes, options);
+    *conversion = Convert(bytes, options);
     *error = conversion->error;
     return error->empty();
 }
 
 bool Produce(const CharsOptions& options, ClosedStreams closed, Conversion* conversion,
              std::string* error) {
-    ScreenOptions everyTile;
-    everyTile.chars = options;
-    return Produce(everyTile, closed, conversion, error);
+    return Produce(EveryTileOf(options), closed, conversion, error);
 }
 
 // The way back: the chars and the map read, drawn into a PNG.
@@ -326,7 +343,7 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
     std::string refusal = OverlappingFiles(files);
     if constexpr (!std::is_same_v<Mode, ReverseOptions>) {
         if (refusal.empty()) {
-            refusal = RawWordsOntoTerminal(CharsOf(options).syntax, files);
+            refusal = RawWordsOntoTerminal(WritingOf(options).syntax, files);
         }
     }
     if (!refusal.empty()) {
@@ -340,13 +357,15 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
         return kExitFailure;
     }
     RunOutputs outputs(closed.output);
-    std::string* produced[] = {&conversion.text, &conversion.preview, &conversion.map};
     for (std::size_t i = 0; i < files.outputs.size(); ++i) {
         const std::string& path = files.outputs[i].second;
+        std::string& bytes = i == 0   ? conversion.text
+                             : i == 1 ? conversion.preview
+                                      : conversion.maps[i - 2];
         if (i == 0 && path.empty()) {
-            outputs.AddStandardOutput(std::move(*produced[i]));
+            outputs.AddStandardOutput(std::move(bytes));
         } else if (!path.empty()) {
-            outputs.AddFile(path, std::move(*produced[i]));
+            outputs.AddFile(path, std::move(bytes));
         }
     }
     if (!outputs.WriteAll(&error)) {
@@ -358,45 +377,68 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
 
 } // namespace
 
-// The one road: the selected tiles converted once, each kept once with --unique, then the chars
-// written and, when asked for, the map that places them, in the syntax asked for.
-Conversion Convert(std::string_view pictureBytes, const ScreenOptions& screen) {
-    const CharsOptions& options = screen.chars;
-    const picture::DecodedPicture decoded = picture::DecodePicture(pictureBytes);
-    if (decoded.picture.IsNull()) {
-        return {.error = "cannot decode " + Named(options.picture) + ": " + decoded.error};
+// The one road: the selected tiles of every picture converted once, each kept once over all
+// the pictures with --unique, then the chars written and, for each picture with a map, the map
+// that places its tiles, in the syntax asked for.
+Conversion Convert(const std::vector<std::string_view>& pictureBytes,
+                   const ScreenOptions& options) {
+    const WritingOptions& writing = options.writing;
+    std::vector<core::Tile> tiles;
+    std::optional<picture::ArgbImage> firstArea;
+    for (std::size_t i = 0; i < pictureBytes.size(); ++i) {
+        const picture::DecodedPicture decoded = picture::DecodePicture(pictureBytes[i]);
+        if (decoded.picture.IsNull()) {
+            return {.error = "cannot decode " + Named(options.pictures[i].picture) + ": " +
+                             decoded.error};
+        }
+        picture::ArgbImage area = picture::AreaImage(decoded.picture, writing.background);
+        picture::AreaImageSurface surface(area);
+        const std::vector<core::Tile> pictureTiles = core::ConvertTiles(writing.selection, surface);
+        tiles.insert(tiles.end(), pictureTiles.begin(), pictureTiles.end());
+        if (!firstArea) {
+            firstArea = std::move(area);
+        }
     }
-    picture::ArgbImage area = picture::AreaImage(decoded.picture, options.background);
-    picture::AreaImageSurface surface(area);
-    const std::vector<core::Tile> tiles = core::ConvertTiles(options.selection, surface);
     const core::UniqueTiles unique =
-        screen.unique ? core::Deduplicate(tiles, screen.flips) : core::EveryTile(tiles);
+        options.unique ? core::Deduplicate(tiles, options.flips) : core::EveryTile(tiles);
     const auto charCount = static_cast<int>(unique.chars.size());
-    if (!screen.map.empty() && screen.base + charCount - 1 > core::kHighestCharNumber) {
+    const bool maps = std::ranges::any_of(
+        options.pictures, [](const ScreenPicture& screen) { return !screen.map.empty(); });
+    if (maps && options.base + charCount - 1 > core::kHighestCharNumber) {
         return {.error = "the map would need char numbers up to " +
-                         std::to_string(screen.base + charCount - 1) + ", past the " +
+                         std::to_string(options.base + charCount - 1) + ", past the " +
                          std::to_string(core::kHighestCharNumber) +
                          " its entries hold; nothing was written"};
     }
-    const std::string_view lineBreak = options.lineFeeds ? core::kLineFeed : core::kLineBreak;
+    const std::string_view lineBreak = writing.lineFeeds ? core::kLineFeed : core::kLineBreak;
     Conversion conversion;
     conversion.text =
-        core::WriteCharMap(unique.chars, {.arrayName = options.arrayName,
+        core::WriteCharMap(unique.chars, {.arrayName = writing.arrayName,
                                           .lineBreak = lineBreak,
-                                          .comments = options.comments,
-                                          .syntax = options.syntax,
-                                          .declarationWords = options.declarationWords});
-    if (!screen.map.empty()) {
-        conversion.map =
-            core::WriteMap(core::MapEntries(unique.placements, screen.base, screen.palette),
-                           options.selection.SelWidth,
-                           {.arrayName = screen.mapName,
-                            .lineBreak = lineBreak,
-                            .syntax = options.syntax,
-                            .declarationWords = options.declarationWords});
+                                          .comments = writing.comments,
+                                          .syntax = writing.syntax,
+                                          .declarationWords = writing.declarationWords});
+    // Each picture's tiles are its share of the placements, in picture order.
+    const auto tilesAPicture = static_cast<std::size_t>(writing.selection.TileCount());
+    for (std::size_t i = 0; i < options.pictures.size(); ++i) {
+        const ScreenPicture& screen = options.pictures[i];
+        if (screen.map.empty()) {
+            conversion.maps.emplace_back();
+            continue;
+        }
+        const auto first =
+            unique.placements.begin() + static_cast<std::ptrdiff_t>(i * tilesAPicture);
+        const std::vector<core::Placement> placements(
+            first, first + static_cast<std::ptrdiff_t>(tilesAPicture));
+        conversion.maps.push_back(core::WriteMap(
+            core::MapEntries(placements, options.base, options.palette), writing.selection.SelWidth,
+            {.arrayName = screen.mapName,
+             .lineBreak = lineBreak,
+             .syntax = writing.syntax,
+             .declarationWords = writing.declarationWords}));
     }
-    if (!options.preview.empty()) {
-        conversion.preview = picture::EncodedPng(area);
+    if (!writing.preview.empty() && firstArea) {
+        conversion.preview = picture::EncodedPng(*firstArea);
     }
     return conversion;
 }

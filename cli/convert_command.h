@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tilvane::cli {
 
@@ -12,13 +13,14 @@ namespace tilvane::cli {
 struct Conversion {
     std::string text{};
     std::string preview{};
-    std::string map{};
+    std::vector<std::string> maps{}; // one a picture, empty where it has none
     std::string error{};
 };
 
 // The char map of the picture's bytes, converted as the window converts a pasted picture: the
 // same decoding, compositing over the background and BuildCharMap. Writes nothing.
-[[nodiscard]] Conversion Convert(std::string_view pictureBytes, const ScreenOptions& options);
+[[nodiscard]] Conversion Convert(const std::vector<std::string_view>& pictureBytes,
+                                 const ScreenOptions& options);
 
 // The standard streams the program was started without.
 struct ClosedStreams {

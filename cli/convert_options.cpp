@@ -2,12 +2,14 @@
 
 #include "cli/command_line.h"
 #include "cli/output_file.h"
+#include "cli/picture_names.h"
 #include "core/array_name.h"
 #include "core/char_map_writer.h"
 #include "core/tile_map.h"
 #include "picture/area_image.h"
 #include "tilvane_version.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -208,7 +210,10 @@ struct CommandLineOptions {
         "picture over the background, previews in the four reds.",
         "FILE"};
     const CommandLineOption unique{
-        {"u", "unique"}, "Write each distinct tile once, in the order first met.", ""};
+        {"u", "unique"},
+        "Write each distinct tile once, in the order first met; with several pictures, one char "
+        "set over all of them, in the order they are named.",
+        ""};
     const CommandLineOption flips{{"flips"},
                                   "With --unique: a tile equal to a written one mirrored "
                                   "horizontally, vertically or both is not written again either.",
@@ -217,11 +222,15 @@ struct CommandLineOptions {
         {"m", "map"},
         "Also write the map to FILE: one 16-bit entry a selected tile, in the order they are "
         "visited (char number in bits 0-10, vertical flip bit 12, horizontal flip bit 13, "
-        "palette bits 14-15). With --reverse: the map to draw by.",
+        "palette bits 14-15). %s in FILE stands for the picture's name (its file name without "
+        "folder and extension), %% for %; with several pictures each gets its map, and FILE must "
+        "hold %s. With --reverse: the map to draw by.",
         "FILE"};
     const CommandLineOption mapName{{"map-name"},
                                     "The map array's name, a C identifier (default " +
-                                        Text(core::kMapName) + ").",
+                                        Text(core::kMapName) +
+                                        ", or %sMap with several pictures); %s stands for the "
+                                        "picture's name made an identifier.",
                                     "IDENT"};
     const CommandLineOption base{{"base"},
                                  "Add N (0-" + std::to_string(core::kHighestCharNumber) +
@@ -318,9 +327,10 @@ std::string PartnerMissing(const CommandLine& line, const CommandLineOptions& o)
     return {};
 }
 
-// The options of one picture's chars; the reason when one is wrong.
-std::string ReadCharsOptions(const CommandLine& line, const CommandLineOptions& o,
-                             CharsOptions& options, std::vector<std::string>& notices) {
+// How the tiles of a conversion from a picture are chosen and written; the reason when an option
+// is wrong.
+std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions& o,
+                               WritingOptions& options, std::vector<std::string>& notices) {
     if (line.IsSet(o.tiles)) {
         std::string error;
         const std::optional<TileSelection> selection = ParseTiles(line.Value(o.tiles), &error);
@@ -380,22 +390,65 @@ std::string ReadCharsOptions(const CommandLine& line, const CommandLineOptions& 
     return {};
 }
 
-// The options of whole screens: the chars' own, then the unique tiles and the map's.
-std::string ReadScreenOptions(const CommandLine& line, const CommandLineOptions& o,
-                              ScreenOptions& options, std::vector<std::string>& notices) {
-    if (std::string refusal = ReadCharsOptions(line, o, options.chars, notices); !refusal.empty()) {
+// Each picture of a whole-screens run with its map and map array's names, "%s" in them made the
+// picture's stem; the reason when the names do not tell the pictures' maps apart.
+std::string NamePictureMaps(const CommandLine& line, const CommandLineOptions& o,
+                            const std::vector<std::string>& pictures,
+                            std::vector<ScreenPicture>& named) {
+    const bool several = pictures.size() > 1;
+    const std::string map = line.Value(o.map);
+    if (std::string refusal = OptionLikeFile("map", map); !refusal.empty()) {
         return refusal;
+    }
+    if (several && !map.empty() && !HoldsStem(map)) {
+        return "-m names each picture's map when there are several: put %s in it, the "
+               "picture's name, not '" +
+               map + "'.";
+    }
+    if (several && line.IsSet(o.mapName) && !HoldsStem(line.Value(o.mapName))) {
+        return "--map-name names each picture's map array when there are several: put %s in "
+               "it, not '" +
+               line.Value(o.mapName) + "'.";
+    }
+    const std::string mapName = line.IsSet(o.mapName) ? line.Value(o.mapName)
+                                : several             ? "%sMap"
+                                                      : Text(core::kMapName);
+    for (const std::string& picture : pictures) {
+        const std::string stem = PictureStem(picture);
+        ScreenPicture screen{picture, WithStem(map, stem), WithStem(mapName, IdentifierOf(stem))};
+        if (!core::IsUsableArrayName(screen.mapName)) {
+            return "--map-name takes a C identifier that is no C or C++ keyword and not " +
+                   Text(core::kElementType) + ", not '" + screen.mapName + "'.";
+        }
+        for (const ScreenPicture& other : named) {
+            const bool sameFile = !screen.map.empty() && screen.map == other.map;
+            if (sameFile || (!screen.map.empty() && screen.mapName == other.mapName)) {
+                return Quoted(other.picture) + " and " + Quoted(picture) + " give the same map " +
+                       (sameFile ? "file " + Quoted(screen.map) : "array " + screen.mapName) + ".";
+            }
+        }
+        named.push_back(std::move(screen));
+    }
+    return {};
+}
+
+// The options of whole screens: the writing's own, then the pictures' maps, the unique tiles' and
+// the map entries'.
+std::string ReadScreenOptions(const CommandLine& line, const CommandLineOptions& o,
+                              const std::vector<std::string>& pictures, ScreenOptions& options,
+                              std::vector<std::string>& notices) {
+    if (std::string refusal = ReadWritingOptions(line, o, options.writing, notices);
+        !refusal.empty()) {
+        return refusal;
+    }
+    if (pictures.size() > 1 && !options.writing.preview.empty()) {
+        return "--preview shows the area of one picture, not of several.";
     }
     options.unique = line.IsSet(o.unique);
     options.flips = line.IsSet(o.flips);
-    options.map = line.Value(o.map);
-    if (std::string refusal = OptionLikeFile("map", options.map); !refusal.empty()) {
+    if (std::string refusal = NamePictureMaps(line, o, pictures, options.pictures);
+        !refusal.empty()) {
         return refusal;
-    }
-    options.mapName = line.IsSet(o.mapName) ? line.Value(o.mapName) : Text(core::kMapName);
-    if (!core::IsUsableArrayName(options.mapName)) {
-        return "--map-name takes a C identifier that is no C or C++ keyword and not " +
-               Text(core::kElementType) + ", not '" + options.mapName + "'.";
     }
     if (std::string refusal = ReadNumber(line, o.base, 0, core::kHighestCharNumber, &options.base);
         !refusal.empty()) {
@@ -450,9 +503,9 @@ std::string ReadReverseOptions(const CommandLine& line, const CommandLineOptions
 }
 
 // The options of the mode the command line asks for, each checked by its mode: the way back,
-// whole screens (unique tiles or a map), or one picture's chars.
+// whole screens (unique tiles or maps, for one picture or several), or one picture's chars.
 std::string ReadRunOptions(const CommandLine& line, const CommandLineOptions& o,
-                           const std::string& picture, ParsedCommandLine& parsed) {
+                           const std::vector<std::string>& pictures, ParsedCommandLine& parsed) {
     if (std::string refusal = PartnerMissing(line, o); !refusal.empty()) {
         return refusal;
     }
@@ -463,13 +516,12 @@ std::string ReadRunOptions(const CommandLine& line, const CommandLineOptions& o,
         parsed.options = options;
     } else if (line.IsSet(o.unique) || line.IsSet(o.map)) {
         ScreenOptions options;
-        options.chars.picture = picture;
-        refusal = ReadScreenOptions(line, o, options, parsed.notices);
+        refusal = ReadScreenOptions(line, o, pictures, options, parsed.notices);
         parsed.options = options;
     } else {
         CharsOptions options;
-        options.picture = picture;
-        refusal = ReadCharsOptions(line, o, options, parsed.notices);
+        options.picture = pictures.front();
+        refusal = ReadWritingOptions(line, o, options.writing, parsed.notices);
         parsed.options = options;
     }
     if (!refusal.empty()) {
@@ -480,10 +532,13 @@ std::string ReadRunOptions(const CommandLine& line, const CommandLineOptions& o,
 
 std::string HelpText(const CommandLine& line) {
     return "Usage: " + kProgram + " [options] PICTURE\n       " + kProgram +
+           " -u [options] PICTURE...\n       " + kProgram +
            " --reverse CHARS [--map MAP] [--base N] [--columns N] [--greys] [--format c|bin] -o "
            "PICTURE.png\n" +
            kDescription + "\n\n" +
-           line.OptionsHelp("PICTURE", "The picture file, or - for standard input.") + kExitCodes;
+           line.OptionsHelp("PICTURE",
+                            "The picture file, or - for standard input; with -u, several.") +
+           kExitCodes;
 }
 
 } // namespace
@@ -531,16 +586,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return usageError("--reverse draws the chars it names; no picture goes with it, not '" +
                           pictures.front() + "'.");
     }
-    if (!line.IsSet(o.reverse) && pictures.size() != 1) {
-        return usageError(pictures.empty()
-                              ? "No picture given: name a file, or - for standard input."
-                              : "One picture at a time, not " + std::to_string(pictures.size()) +
-                                    ".");
+    if (!line.IsSet(o.reverse) && pictures.empty()) {
+        return usageError("No picture given: name a file, or - for standard input.");
+    }
+    // Several pictures make one char set, so their tiles are unique over all of them.
+    if (pictures.size() > 1 && !line.IsSet(o.unique)) {
+        return usageError("Several pictures make one char set: add -u, not " +
+                          std::to_string(pictures.size()) + " pictures alone.");
+    }
+    if (std::ranges::count(pictures, "-") > 1) {
+        return usageError("Standard input (-) can be one picture only.");
     }
 
-    if (const std::string error =
-            ReadRunOptions(line, o, pictures.empty() ? std::string() : pictures.front(), parsed);
-        !error.empty()) {
+    if (const std::string error = ReadRunOptions(line, o, pictures, parsed); !error.empty()) {
         return usageError(error);
     }
     return parsed;

@@ -23,9 +23,8 @@ inline constexpr int kExitUsage = 2;
 
 // The three things a run of tilvane-convert does, each with its own options.
 
-// One picture to its chars, as the window converts it: every selected tile a line.
-struct CharsOptions {
-    std::string picture; // a path, or "-" for standard input
+// How the tiles of a conversion from a picture are chosen and written.
+struct WritingOptions {
     core::TileSelection selection{0, 0, core::kGridColumns, core::kGridRows};
     bool comments = true;
     core::Argb background = 0;
@@ -38,15 +37,28 @@ struct CharsOptions {
     std::string declarationWords;
 };
 
-// Whole screens: one picture's chars, each distinct tile once with `unique` (mirrors too, with
-// `flips`), and the map placing them, written as the chars are.
-struct ScreenOptions {
-    CharsOptions chars;
-    bool unique = false;
-    bool flips = false;
+// One picture to its chars, as the window converts it: every selected tile a line.
+struct CharsOptions {
+    std::string picture; // a path, or "-" for standard input
+    WritingOptions writing;
+};
+
+// A picture of a whole-screens run, and the map written of it.
+struct ScreenPicture {
+    std::string picture; // a path, or "-" for standard input
     std::string map;     // empty: no map
     std::string mapName; // the map array's name
-    int base = 0;        // added to every char number in the map
+};
+
+// Whole screens: the pictures' chars, each distinct tile once over all of them with `unique`
+// (mirrors too, with `flips`), in order of first appearance, and a map of each picture placing
+// them, written as the chars are.
+struct ScreenOptions {
+    std::vector<ScreenPicture> pictures;
+    WritingOptions writing;
+    bool unique = false;
+    bool flips = false;
+    int base = 0; // added to every char number in the maps
     int palette = 0;
 };
 

@@ -91,6 +91,7 @@ class ScreenTest : public QObject {
     void aFailedScreenRunWritesNoFile();
     void anyWholeGridTextComesBackFromItsGreyPicture();
     void anyGreyScreenComesBackThroughUniqueTilesAndItsMap();
+    void severalScreensComeBackThroughOneCharSet();
 
   private:
     [[nodiscard]] QString In(const QString& name) const { return folder_.filePath(name); }
@@ -253,6 +254,60 @@ void ScreenTest::anyGreyScreenComesBackThroughUniqueTilesAndItsMap() {
         const QImage drawn(In(QStringLiteral("random_back.png")));
         QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32),
                  screen.copy(x * 8, y * 8, width * 8, height * 8));
+    }
+}
+
+// Random screens that share tiles, made one char set at a random selection, base and format:
+// each picture's map, drawn back with the one char set, gives that screen pixel for pixel.
+void ScreenTest::severalScreensComeBackThroughOneCharSet() {
+    QRandomGenerator random(2212);
+    const QList<Rows> alphabet = {kA, kHA, kVA, kHVA, kS, kVS, kB, Rows{}};
+    for (int round = 0; round < 6; ++round) {
+        const int x = random.bounded(32);
+        const int y = random.bounded(16);
+        const int width = 1 + random.bounded(32 - x);
+        const int height = 1 + random.bounded(16 - y);
+        const int base = random.bounded(1500);
+        QList<QImage> screens;
+        QStringList pictures;
+        for (int picture = 0; picture < 3; ++picture) {
+            QList<QList<Rows>> tiles(16, QList<Rows>(32));
+            for (auto& row : tiles) {
+                for (Rows& tile : row) {
+                    tile = alphabet[random.bounded(static_cast<int>(alphabet.size()))];
+                }
+            }
+            screens << Screen(tiles);
+            pictures << In(QStringLiteral("level%1.png").arg(picture));
+            QVERIFY(screens.back().save(pictures.back()));
+        }
+        const char* const kFormats[] = {"c", "asm", "bin"};
+        const QString formatWord = QLatin1String(kFormats[round % 3]);
+        const QStringList format = {QStringLiteral("--format"), formatWord};
+        const QStringList readBack = formatWord == QLatin1String("bin") ? format : QStringList();
+        const Run forward = RunConvert(
+            QStringList{QStringLiteral("-t"),
+                        QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(width).arg(height),
+                        QStringLiteral("-u"), QStringLiteral("--flips"), QStringLiteral("-m"),
+                        In(QStringLiteral("%s.map")), QStringLiteral("--base"),
+                        QString::number(base), QStringLiteral("-o"),
+                        In(QStringLiteral("level.chars"))} +
+            format + pictures);
+        QVERIFY2(forward.exitCode == 0, qPrintable(forward.standardError));
+        for (int picture = 0; picture < 3; ++picture) {
+            const Run back = RunConvert(
+                QStringList{QStringLiteral("--reverse"), In(QStringLiteral("level.chars")),
+                            QStringLiteral("--map"), In(QStringLiteral("level%1.map").arg(picture)),
+                            QStringLiteral("--base"), QString::number(base),
+                            QStringLiteral("--columns"), QString::number(width),
+                            QStringLiteral("--greys"), QStringLiteral("-o"),
+                            In(QStringLiteral("level_back.png"))} +
+                readBack);
+            QVERIFY2(back.exitCode == 0, qPrintable(back.standardError));
+            const QImage drawn(In(QStringLiteral("level_back.png")));
+            QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32),
+                     screens[picture].copy(x * 8, y * 8, width * 8, height * 8));
+        }
     }
 }
 

@@ -1,0 +1,3 @@
+static HWORD swappedMap[] = {
+    0x0001, 0x0000
+};
