@@ -1,5 +1,6 @@
 #include "cli/convert_command.h"
 
+#include "cli/char_data.h"
 #include "cli/file_system.h"
 #include "cli/output_file.h"
 #include "cli/reverse_command.h"
@@ -225,6 +226,7 @@ RunFiles FilesOf(const ScreenOptions& options) {
         files.inputs.push_back(screen.picture);
         files.outputs.emplace_back("--map", screen.map);
     }
+    files.inputs.push_back(options.charsIn);
     return files;
 }
 
@@ -302,6 +304,20 @@ const WritingOptions& WritingOf(const ScreenOptions& options) {
 // picture is read before any is converted, so one that cannot be read fails the run first.
 bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* conversion,
              std::string* error) {
+    std::vector<core::Tile> given;
+    if (!options.charsIn.empty()) {
+        Input chars;
+        if (!ReadInput(options.charsIn, Content::CharData, closed.input, &chars, error)) {
+            return false;
+        }
+        std::optional<std::vector<core::Tile>> read =
+            ReadCharTiles(chars.bytes, options.writing.syntax == core::Syntax::Words,
+                          Named(options.charsIn), error);
+        if (!read) {
+            return false;
+        }
+        given = std::move(*read);
+    }
     std::vector<Input> pictures(options.pictures.size());
     std::vector<std::string_view> bytes;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -311,7 +327,7 @@ bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* con
         }
         bytes.push_back(pictures[i].bytes);
     }
-    *conversion = Convert(bytes, options);
+    *conversion = Convert(bytes, given, options);
     *error = conversion->error;
     return error->empty();
 }
@@ -377,11 +393,31 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
 
 } // namespace
 
+namespace {
+
+// Where the first tile that matches no given char lies: its picture, and its column and row on
+// the grid, counted as --tiles counts them.
+std::string NewCharReason(const core::UniqueTiles& unique, std::size_t givenCount,
+                          std::size_t tilesAPicture, const ScreenOptions& options) {
+    const auto first = std::ranges::find_if(unique.placements, [givenCount](const auto& placement) {
+        return static_cast<std::size_t>(placement.charIndex) >= givenCount;
+    });
+    const auto tile = static_cast<std::size_t>(first - unique.placements.begin());
+    const core::TileSelection& selection = options.writing.selection;
+    const auto inPicture = static_cast<int>(tile % tilesAPicture);
+    return Named(options.pictures[tile / tilesAPicture].picture) + ": the tile at column " +
+           std::to_string(selection.SelX + inPicture % selection.SelWidth) + ", row " +
+           std::to_string(selection.SelY + inPicture / selection.SelWidth) +
+           " matches no char of " + Named(options.charsIn) + "; nothing was written";
+}
+
+} // namespace
+
 // The one road: the selected tiles of every picture converted once, each kept once over all
 // the pictures with --unique, then the chars written and, for each picture with a map, the map
 // that places its tiles, in the syntax asked for.
 Conversion Convert(const std::vector<std::string_view>& pictureBytes,
-                   const ScreenOptions& options) {
+                   const std::vector<core::Tile>& given, const ScreenOptions& options) {
     const WritingOptions& writing = options.writing;
     std::vector<core::Tile> tiles;
     std::optional<picture::ArgbImage> firstArea;
@@ -400,7 +436,12 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
         }
     }
     const core::UniqueTiles unique =
-        options.unique ? core::Deduplicate(tiles, options.flips) : core::EveryTile(tiles);
+        options.unique ? core::Deduplicate(given, tiles, options.flips) : core::EveryTile(tiles);
+    // Each picture's tiles are its share of the placements, in picture order.
+    const auto tilesAPicture = static_cast<std::size_t>(writing.selection.TileCount());
+    if (options.noNewChars && unique.chars.size() > given.size()) {
+        return {.error = NewCharReason(unique, given.size(), tilesAPicture, options)};
+    }
     const auto charCount = static_cast<int>(unique.chars.size());
     const bool maps = std::ranges::any_of(
         options.pictures, [](const ScreenPicture& screen) { return !screen.map.empty(); });
@@ -418,8 +459,6 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
                                           .comments = writing.comments,
                                           .syntax = writing.syntax,
                                           .declarationWords = writing.declarationWords});
-    // Each picture's tiles are its share of the placements, in picture order.
-    const auto tilesAPicture = static_cast<std::size_t>(writing.selection.TileCount());
     for (std::size_t i = 0; i < options.pictures.size(); ++i) {
         const ScreenPicture& screen = options.pictures[i];
         if (screen.map.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/convert_options.h"
+#include "core/tile_set.h"
 
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ struct Conversion {
 // The char map of the picture's bytes, converted as the window converts a pasted picture: the
 // same decoding, compositing over the background and BuildCharMap. Writes nothing.
 [[nodiscard]] Conversion Convert(const std::vector<std::string_view>& pictureBytes,
+                                 const std::vector<core::Tile>& given,
                                  const ScreenOptions& options);
 
 // The standard streams the program was started without.

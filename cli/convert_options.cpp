@@ -214,6 +214,17 @@ struct CommandLineOptions {
         "Write each distinct tile once, in the order first met; with several pictures, one char "
         "set over all of them, in the order they are named.",
         ""};
+    const CommandLineOption charsIn{
+        {"chars-in"},
+        "Take the chars in FILE (C or assembler text, or with --format bin words) as the char "
+        "set's first chars, keeping their numbers; the pictures' tiles that match none of them "
+        "follow. Implies --unique.",
+        "FILE"};
+    const CommandLineOption noNewChars{
+        {"no-new-chars"},
+        "With --chars-in: a tile that matches no char of the set given is an error, and the "
+        "char data written is that set.",
+        ""};
     const CommandLineOption flips{{"flips"},
                                   "With --unique: a tile equal to a written one mirrored "
                                   "horizontally, vertically or both is not written again either.",
@@ -273,9 +284,9 @@ struct CommandLineOptions {
     const CommandLineOption version{{"v", "version"}, "Show the version and exit.", ""};
 
     [[nodiscard]] std::vector<const CommandLineOption*> All() const {
-        return {&tiles,  &noComments, &background, &lineFeeds, &name, &output,  &preview,
-                &unique, &flips,      &map,        &mapName,   &base, &palette, &format,
-                &type,   &reverse,    &columns,    &greys,     &help, &version};
+        return {&tiles, &noComments, &background, &lineFeeds, &name,    &output, &preview, &unique,
+                &flips, &charsIn,    &noNewChars, &map,       &mapName, &base,   &palette, &format,
+                &type,  &reverse,    &columns,    &greys,     &help,    &version};
     }
 };
 
@@ -317,10 +328,14 @@ std::string PartnerMissing(const CommandLine& line, const CommandLineOptions& o)
     const struct {
         const CommandLineOption& option;
         const CommandLineOption& partner;
-    } pairs[] = {{o.flips, o.unique}, {o.mapName, o.map},     {o.base, o.map},
-                 {o.palette, o.map},  {o.columns, o.reverse}, {o.greys, o.reverse}};
+    } pairs[] = {{o.flips, o.unique},      {o.mapName, o.map},     {o.base, o.map},
+                 {o.palette, o.map},       {o.columns, o.reverse}, {o.greys, o.reverse},
+                 {o.noNewChars, o.charsIn}};
     for (const auto& [option, partner] : pairs) {
-        if (line.IsSet(option) && !line.IsSet(partner)) {
+        // A set given by --chars-in makes the tiles unique as -u does.
+        const bool partnered =
+            line.IsSet(partner) || (&partner == &o.unique && line.IsSet(o.charsIn));
+        if (line.IsSet(option) && !partnered) {
             return "--" + LongName(option) + " goes with --" + LongName(partner) + ".";
         }
     }
@@ -444,7 +459,12 @@ std::string ReadScreenOptions(const CommandLine& line, const CommandLineOptions&
     if (pictures.size() > 1 && !options.writing.preview.empty()) {
         return "--preview shows the area of one picture, not of several.";
     }
-    options.unique = line.IsSet(o.unique);
+    options.charsIn = line.Value(o.charsIn);
+    if (std::string refusal = OptionLikeFile("chars-in", options.charsIn); !refusal.empty()) {
+        return refusal;
+    }
+    options.noNewChars = line.IsSet(o.noNewChars);
+    options.unique = line.IsSet(o.unique) || line.IsSet(o.charsIn);
     options.flips = line.IsSet(o.flips);
     if (std::string refusal = NamePictureMaps(line, o, pictures, options.pictures);
         !refusal.empty()) {
@@ -462,7 +482,7 @@ std::string ReadReverseOptions(const CommandLine& line, const CommandLineOptions
                                ReverseOptions& options) {
     for (const CommandLineOption* forwardOnly :
          {&o.tiles, &o.noComments, &o.background, &o.name, &o.preview, &o.unique, &o.flips,
-          &o.mapName, &o.palette, &o.lineFeeds, &o.type}) {
+          &o.mapName, &o.palette, &o.lineFeeds, &o.type, &o.charsIn, &o.noNewChars}) {
         if (line.IsSet(*forwardOnly)) {
             return "--" + LongName(*forwardOnly) + " does not go with --reverse.";
         }
@@ -514,7 +534,7 @@ std::string ReadRunOptions(const CommandLine& line, const CommandLineOptions& o,
         ReverseOptions options;
         refusal = ReadReverseOptions(line, o, options);
         parsed.options = options;
-    } else if (line.IsSet(o.unique) || line.IsSet(o.map)) {
+    } else if (line.IsSet(o.unique) || line.IsSet(o.map) || line.IsSet(o.charsIn)) {
         ScreenOptions options;
         refusal = ReadScreenOptions(line, o, pictures, options, parsed.notices);
         parsed.options = options;
@@ -590,7 +610,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return usageError("No picture given: name a file, or - for standard input.");
     }
     // Several pictures make one char set, so their tiles are unique over all of them.
-    if (pictures.size() > 1 && !line.IsSet(o.unique)) {
+    if (pictures.size() > 1 && !line.IsSet(o.unique) && !line.IsSet(o.charsIn)) {
         return usageError("Several pictures make one char set: add -u, not " +
                           std::to_string(pictures.size()) + " pictures alone.");
     }

@@ -58,6 +58,10 @@ struct ScreenOptions {
     WritingOptions writing;
     bool unique = false;
     bool flips = false;
+    // A char set given first, its chars keeping their numbers (empty: none); with `noNewChars`
+    // a tile that matches none of them is an error.
+    std::string charsIn;
+    bool noNewChars = false;
     int base = 0; // added to every char number in the maps
     int palette = 0;
 };

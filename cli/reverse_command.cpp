@@ -1,5 +1,6 @@
 #include "cli/reverse_command.h"
 
+#include "cli/char_data.h"
 #include "core/char_data_reader.h"
 #include "core/shade_classifier.h"
 #include "core/tile_map.h"
@@ -13,17 +14,11 @@ namespace tilvane::cli {
 
 namespace {
 
-constexpr int kBytesPerTile = 2 * core::kTileEdge;
-
 // The most tiles a drawing holds: 4096 x 4096 pixels' worth, which draws and encodes within
 // about a second and 100 MB; and the most rows of them, as tall as the largest picture Tilvane
 // takes. A PNG of more would take longer than a build step should, or pass PNG's own limits.
 constexpr int kMostTilesDrawn = 512 * 512;
 constexpr int kMostTileRows = 16384 / core::kTileEdge;
-
-core::WordsRead ReadWords(std::string_view bytes, bool words) {
-    return words ? core::ReadLittleEndianWords(bytes) : core::ReadCharText(bytes);
-}
 
 core::Argb ColourOf(int level, bool greys) {
     const core::PackedColour colour =
@@ -54,21 +49,13 @@ Conversion DrawChars(std::string_view chars, const std::string_view* map,
         drawn.error = std::move(reason);
         return drawn;
     };
-    const core::WordsRead charWords = ReadWords(chars, options.words);
-    if (!charWords.error.empty()) {
-        return fail("cannot read " + charsName + ": " + charWords.error);
+    std::string error;
+    const std::optional<std::vector<core::Tile>> read =
+        ReadCharTiles(chars, options.words, charsName, &error);
+    if (!read) {
+        return fail(error);
     }
-    if (charWords.words.size() % core::kTileEdge != 0) {
-        return fail(options.words
-                        ? "cannot read " + charsName + ": " + std::to_string(chars.size()) +
-                              " bytes are not a whole number of tiles (" +
-                              std::to_string(kBytesPerTile) + " bytes a tile)"
-                        : "cannot read " + charsName + ": " +
-                              std::to_string(charWords.words.size()) +
-                              " values are not a whole number of tiles (" +
-                              std::to_string(core::kTileEdge) + " values a tile)");
-    }
-    const std::vector<core::Tile> tiles = core::TilesOf(charWords.words);
+    const std::vector<core::Tile>& tiles = *read;
 
     // What each cell shows: the chars in order, or the map's entries.
     std::vector<core::MapEntry> cells;

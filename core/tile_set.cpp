@@ -1,6 +1,7 @@
 #include "core/tile_set.h"
 
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 namespace tilvane::core {
@@ -61,39 +62,44 @@ std::vector<Tile> TilesOf(const std::vector<std::uint16_t>& rowValues) {
     return tiles;
 }
 
-UniqueTiles Deduplicate(const std::vector<Tile>& tiles, bool flips) {
-    UniqueTiles unique;
+UniqueTiles Deduplicate(const std::vector<Tile>& given, const std::vector<Tile>& tiles,
+                        bool flips) {
+    UniqueTiles unique{given, {}};
     unique.placements.reserve(tiles.size());
+    // Each tile's lowest-numbered char: a repeat keeps the number of its first.
     std::unordered_map<Tile, int, TileHash> written;
-    written.reserve(tiles.size());
+    written.reserve(given.size() + tiles.size());
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        written.emplace(given[i], static_cast<int>(i));
+    }
     for (const Tile& tile : tiles) {
-        if (const auto same = written.find(tile); same != written.end()) {
-            unique.placements.push_back({same->second, false, false});
-            continue;
-        }
-        if (flips) {
-            const Tile horizontal = MirroredHorizontally(tile);
-            const Placement mirrors[] = {{0, true, false}, {0, false, true}, {0, true, true}};
-            const Tile mirrored[] = {horizontal, MirroredVertically(tile),
+        // The tile as it is, then mirrored horizontally, vertically and both: the order in which
+        // a char's mirrors are preferred.
+        const Tile horizontal = MirroredHorizontally(tile);
+        const Tile orientations[] = {tile, horizontal, MirroredVertically(tile),
                                      MirroredVertically(horizontal)};
-            bool found = false;
-            for (int m = 0; m < 3 && !found; ++m) {
-                if (const auto match = written.find(mirrored[m]); match != written.end()) {
-                    unique.placements.push_back(
-                        {match->second, mirrors[m].horizontalFlip, mirrors[m].verticalFlip});
-                    found = true;
-                }
-            }
-            if (found) {
-                continue;
+        constexpr Placement kMirrors[] = {
+            {0, false, false}, {0, true, false}, {0, false, true}, {0, true, true}};
+        std::optional<Placement> best;
+        for (std::size_t m = 0; m < (flips ? std::size(orientations) : 1); ++m) {
+            const auto match = written.find(orientations[m]);
+            if (match != written.end() && (!best || match->second < best->charIndex)) {
+                best =
+                    Placement{match->second, kMirrors[m].horizontalFlip, kMirrors[m].verticalFlip};
             }
         }
-        const int index = static_cast<int>(unique.chars.size());
-        written.emplace(tile, index);
-        unique.chars.push_back(tile);
-        unique.placements.push_back({index, false, false});
+        if (!best) {
+            best = Placement{static_cast<int>(unique.chars.size()), false, false};
+            written.emplace(tile, best->charIndex);
+            unique.chars.push_back(tile);
+        }
+        unique.placements.push_back(*best);
     }
     return unique;
+}
+
+UniqueTiles Deduplicate(const std::vector<Tile>& tiles, bool flips) {
+    return Deduplicate({}, tiles, flips);
 }
 
 UniqueTiles EveryTile(const std::vector<Tile>& tiles) {

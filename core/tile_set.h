@@ -52,6 +52,13 @@ struct UniqueTiles {
 // match, no mirror is preferred, then horizontal, then vertical, then both.
 [[nodiscard]] UniqueTiles Deduplicate(const std::vector<Tile>& tiles, bool flips);
 
+// The same onto a char set given first: its chars keep their numbers, repeats among them too,
+// and the tiles that match none of them follow. A tile takes the lowest-numbered char it matches
+// in any orientation (as it is, or with `flips` mirrored), and for that char the orientations in
+// the order above.
+[[nodiscard]] UniqueTiles Deduplicate(const std::vector<Tile>& given,
+                                      const std::vector<Tile>& tiles, bool flips);
+
 // Every tile as its own char, placed as it is: the placements of a screen written whole.
 [[nodiscard]] UniqueTiles EveryTile(const std::vector<Tile>& tiles);
 

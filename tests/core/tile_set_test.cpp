@@ -44,6 +44,25 @@ TEST(Deduplicate, MirroredTilesFindTheirCharOnlyWithFlips) {
     EXPECT_EQ(Deduplicate(screen, false).chars.size(), 4u);
 }
 
+// A given set: its chars keep their numbers, repeats too; a tile takes the lowest-numbered char it
+// matches in any orientation, even mirrored against an exact match further on; new tiles follow.
+TEST(Deduplicate, OntoAGivenSetTheLowestNumberedMatchWins) {
+    const Tile a = kAsymmetric;
+    const Tile h = MirroredHorizontally(a);
+    const Tile v = MirroredVertically(a);
+    const Tile other{7};
+    const std::vector<Tile> given{other, h, a, other};
+    const UniqueTiles unique = Deduplicate(given, {a, h, other, v, Tile{9}, Tile{9}}, true);
+    EXPECT_EQ(unique.chars, (std::vector<Tile>{other, h, a, other, Tile{9}}));
+    // a: char 1 mirrored (h mirrored is a) before char 2 as it is; h: char 1 as it is;
+    // v: char 1 both ways.
+    const std::vector<Placement> expected{{1, true, false}, {1, false, false}, {0, false, false},
+                                          {1, true, true},  {4, false, false}, {4, false, false}};
+    EXPECT_EQ(unique.placements, expected);
+    // Without flips only the same tile matches: a takes char 2.
+    EXPECT_EQ(Deduplicate(given, {a}, false).placements.front(), (Placement{2, false, false}));
+}
+
 // A tile symmetric left to right equals its own horizontal mirror: a vertically mirrored copy
 // matches both the vertical and the both-ways mirror, and vertical wins. A tile equal to a
 // written one is never marked as mirrored.

@@ -1,0 +1,34 @@
+#include "cli/char_data.h"
+
+namespace tilvane::cli {
+
+namespace {
+
+constexpr int kBytesPerTile = 2 * core::kTileEdge;
+
+} // namespace
+
+core::WordsRead ReadWords(std::string_view bytes, bool words) {
+    return words ? core::ReadLittleEndianWords(bytes) : core::ReadCharText(bytes);
+}
+
+std::optional<std::vector<core::Tile>> ReadCharTiles(std::string_view bytes, bool words,
+                                                     const std::string& name, std::string* error) {
+    const core::WordsRead read = ReadWords(bytes, words);
+    if (!read.error.empty()) {
+        *error = "cannot read " + name + ": " + read.error;
+        return std::nullopt;
+    }
+    if (read.words.size() % core::kTileEdge != 0) {
+        *error = words ? "cannot read " + name + ": " + std::to_string(bytes.size()) +
+                             " bytes are not a whole number of tiles (" +
+                             std::to_string(kBytesPerTile) + " bytes a tile)"
+                       : "cannot read " + name + ": " + std::to_string(read.words.size()) +
+                             " values are not a whole number of tiles (" +
+                             std::to_string(core::kTileEdge) + " values a tile)";
+        return std::nullopt;
+    }
+    return core::TilesOf(read.words);
+}
+
+} // namespace tilvane::cli

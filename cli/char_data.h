@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/char_data_reader.h"
+#include "core/tile_set.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tilvane::cli {
+
+// Char or map data read from a file's bytes: C or assembler text, told apart by itself, or bare
+// little-endian words.
+[[nodiscard]] core::WordsRead ReadWords(std::string_view bytes, bool words);
+
+// Char data as tiles, eight values each; none, with the one-line reason naming the file as
+// `name`, for data that cannot be read or holds no whole number of tiles.
+[[nodiscard]] std::optional<std::vector<core::Tile>>
+ReadCharTiles(std::string_view bytes, bool words, const std::string& name, std::string* error);
+
+} // namespace tilvane::cli

@@ -1,0 +1,3 @@
+static HWORD chBgMap[] = {
+    0x0064, 0x0065, 0x0066
+};
