@@ -4,7 +4,7 @@
 # the yardstick, a minimal C program that reads the PNG with libpng and writes the same bytes
 # (bench/png_yardstick.c), the two run in turns, each first every other time; last, the CPU time
 # of a run on the same picture as JPEG, GIF, TIFF and WebP (made with ImageMagick) against the
-# run on the PNG, in turns likewise.
+# run on the PNG, in turns likewise; and one run over 100 pictures against 100 runs of one each.
 # Usage: bench/convert_figures.sh [BUILD_DIR] (default build/dev); RUNS=40 by default.
 set -euo pipefail
 
@@ -72,4 +72,38 @@ for name in formats[1:]:
     median = statistics.median(cpu[name])
     print("%s: %.2f ms CPU, %.2f x the PNG run (median of %d, in turns)" %
           (name, median * 1000, median / png, runs))
+PY
+
+# One run over 100 pictures into one char set, against 100 runs of one picture each, the two
+# timed in turns (CPU of the whole runs).
+mkdir "$work/level"
+for i in $(seq 1 100); do
+    convert "$work/sprite.png" -roll "+$((i * 3))+$((i % 7))" "$work/level/screen$i.png"
+done
+/usr/bin/python3 - "${LEVEL_RUNS:-10}" "$build/cli/tilvane-convert" "$work/level" <<'PY'
+import os, statistics, sys
+runs, convert, level = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+pictures = [os.path.join(level, "screen%d.png" % i) for i in range(1, 101)]
+together = [convert, "-u", "--flips", "-o", os.path.join(level, "chars.h"), "-m",
+            os.path.join(level, "%s.map")] + pictures
+apart = [[convert, "-u", "--flips", "-o", picture + ".h", "-m", picture + ".map", picture]
+         for picture in pictures]
+def cpu(commands):
+    total = 0.0
+    for command in commands:
+        pid = os.fork()
+        if pid == 0:
+            os.execv(command[0], command)
+        _, status, usage = os.wait4(pid, 0)
+        if status != 0:
+            sys.exit("tilvane-convert failed: " + " ".join(command))
+        total += usage.ru_utime + usage.ru_stime
+    return total
+one, hundred = [], []
+for turn in range(runs):
+    for name in (["one", "hundred"] if turn % 2 == 0 else ["hundred", "one"]):
+        (one if name == "one" else hundred).append(cpu([together] if name == "one" else apart))
+a, b = statistics.median(one), statistics.median(hundred)
+print("100 pictures in one run: %.1f ms CPU; in 100 runs: %.1f ms; ratio %.3f (medians of %d, in turns)"
+      % (a * 1000, b * 1000, a / b, runs))
 PY
