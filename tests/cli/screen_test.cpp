@@ -75,6 +75,20 @@ QByteArray Words(const QList<quint16>& words) {
     return bytes;
 }
 
+// The options a round of a round-trip test writes with, and those it reads back with: C,
+// assembler and bare words in turn; the way back tells C from assembler by itself.
+struct RoundFormat {
+    QStringList write;
+    QStringList readBack;
+};
+
+RoundFormat FormatOfRound(int round) {
+    const char* const kFormats[] = {"c", "asm", "bin"};
+    const QString word = QLatin1String(kFormats[round % 3]);
+    const QStringList format = {QStringLiteral("--format"), word};
+    return {format, word == QLatin1String("bin") ? format : QStringList()};
+}
+
 // The fixture screen, 5 x 2 tiles: repeats, each mirror of A, a tie (vS matches S mirrored
 // vertically and both ways: vertical wins), and B, equal to all its mirrors.
 const QList<QList<Rows>> kFixture = {{kA, kB, kA, kHA, kS}, {kVA, kHVA, kB, kVS, kB}};
@@ -227,11 +241,7 @@ void ScreenTest::anyGreyScreenComesBackThroughUniqueTilesAndItsMap() {
         const int width = 1 + random.bounded(32 - x);
         const int height = 1 + random.bounded(16 - y);
         const int base = random.bounded(1500);
-        // C, assembler and bare words in turn; the way back tells C from assembler by itself.
-        const char* const kFormats[] = {"c", "asm", "bin"};
-        const QString formatWord = QLatin1String(kFormats[round % 3]);
-        const QStringList format = {QStringLiteral("--format"), formatWord};
-        const QStringList readBack = formatWord == QLatin1String("bin") ? format : QStringList();
+        const auto [format, readBack] = FormatOfRound(round);
         const Run forward = RunConvert(
             QStringList{QStringLiteral("-t"),
                         QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(width).arg(height),
@@ -281,10 +291,7 @@ void ScreenTest::severalScreensComeBackThroughOneCharSet() {
             pictures << In(QStringLiteral("level%1.png").arg(picture));
             QVERIFY(screens.back().save(pictures.back()));
         }
-        const char* const kFormats[] = {"c", "asm", "bin"};
-        const QString formatWord = QLatin1String(kFormats[round % 3]);
-        const QStringList format = {QStringLiteral("--format"), formatWord};
-        const QStringList readBack = formatWord == QLatin1String("bin") ? format : QStringList();
+        const auto [format, readBack] = FormatOfRound(round);
         const Run forward = RunConvert(
             QStringList{QStringLiteral("-t"),
                         QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(width).arg(height),
