@@ -31,12 +31,19 @@ QImage FourGreys() {
     return picture;
 }
 
-void BM_PasteCommandPng(benchmark::State& state) {
+// The real window on the real services, shown.
+struct ShownWindow {
+    ShownWindow() { window.show(); }
+
     tilvane::platform::SystemClipboard clipboard;
     tilvane::platform::SystemMessageBox messageBox;
     tilvane::platform::SystemEventPump events;
-    tilvane::window::frmMain window({clipboard, messageBox, events});
-    window.show();
+    tilvane::window::frmMain window{{clipboard, messageBox, events}};
+};
+
+void BM_PasteCommandPng(benchmark::State& state) {
+    ShownWindow shown;
+    tilvane::window::frmMain& window = shown.window;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -59,11 +66,8 @@ BENCHMARK(BM_PasteCommandPng)
     ->ReportAggregatesOnly(true);
 
 void BM_ConvertCommandWholeGrid(benchmark::State& state) {
-    tilvane::platform::SystemClipboard clipboard;
-    tilvane::platform::SystemMessageBox messageBox;
-    tilvane::platform::SystemEventPump events;
-    tilvane::window::frmMain window({clipboard, messageBox, events});
-    window.show();
+    ShownWindow shown;
+    tilvane::window::frmMain& window = shown.window;
     QGuiApplication::clipboard()->setImage(FourGreys());
     window.findChild<QPushButton*>(QStringLiteral("cmdPaste"))->click();
     auto* convert = window.findChild<QPushButton*>(QStringLiteral("cmdConvert"));
