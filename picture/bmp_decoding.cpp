@@ -22,24 +22,39 @@ constexpr std::size_t kBmpHeaderMasksAt = kBmpHeadersEnd;
 constexpr std::uint32_t kBmpVersion4InfoHeaderSize = 108;
 constexpr std::uint32_t kBmpOldInfoHeaderSize = 12;
 
-// Where one channel lies in a pixel of 16, 24 or 32 bits, and what its value is multiplied by
-// to reach 8 bits: the mask's lowest set bit, and 256 over the number of values the mask holds,
-// as Qt's reader scales it (a 5-bit value times 8, a value of more than 8 bits times 0).
+// Where one channel lies in a pixel of 16, 24 or 32 bits, and how its value is brought to 8 bits:
+// the mask's lowest set bit; a mask of up to 8 bits is multiplied by 256 over the number of values
+// it holds (a 5-bit value times 8), as Qt's reader scales it, and a wider mask keeps its top 8
+// bits (Qt's reader multiplied those by 0, and a 10-bit picture came out black).
 struct Channel {
     std::uint32_t mask = 0;
     int shift = 0;
     std::uint32_t scale = 0;
+    int dropped = 0;
 
     [[nodiscard]] int Of(std::uint32_t pixel) const {
-        return static_cast<int>(((pixel & mask) >> shift) * scale);
+        return static_cast<int>((((pixel & mask) >> shift) >> dropped) * scale);
+    }
+
+    // As an alpha channel: its largest value opaque, whatever its width, and the others
+    // spread evenly below it, rounded.
+    [[nodiscard]] int AlphaOf(std::uint32_t pixel) const {
+        const std::uint64_t largest = mask >> shift;
+        const std::uint64_t value = (pixel & mask) >> shift;
+        return largest == 0 ? 0 : static_cast<int>((value * 255 + largest / 2) / largest);
     }
 };
 
 std::optional<Channel> ChannelOfMask(std::uint32_t mask) {
+    constexpr int kChannelBits = 8;
     const int shift = mask == 0 ? 0 : std::countr_zero(mask);
     const std::uint32_t values = (mask >> shift) + 1;
     if (values == 0) {
         return std::nullopt;
+    }
+    const int width = std::bit_width(mask >> shift);
+    if (width > kChannelBits) {
+        return Channel{mask, shift, 1, width - kChannelBits};
     }
     return Channel{mask, shift, 256 / values};
 }
@@ -74,11 +89,11 @@ std::optional<Masks> MasksOf(std::string_view bmp, const BmpHeaders& headers) {
         // Without masks of their own, 24 and 32 bits are 8 bits a channel, blue lowest, and 16
         // bits are 5 a channel, each brought to 8 by the same shifts Qt's reader uses.
         if (headers.bitCount == 16) {
-            return Masks{{0x7C00, 7, 1}, {0x03E0, 2, 1}, {0x001F, 0, 8}, {}, false};
+            return Masks{{0x7C00, 7, 1, 0}, {0x03E0, 2, 1, 0}, {0x001F, 0, 8, 0}, {}, false};
         }
-        Masks masks{{0xFF0000, 16, 1}, {0x00FF00, 8, 1}, {0x0000FF, 0, 1}, {}, false};
+        Masks masks{{0xFF0000, 16, 1, 0}, {0x00FF00, 8, 1, 0}, {0x0000FF, 0, 1, 0}, {}, false};
         if (headers.bitCount == 32 && given[3] == 0xFF000000) {
-            masks.alpha = Channel{0xFF000000, 24, 1};
+            masks.alpha = Channel{0xFF000000, 24, 1, 0};
             masks.hasAlpha = true;
         }
         return masks;
@@ -162,7 +177,7 @@ core::Argb MaskedPixel(const unsigned char* row, int x, int bits, const Masks& m
         value |= std::uint32_t{in[3]} << 24;
     }
     return Rgba(masks.red.Of(value), masks.green.Of(value), masks.blue.Of(value),
-                masks.hasAlpha ? masks.alpha.Of(value) : core::kOpaque);
+                masks.hasAlpha ? masks.alpha.AlphaOf(value) : core::kOpaque);
 }
 
 } // namespace

@@ -116,11 +116,11 @@ bool ReadBitRows(IconCursor& cursor, int width, IndexRows& rows) {
                             });
 }
 
-// The colour indices: a 2-colour 1-bit picture bit by bit; 4 bits a pixel nibble by nibble; any
-// other indexed picture (8 bits, or 1 bit of another colour count) a byte a pixel, in rows padded
-// to 32 bits, as Qt's reader reads them whatever the depth says.
-bool ReadIndices(IconCursor& cursor, int bits, int colours, int width, IndexRows& rows) {
-    if (bits == 1 && colours == 2) {
+// The colour indices: 1 bit a pixel bit by bit, whatever the colour count (Qt's reader took a
+// 1-bit picture of another count a byte a pixel, which is garbage); 4 bits nibble by nibble;
+// 8 bits a byte a pixel; in rows padded to 32 bits.
+bool ReadIndices(IconCursor& cursor, int bits, int width, IndexRows& rows) {
+    if (bits == 1) {
         return ReadBitRows(cursor, width, rows);
     }
     const bool nibbles = bits == 4;
@@ -154,6 +154,24 @@ bool ReadTrueColour(IconCursor& cursor, int bits, ArgbImage& image) {
 ArgbImage Refused(std::string* error, std::string reason) {
     *error = std::move(reason);
     return {};
+}
+
+// The image with the AND mask that follows its pixels applied: one bit a pixel, set where the
+// icon is transparent.
+ArgbImage Masked(IconCursor& cursor, ArgbImage image, std::string* error) {
+    IndexRows mask(static_cast<std::size_t>(image.Height()),
+                   std::vector<std::uint8_t>(static_cast<std::size_t>(image.Width())));
+    if (!ReadBitRows(cursor, image.Width(), mask)) {
+        return Refused(error, "the icon's mask ends early");
+    }
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            if (mask[y][x] != 0) {
+                image.At(x, y) = 0;
+            }
+        }
+    }
+    return image;
 }
 
 } // namespace
@@ -207,27 +225,24 @@ ArgbImage ReadIconBitmap(std::string_view icon, std::string* error) {
         if (!ReadTrueColour(cursor, bits, image)) {
             return Refused(error, "the icon's bitmap ends early");
         }
-        return image;
+        // 32 bits carry their own alpha; 24 bits are see-through where the AND mask says, as
+        // the other depths are (Qt's reader showed those pixels' colours).
+        return bits == 24 ? Masked(cursor, std::move(image), error) : image;
     }
     const std::optional<std::vector<core::Argb>> table =
         ReadColourTable(cursor, static_cast<int>(colours));
     IndexRows indices(static_cast<std::size_t>(height), std::vector<std::uint8_t>(width));
-    if (!table || !ReadIndices(cursor, bits, static_cast<int>(colours), width, indices)) {
+    if (!table || !ReadIndices(cursor, bits, width, indices)) {
         return Refused(error, "the icon's bitmap ends early");
-    }
-    // The AND mask, one bit a pixel, set where the icon is transparent.
-    IndexRows mask(static_cast<std::size_t>(height), std::vector<std::uint8_t>(width));
-    if (!ReadBitRows(cursor, width, mask)) {
-        return Refused(error, "the icon's mask ends early");
     }
     // An index past the colour table is transparent, as Qt's conversion makes it.
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const std::uint8_t index = indices[y][x];
-            image.At(x, y) = mask[y][x] == 0 && index < table->size() ? (*table)[index] : 0;
+            image.At(x, y) = index < table->size() ? (*table)[index] : 0;
         }
     }
-    return image;
+    return Masked(cursor, std::move(image), error);
 }
 
 } // namespace tilvane::picture

@@ -4,8 +4,10 @@
 #include "picture/picture_format.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
+#include <string_view>
 
 namespace tilvane::picture {
 
@@ -14,6 +16,7 @@ namespace {
 // Qt's reader takes no edge past this.
 constexpr int kLongestEdge = 32767;
 constexpr int kLargestMaxValue = 0xFFFF;
+constexpr const char* kEndsEarly = "the PBM, PGM or PPM picture ends before its last row";
 
 // Reads the file as Qt's reader does, a byte at a time from the start.
 class NetpbmCursor {
@@ -34,27 +37,28 @@ class NetpbmCursor {
     }
 
     // The next number in the text, past white space and comments; `ok` turns false when the
-    // text has none. A number too large for an int reads as -1 and leaves `ok` alone, as in
-    // Qt's reader. The byte that ends a number is used up, and a comment it starts with it.
+    // text has none, or has more than kMostFillerBytes of white space and comments before it
+    // (TooMuchFiller tells). A number too large for an int reads as INT_MAX. The byte that ends
+    // a number is used up, and a comment it starts with it.
     int Number(bool* ok) {
         int value = -1;
-        bool overflow = false;
         unsigned char c = 0;
+        const std::size_t start = at_;
         while (Next(&c)) {
             const bool digit = std::isdigit(c) != 0;
             if (value != -1) {
                 if (digit) {
                     const int added = c - '0';
-                    if (value <= (INT_MAX - added) / 10) {
-                        value = 10 * value + added;
-                    } else {
-                        overflow = true;
-                    }
+                    value = value <= (INT_MAX - added) / 10 ? 10 * value + added : INT_MAX;
                     continue;
                 }
                 if (c == '#') {
-                    SkipLine();
+                    SkipLine(start);
                 }
+                break;
+            }
+            if (at_ - start > kMostFillerBytes) {
+                tooMuchFiller_ = true;
                 break;
             }
             if (digit) {
@@ -62,7 +66,7 @@ class NetpbmCursor {
             } else if (std::isspace(c) != 0) {
                 continue;
             } else if (c == '#') {
-                SkipLine();
+                SkipLine(start);
             } else {
                 break;
             }
@@ -70,18 +74,22 @@ class NetpbmCursor {
         if (value < 0) {
             *ok = false;
         }
-        return overflow ? -1 : value;
+        return value;
     }
 
+    [[nodiscard]] bool TooMuchFiller() const { return tooMuchFiller_; }
+
   private:
-    void SkipLine() {
+    // Up to the comment's line break, or as far as the filler may reach from `start`.
+    void SkipLine(std::size_t start) {
         unsigned char c = 0;
-        while (Next(&c) && c != '\n') {
+        while (at_ - start <= kMostFillerBytes && Next(&c) && c != '\n') {
         }
     }
 
     std::string_view bytes_;
     std::size_t at_ = 0;
+    bool tooMuchFiller_ = false;
 };
 
 struct NetpbmHeader {
@@ -116,105 +124,132 @@ core::Argb Scaled(int maxValue, std::uint16_t red, std::uint16_t green, std::uin
     return Rgb(EightBitsOf16(scale(red)), EightBitsOf16(scale(green)), EightBitsOf16(scale(blue)));
 }
 
-core::Argb Grey(unsigned char level) {
-    return Rgb(level, level, level);
-}
-
 core::Argb BitmapPixel(int bit) {
     return bit != 0 ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
 }
 
-// A plain pixel as Qt stores it: the numbers cut to the bits its picture holds.
-core::Argb PlainPixel(NetpbmCursor& cursor, const NetpbmHeader& header, bool* ok) {
-    switch (header.kind) {
-    case '1':
-        return BitmapPixel(cursor.Number(ok) & 1);
-    case '2': {
-        const int value = cursor.Number(ok);
-        return Grey(static_cast<unsigned char>(
-            header.maxValue == 255 ? value : (value & 0xFFFF) * 255 / header.maxValue));
+// A grey or colour pixel from its samples, each at most the header's largest value.
+core::Argb PixelOf(const NetpbmHeader& header, const std::array<int, 3>& samples) {
+    const int maxValue = header.maxValue;
+    if (header.kind == '2' || header.kind == '5') {
+        const int level = maxValue == 255 ? samples[0] : samples[0] * 255 / maxValue;
+        return Rgb(level, level, level);
     }
-    default: {
-        const int red = cursor.Number(ok);
-        const int green = cursor.Number(ok);
-        const int blue = cursor.Number(ok);
-        return header.maxValue == 255
-                   ? Rgb(red, green, blue)
-                   : Scaled(header.maxValue, static_cast<std::uint16_t>(red),
-                            static_cast<std::uint16_t>(green), static_cast<std::uint16_t>(blue));
+    if (maxValue == 255) {
+        return Rgb(samples[0], samples[1], samples[2]);
     }
+    if (maxValue == 0xFFFF) {
+        return Rgb(EightBitsOf16(static_cast<std::uint32_t>(samples[0])),
+                   EightBitsOf16(static_cast<std::uint32_t>(samples[1])),
+                   EightBitsOf16(static_cast<std::uint32_t>(samples[2])));
     }
+    return Scaled(maxValue, static_cast<std::uint16_t>(samples[0]),
+                  static_cast<std::uint16_t>(samples[1]), static_cast<std::uint16_t>(samples[2]));
 }
 
-bool ReadPlainRows(NetpbmCursor& cursor, const NetpbmHeader& header, ArgbImage& area) {
+int SamplesPerPixel(const NetpbmHeader& header) {
+    return header.kind == '3' || header.kind == '6' ? 3 : 1;
+}
+
+std::string TooMuchFiller() {
+    return "the PBM, PGM or PPM file has more than " + std::to_string(kMostFillerBytes >> 20) +
+           " MiB of spaces or comments between two numbers";
+}
+
+// Why the pixels cannot be read, where they cannot: a sample past the header's largest value
+// belongs to a damaged file, whose colours could only be guessed.
+std::string SampleTooLarge(const NetpbmHeader& header, int x, int y) {
+    return "the PGM or PPM picture has a sample larger than its largest value " +
+           std::to_string(header.maxValue) + " at row " + std::to_string(y + 1) + ", column " +
+           std::to_string(x + 1);
+}
+
+std::string PlainPixel(NetpbmCursor& cursor, const NetpbmHeader& header, int x, int y,
+                       core::Argb* pixel, bool* ok) {
+    if (header.kind == '1') {
+        *pixel = BitmapPixel(cursor.Number(ok) & 1);
+        return {};
+    }
+    std::array<int, 3> samples{};
+    for (int i = 0; i < SamplesPerPixel(header); ++i) {
+        samples[static_cast<std::size_t>(i)] = cursor.Number(ok);
+    }
+    if (!*ok) {
+        return {};
+    }
+    if (std::ranges::any_of(samples, [&header](int sample) { return sample > header.maxValue; })) {
+        return SampleTooLarge(header, x, y);
+    }
+    *pixel = PixelOf(header, samples);
+    return {};
+}
+
+// The rows down to the last the area shows; why they cannot be read, or nothing.
+std::string ReadPlainRows(NetpbmCursor& cursor, const NetpbmHeader& header, ArgbImage& area) {
     bool ok = true;
-    for (int y = 0; y < area.Height() && ok; ++y) {
+    for (int y = 0; y < area.Height(); ++y) {
         core::Argb* row = area.Row(y);
-        for (int x = 0; x < header.width && ok; ++x) {
-            const core::Argb pixel = PlainPixel(cursor, header, &ok);
+        for (int x = 0; x < header.width; ++x) {
+            core::Argb pixel = 0;
+            if (std::string damage = PlainPixel(cursor, header, x, y, &pixel, &ok);
+                !damage.empty()) {
+                return damage;
+            }
+            if (cursor.TooMuchFiller()) {
+                return TooMuchFiller();
+            }
+            if (!ok) {
+                return kEndsEarly;
+            }
             if (x < area.Width()) {
                 row[x] = pixel;
             }
         }
     }
-    return ok;
+    return {};
 }
 
 std::int64_t RawRowBytes(const NetpbmHeader& header) {
     const std::int64_t sampleBytes = header.maxValue > 255 ? 2 : 1;
-    switch (header.kind) {
-    case '4':
-        return (std::int64_t{header.width} + 7) / 8;
-    case '5':
-        return std::int64_t{header.width} * sampleBytes;
-    default:
-        return std::int64_t{header.width} * 3 * sampleBytes;
-    }
+    return header.kind == '4' ? (std::int64_t{header.width} + 7) / 8
+                              : std::int64_t{header.width} * SamplesPerPixel(header) * sampleBytes;
 }
 
-core::Argb RawPixel(NetpbmCursor& cursor, std::size_t at, const NetpbmHeader& header, int x) {
-    const int maxValue = header.maxValue;
-    const auto sample = [&](std::size_t i) -> std::uint16_t {
-        return maxValue > 255 ? static_cast<std::uint16_t>(cursor.ByteAt(at + 2 * i) << 8 |
-                                                           cursor.ByteAt(at + 2 * i + 1))
-                              : cursor.ByteAt(at + i);
-    };
-    switch (header.kind) {
-    case '4':
-        return BitmapPixel((cursor.ByteAt(at + x / 8) >> (7 - x % 8)) & 1);
-    case '5': {
-        const std::uint16_t value = sample(x);
-        return Grey(maxValue == 255 ? static_cast<unsigned char>(value)
-                                    : static_cast<unsigned char>(value * 255 / maxValue));
-    }
-    default: {
-        const std::uint16_t red = sample(3 * static_cast<std::size_t>(x));
-        const std::uint16_t green = sample(3 * static_cast<std::size_t>(x) + 1);
-        const std::uint16_t blue = sample(3 * static_cast<std::size_t>(x) + 2);
-        if (maxValue == 255) {
-            return Rgb(red, green, blue);
-        }
-        if (maxValue == 0xFFFF) {
-            return Rgb(EightBitsOf16(red), EightBitsOf16(green), EightBitsOf16(blue));
-        }
-        return Scaled(maxValue, red, green, blue);
-    }
-    }
-}
-
-bool ReadRawRows(NetpbmCursor& cursor, const NetpbmHeader& header, ArgbImage& area) {
+// The rows the area shows, each where the raw data keeps it; why they cannot be read, or
+// nothing.
+std::string ReadRawRows(NetpbmCursor& cursor, const NetpbmHeader& header, ArgbImage& area) {
     const auto rowBytes = static_cast<std::size_t>(RawRowBytes(header));
     const std::size_t start = cursor.At();
     if ((cursor.Size() - start) / rowBytes < static_cast<std::size_t>(header.height)) {
-        return false;
+        return kEndsEarly;
     }
+    const bool wide = header.maxValue > 255;
+    const int samples = SamplesPerPixel(header);
     for (int y = 0; y < area.Height(); ++y) {
+        const std::size_t at = start + static_cast<std::size_t>(y) * rowBytes;
+        const auto sample = [&](std::size_t i) {
+            return wide ? cursor.ByteAt(at + 2 * i) << 8 | cursor.ByteAt(at + 2 * i + 1)
+                        : int{cursor.ByteAt(at + i)};
+        };
         core::Argb* row = area.Row(y);
         for (int x = 0; x < area.Width(); ++x) {
-            row[x] = RawPixel(cursor, start + static_cast<std::size_t>(y) * rowBytes, header, x);
+            if (header.kind == '4') {
+                row[x] = BitmapPixel((cursor.ByteAt(at + x / 8) >> (7 - x % 8)) & 1);
+                continue;
+            }
+            std::array<int, 3> pixel{};
+            for (int i = 0; i < samples; ++i) {
+                pixel[static_cast<std::size_t>(i)] =
+                    sample(static_cast<std::size_t>(x * samples + i));
+            }
+            if (std::ranges::any_of(pixel,
+                                    [&header](int value) { return value > header.maxValue; })) {
+                return SampleTooLarge(header, x, y);
+            }
+            row[x] = PixelOf(header, pixel);
         }
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -227,7 +262,7 @@ ArgbImage ReadNetpbmTopLeft(std::string_view bytes, int width, int height, std::
     NetpbmCursor cursor(bytes);
     NetpbmHeader header;
     if (!ReadHeader(cursor, &header)) {
-        *error = "the PBM, PGM or PPM header is damaged";
+        *error = cursor.TooMuchFiller() ? TooMuchFiller() : "the PBM, PGM or PPM header is damaged";
         return {};
     }
     if (PastWholePictureLimit(header.width, header.height)) {
@@ -237,8 +272,10 @@ ArgbImage ReadNetpbmTopLeft(std::string_view bytes, int width, int height, std::
     }
     ArgbImage area(std::min(header.width, width), std::min(header.height, height));
     const bool plain = header.kind <= '3';
-    if (!(plain ? ReadPlainRows(cursor, header, area) : ReadRawRows(cursor, header, area))) {
-        *error = "the PBM, PGM or PPM picture ends before its last row";
+    if (std::string damage =
+            plain ? ReadPlainRows(cursor, header, area) : ReadRawRows(cursor, header, area);
+        !damage.empty()) {
+        *error = std::move(damage);
         return {};
     }
     return area;

@@ -22,6 +22,11 @@ inline constexpr std::int64_t kMostWholePictureBytes = std::int64_t{128} << 20;
     return width * height * 4 > kMostWholePictureBytes;
 }
 
+// The most white space, comments or other text a picture written as text (XBM, plain PBM, PGM
+// and PPM) may hold between two of its values: far more than any writer puts there, and little
+// enough that a file of nothing else is refused as soon as it is read that far.
+inline constexpr std::size_t kMostFillerBytes = std::size_t{1} << 20;
+
 // How many of its first bytes tell a picture's format.
 inline constexpr std::size_t kFormatSignatureBytes = 12;
 

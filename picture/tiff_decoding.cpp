@@ -392,16 +392,22 @@ std::optional<ArgbImage> ReadThroughLibtiff(TIFF* tiff, const TiffLayout& layout
     if (!read) {
         return std::nullopt;
     }
-    const bool premultiplied = layout.samples >= 4 && layout.extraKind.has_value() &&
-                               layout.extraKind != EXTRASAMPLE_UNSPECIFIED;
+    // libtiff gives the alpha of RGB with an extra sample premultiplied, unless the file leaves
+    // it unspecified; of 8-bit grey with one, as the file stores it.
+    const bool greyAlpha = (layout.photometric == PHOTOMETRIC_MINISBLACK ||
+                            layout.photometric == PHOTOMETRIC_MINISWHITE) &&
+                           layout.samples == 2 && layout.bits == 8 && layout.extraKind.has_value();
+    const bool alpha = layout.samples >= 4 || greyAlpha;
+    const bool premultiplied = greyAlpha ? layout.extraKind == EXTRASAMPLE_ASSOCALPHA
+                                         : layout.samples >= 4 && layout.extraKind.has_value() &&
+                                               layout.extraKind != EXTRASAMPLE_UNSPECIFIED;
     ArgbImage image(static_cast<int>(keptWidth), static_cast<int>(keptHeight));
     for (uint32_t y = 0; y < keptHeight; ++y) {
         for (uint32_t x = 0; x < keptWidth; ++x) {
             const uint32_t in = raster[std::size_t{keptWidth} * y + x];
             const core::Argb pixel =
                 Rgba(static_cast<int>(TIFFGetR(in)), static_cast<int>(TIFFGetG(in)),
-                     static_cast<int>(TIFFGetB(in)),
-                     layout.samples >= 4 ? static_cast<int>(TIFFGetA(in)) : 255);
+                     static_cast<int>(TIFFGetB(in)), alpha ? static_cast<int>(TIFFGetA(in)) : 255);
             image.At(static_cast<int>(x), static_cast<int>(y)) =
                 premultiplied ? Unpremultiplied(pixel) : pixel;
         }

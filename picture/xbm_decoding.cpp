@@ -12,13 +12,13 @@ namespace tilvane::picture {
 
 namespace {
 
-// Qt's reader takes a line in pieces of at most this many bytes, and gives up on a header line
-// as long, or on a header that has not begun within 4 KiB.
+// The header is read as Qt's reader reads it, in pieces of a line of at most this many bytes:
+// it gives up on a header line as long, or on a header that has not begun within 4 KiB.
 constexpr std::ptrdiff_t kLongestPiece = 299;
 constexpr std::ptrdiff_t kLongestHeader = 4096;
 constexpr int kLongestEdge = 32767;
 
-// The file as Qt's reader takes it: a line at a time, through its line break, or the longest
+// The header as Qt's reader takes it: a line at a time, through its line break, or the longest
 // piece of a line; each piece as text up to the first NUL byte.
 class XbmLines {
   public:
@@ -40,6 +40,11 @@ class XbmLines {
         *piece = std::string_view(start,
                                   static_cast<std::size_t>(nul != nullptr ? nul - start : *length));
         return true;
+    }
+
+    // Everything after the pieces taken so far.
+    [[nodiscard]] std::string_view Rest() const {
+        return bytes_.substr(static_cast<std::size_t>(at_));
     }
 
   private:
@@ -100,16 +105,52 @@ int DefinedNumber(std::string_view line, std::ptrdiff_t length) {
     return static_cast<int>(negative ? -value : value);
 }
 
-// A byte of the piece, or NUL past its end, as Qt's reader sees the rest of its buffer.
-char ByteAt(std::string_view line, std::size_t at) {
-    return at < line.size() ? line[at] : '\0';
-}
-
 int HexValue(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0
                ? c - '0'
                : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
 }
+
+bool IsHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// The picture's bytes as the C array writes them, whatever its line lengths: each 0x and the one
+// or two hex digits after it. The text ends at its first NUL. Between two bytes at most
+// kMostFillerBytes are looked through, so no file of filler takes long to refuse.
+class XbmBytes {
+  public:
+    enum class Next { Byte, End, NoHexNumber, TooMuchFiller };
+
+    explicit XbmBytes(std::string_view text) : text_(text) {}
+
+    Next Take(int* value) {
+        const std::string_view window = text_.substr(at_, kMostFillerBytes + 2);
+        const std::size_t hex = window.find("0x");
+        if (window.substr(0, hex).find('\0') != std::string_view::npos) {
+            return Next::End;
+        }
+        if (hex == std::string_view::npos) {
+            return window.size() < text_.size() - at_ ? Next::TooMuchFiller : Next::End;
+        }
+        const std::size_t digits = at_ + hex + 2;
+        const auto digitAt = [this, digits](std::size_t i) {
+            return digits + i < text_.size() ? text_[digits + i] : '\0';
+        };
+        if (!IsHexDigit(digitAt(0))) {
+            return Next::NoHexNumber;
+        }
+        const bool twoDigits = IsHexDigit(digitAt(1));
+        *value =
+            twoDigits ? HexValue(digitAt(0)) << 4 | HexValue(digitAt(1)) : HexValue(digitAt(0));
+        at_ = digits + (twoDigits ? 2 : 1);
+        return Next::Byte;
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
 
 } // namespace
 
@@ -143,46 +184,34 @@ ArgbImage ReadXbmTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
         return refuse("an XBM picture of " + std::to_string(width) + " x " +
                       std::to_string(height) + " pixels is larger than Tilvane decodes");
     }
-    std::size_t hex = std::string_view::npos;
-    do {
-        if (!lines.Next(&line, &length)) {
-            return refuse("the XBM file holds no bytes");
-        }
-        hex = line.find("0x");
-    } while (hex == std::string_view::npos);
-
     // White where no byte reaches; a set bit is black.
     constexpr core::Argb kWhite = Rgb(255, 255, 255);
     constexpr core::Argb kBlack = Rgb(0, 0, 0);
     ArgbImage picture(std::min(width, keptWidth), std::min(height, keptHeight), kWhite);
     const int rowBytes = (width + 7) / 8;
-    int x = 0;
-    int y = 0;
-    while (y < height) {
-        // A byte is taken only when its 0x starts at least four bytes before the piece ends.
-        if (hex != std::string_view::npos && static_cast<std::ptrdiff_t>(hex) < length - 3) {
-            const char high = ByteAt(line, hex + 2);
-            const char low = ByteAt(line, hex + 3);
-            if (std::isxdigit(static_cast<unsigned char>(high)) == 0 ||
-                std::isxdigit(static_cast<unsigned char>(low)) == 0) {
-                return refuse("the XBM file holds a byte that is no hex number");
+    XbmBytes data(lines.Rest());
+    for (int at = 0; at / rowBytes < picture.Height(); ++at) {
+        int bits = 0;
+        const XbmBytes::Next next = data.Take(&bits);
+        if (next == XbmBytes::Next::NoHexNumber) {
+            return refuse("the XBM file holds a byte that is no hex number");
+        }
+        if (next == XbmBytes::Next::TooMuchFiller) {
+            return refuse("the XBM file has more than " + std::to_string(kMostFillerBytes >> 20) +
+                          " MiB of text between two bytes");
+        }
+        if (next == XbmBytes::Next::End) {
+            if (at == 0) {
+                return refuse("the XBM file holds no bytes");
             }
-            const int bits = HexValue(high) << 4 | HexValue(low);
-            for (int bit = 0; bit < 8; ++bit) {
-                const int pixelX = 8 * x + bit;
-                if (y < picture.Height() && pixelX < picture.Width()) {
-                    picture.At(pixelX, y) = (bits >> bit & 1) != 0 ? kBlack : kWhite;
-                }
-            }
-            if (++x == rowBytes) {
-                ++y;
-                x = 0;
-            }
-            hex = line.find("0x", hex + 2);
-        } else if (lines.Next(&line, &length)) {
-            hex = line.find("0x");
-        } else {
             break;
+        }
+        const int y = at / rowBytes;
+        for (int bit = 0; bit < 8; ++bit) {
+            const int x = 8 * (at % rowBytes) + bit;
+            if (x < picture.Width()) {
+                picture.At(x, y) = (bits >> bit & 1) != 0 ? kBlack : kWhite;
+            }
         }
     }
     return picture;

@@ -9,7 +9,9 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tilvane::picture {
@@ -82,61 +84,84 @@ std::optional<XpmHeader> ReadHeader(std::string_view text) {
     return header;
 }
 
-// A pixel's code as the colour table is keyed by it: its bytes up to any NUL, the last four
-// of them in one 32-bit number.
-std::uint32_t CodeKey(std::string_view code) {
-    std::uint32_t key = 0;
-    for (const char c : code.substr(0, code.find('\0'))) {
-        key = key << 8 | static_cast<unsigned char>(c);
-    }
-    return key;
+// A pixel's code as the colour table is keyed by it: its bytes up to any NUL, every one of them
+// (Qt's reader kept the last four, so two codes ending alike were one colour).
+std::string_view CodeKey(std::string_view code) {
+    return code.substr(0, code.find('\0'));
 }
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The words of a colour's description, lower case, split at any run of white space.
-std::vector<std::string> Words(std::string_view text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : text) {
-        if (IsSpace(c)) {
-            if (!word.empty()) {
-                words.push_back(std::move(word));
-                word.clear();
-            }
-        } else {
-            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+// The words of a colour's description one after the other, split at any run of white space,
+// without copying them: a description of millions of words costs no more than its text.
+class Words {
+  public:
+    explicit Words(std::string_view text) : text_(text) {}
+
+    std::optional<std::string_view> Next() {
+        while (at_ < text_.size() && IsSpace(text_[at_])) {
+            ++at_;
         }
+        if (at_ == text_.size()) {
+            return std::nullopt;
+        }
+        const std::size_t start = at_;
+        while (at_ < text_.size() && !IsSpace(text_[at_])) {
+            ++at_;
+        }
+        return text_.substr(start, at_ - start);
     }
-    if (!word.empty()) {
-        words.push_back(std::move(word));
-    }
-    return words;
+
+  private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+bool SameIgnoringCase(std::string_view word, std::string_view lowerCase) {
+    return word.size() == lowerCase.size() &&
+           std::ranges::equal(word, lowerCase, [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
 }
 
 bool IsVisualKey(std::string_view word) {
-    return word == "c" || word == "g" || word == "g4" || word == "m" || word == "s";
+    return std::ranges::any_of(
+        std::array<std::string_view, 5>{"c", "g", "g4", "m", "s"},
+        [word](std::string_view key) { return SameIgnoringCase(word, key); });
 }
 
 // The colour after the first key a colour's description has of c (colour), g (grey), g4 and m
-// (mono): the words up to the next key, run together; empty when there is none.
-std::string ColourWords(const std::vector<std::string>& words) {
-    auto key = words.end();
-    for (const char* wanted : {"c", "g", "g4", "m"}) {
-        key = std::ranges::find(words, wanted);
-        if (key != words.end()) {
-            break;
+// (mono): the words up to the next key, run together, lower case; empty when there is none.
+std::string ColourWords(std::string_view description) {
+    for (const std::string_view wanted : {"c", "g", "g4", "m"}) {
+        Words words(description);
+        std::optional<std::string_view> word;
+        while ((word = words.Next()) && !SameIgnoringCase(*word, wanted)) {
+        }
+        if (!word) {
+            continue;
+        }
+        std::string colour;
+        while ((word = words.Next()) && !IsVisualKey(*word)) {
+            std::ranges::transform(*word, std::back_inserter(colour), [](char c) {
+                return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            });
+        }
+        return colour;
+    }
+    return {};
+}
+
+// Whether a description may name "none": a cheap look before the words are read.
+bool MayNameNone(std::string_view description) {
+    for (std::size_t at = 0; at + 4 <= description.size(); ++at) {
+        if (SameIgnoringCase(description.substr(at, 4), "none")) {
+            return true;
         }
     }
-    std::string colour;
-    for (auto word = key;
-         word != words.end() && std::next(word) != words.end() && !IsVisualKey(*std::next(word));
-         ++word) {
-        colour += *std::next(word);
-    }
-    return colour;
+    return false;
 }
 
 int HexDigit(char c) {
@@ -190,28 +215,9 @@ core::Argb ColourOf(std::string colour) {
     return X11Colour(std::string_view(colour.c_str())).value_or(0) | 0xFF000000u;
 }
 
-// Each code's colour, or in a picture of few colours its index. Up to 64^4 of them, eight bytes
-// each: a table as compact as the codes allow.
-struct CodedColour {
-    std::uint32_t code = 0;
-    core::Argb value = 0;
-};
-using ColourTable = std::vector<CodedColour>;
-
-// Sorted by code; where a code is given twice, its last colour stands.
-void SortKeepingLastOfEachCode(ColourTable& table) {
-    std::ranges::stable_sort(table, {}, &CodedColour::code);
-    const auto kept =
-        std::unique(table.rbegin(), table.rend(),
-                    [](const CodedColour& a, const CodedColour& b) { return a.code == b.code; });
-    table.erase(table.begin(), kept.base());
-}
-
-// The code's colour, or 0 for a code the table lacks.
-core::Argb Lookup(const ColourTable& table, std::uint32_t code) {
-    const auto found = std::ranges::lower_bound(table, code, {}, &CodedColour::code);
-    return found != table.end() && found->code == code ? found->value : 0;
-}
+// The codes the area's pixels use, each with the description its last entry in the colour table
+// gives: a picture of N pixels looks up at most N colours, however long its table.
+using UsedCodes = std::unordered_map<std::string_view, std::optional<std::string_view>>;
 
 ArgbImage Refused(std::string* error, std::string reason) {
     *error = std::move(reason);
@@ -238,53 +244,85 @@ ArgbImage ReadXpmTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
                                   " pixels is larger than Tilvane decodes");
     }
     const auto charsPerPixel = static_cast<std::size_t>(header->charsPerPixel);
-    const bool indexed = header->colours <= kMostIndexedColours;
-    std::vector<core::Argb> indexedColours;
-    ColourTable colourOfCode;
-    bool transparent = false;
+    const auto codeAt = [charsPerPixel](std::string_view row, int x) {
+        const std::size_t at = static_cast<std::size_t>(x) * charsPerPixel;
+        return at + charsPerPixel <= row.size() ? CodeKey(row.substr(at, charsPerPixel))
+                                                : std::optional<std::string_view>();
+    };
+
+    // The rows first, past the colour table, for the codes the area uses.
+    const XpmStrings table = strings;
     for (int i = 0; i < header->colours; ++i) {
-        const std::optional<std::string_view> text = strings.Next();
-        if (!text) {
+        if (!strings.Next()) {
             return Refused(error, "the XPM file ends in its colour table");
         }
-        const std::string colourWords =
-            ColourWords(Words(text->substr(std::min(charsPerPixel, text->size()))));
-        if (colourWords.empty()) {
-            return Refused(error, "an XPM colour gives no colour");
-        }
-        const core::Argb colour = ColourOf(colourWords);
-        transparent = transparent || colourWords == "none";
-        const std::uint32_t key = CodeKey(text->substr(0, charsPerPixel));
-        if (indexed) {
-            indexedColours.push_back(colour);
-            colourOfCode.push_back({key, static_cast<core::Argb>(i)});
-        } else {
-            colourOfCode.push_back({key, colour});
-        }
     }
-    SortKeepingLastOfEachCode(colourOfCode);
-    // A code the table lacks takes the first colour (index 0), or in a picture of more colours
-    // than that, transparent black; so do the pixels a row cut short lacks.
-    const auto pixelOf = [&](std::uint32_t value) {
-        if (indexed) {
-            return indexedColours[value];
-        }
-        return transparent ? value : value | 0xFF000000u;
-    };
-    ArgbImage picture(std::min(header->width, keptWidth), std::min(header->height, keptHeight));
+    const int width = std::min(header->width, keptWidth);
+    std::vector<std::string_view> rows;
+    UsedCodes used;
     for (int y = 0; y < header->height; ++y) {
         const std::optional<std::string_view> row = strings.Next();
         if (!row) {
             return Refused(error, "the XPM file ends before its last row");
         }
-        if (y >= picture.Height()) {
-            continue;
+        if (y < keptHeight) {
+            rows.push_back(*row);
+            for (int x = 0; x < width; ++x) {
+                if (const std::optional<std::string_view> code = codeAt(*row, x)) {
+                    used.try_emplace(*code);
+                }
+            }
         }
-        for (int x = 0; x < picture.Width(); ++x) {
-            const std::size_t at = static_cast<std::size_t>(x) * charsPerPixel;
-            const bool coded = at + charsPerPixel <= row->size();
-            picture.At(x, y) =
-                pixelOf(coded ? Lookup(colourOfCode, CodeKey(row->substr(at, charsPerPixel))) : 0);
+    }
+
+    // Then the table, where a code given twice takes its last colour.
+    std::string_view firstDescription;
+    bool transparent = false;
+    XpmStrings entries = table;
+    for (int i = 0; i < header->colours; ++i) {
+        const std::string_view text = *entries.Next();
+        const std::string_view description = text.substr(std::min(charsPerPixel, text.size()));
+        if (i == 0) {
+            firstDescription = description;
+        }
+        transparent =
+            transparent || (MayNameNone(description) && ColourWords(description) == "none");
+        if (const auto found = used.find(CodeKey(text.substr(0, charsPerPixel)));
+            found != used.end()) {
+            found->second = description;
+        }
+    }
+    const auto colourOf = [error](std::string_view description) -> std::optional<core::Argb> {
+        const std::string words = ColourWords(description);
+        if (words.empty()) {
+            *error = "an XPM colour gives no colour";
+            return std::nullopt;
+        }
+        return ColourOf(words);
+    };
+    // A code the table lacks takes the first colour in a picture of few colours, or else
+    // transparent or opaque black; so do the pixels a row cut short lacks.
+    const bool indexed = header->colours <= kMostIndexedColours;
+    const std::optional<core::Argb> lacking =
+        indexed ? colourOf(firstDescription) : std::optional(transparent ? 0 : 0xFF000000u);
+    if (!lacking) {
+        return {};
+    }
+    std::unordered_map<std::string_view, core::Argb> colours;
+    for (const auto& [code, description] : used) {
+        const std::optional<core::Argb> colour = description ? colourOf(*description) : lacking;
+        if (!colour) {
+            return {};
+        }
+        colours.emplace(code, !indexed && !transparent ? *colour | 0xFF000000u : *colour);
+    }
+
+    ArgbImage picture(width, static_cast<int>(rows.size()));
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::optional<std::string_view> code =
+                codeAt(rows[static_cast<std::size_t>(y)], x);
+            picture.At(x, y) = code ? colours.at(*code) : *lacking;
         }
     }
     return picture;

@@ -13,8 +13,9 @@ namespace tilvane::picture {
 // The top-left part of an XPM picture, at most `width` x `height` pixels, read as Qt's reader
 // reads it: the strings of the C array one after the other, colours given as "None", as #RGB
 // hex in 4 to 16 bits a channel or by their X names, unknown colours black, pixels whose code
-// the colour table lacks in its first colour, a row cut short filled with it too. Every row is
-// read, though only the part the area shows is kept. An empty image and the reason for a file
+// the colour table lacks in its first colour, a row cut short filled with it too. Codes are
+// told apart by every byte. Every row must be there, though only the part the area shows is
+// kept, and only the colours that part uses are read. An empty image and the reason for a file
 // that cannot be read.
 [[nodiscard]] ArgbImage ReadXpmTopLeft(std::string_view bytes, int width, int height,
                                        std::string* error);

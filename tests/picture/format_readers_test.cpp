@@ -200,6 +200,8 @@ class FormatReadersTest : public QObject {
   private slots:
     void everyKindOfBmpDecodesLikeQt_data();
     void everyKindOfBmpDecodesLikeQt();
+    void wideColourMasksKeepTheirTopBits_data();
+    void wideColourMasksKeepTheirTopBits();
     void everyKindOfGifDecodesLikeQt_data();
     void everyKindOfGifDecodesLikeQt();
     void aGifThatEndsEarlyShowsItsWholeBlocks();
@@ -209,6 +211,8 @@ class FormatReadersTest : public QObject {
     void everyKindOfTiffDecodesLikeQt_data();
     void everyKindOfTiffDecodesLikeQt();
     void floatingPointTiffsAreRefused();
+    void greyTiffsKeepTheirAlpha_data();
+    void greyTiffsKeepTheirAlpha();
 };
 
 void FormatReadersTest::everyKindOfBmpDecodesLikeQt_data() {
@@ -248,8 +252,6 @@ void FormatReadersTest::everyKindOfBmpDecodesLikeQt_data() {
     QTest::newRow("32 bits, alpha mask of an uncompressed version 5 header")
         << BmpFile({124, 9, 4, 32, 0, 0, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}}, {},
                    RowBytes(stride(9, 32), 4, 12));
-    QTest::newRow("32 bits, 10-bit masks") << BmpFile(
-        {124, 9, 4, 32, 3, 0, {0x3FF00000, 0xFFC00, 0x3FF, 0}}, {}, RowBytes(stride(9, 32), 4, 13));
     QTest::newRow("taller and wider than the area")
         << BmpFile(header(300, 200, 24), {}, RowBytes(stride(300, 24), 200, 14));
 }
@@ -259,6 +261,40 @@ void FormatReadersTest::everyKindOfBmpDecodesLikeQt() {
     const QtDecoded decoded = DecodePicture(bmp);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image(), DecodedByQt(bmp));
+}
+
+void FormatReadersTest::wideColourMasksKeepTheirTopBits_data() {
+    QTest::addColumn<QByteArray>("bmp");
+    QTest::addColumn<QList<QRgb>>("expected");
+    // Worked by hand from the masks: a channel of 10 bits keeps its top 8, and an alpha of any
+    // width is opaque at its largest value and spread evenly below it.
+    const DibHeader a2r10g10b10{124, 3, 1, 32, 3, 0, {0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000}};
+    QTest::newRow("A2R10G10B10")
+        << BmpFile(a2r10g10b10, {},
+                   LittleEndianWords({3u << 30 | 1023u << 20 | 512u << 10 | 0u,
+                                      1u << 30 | 4u << 20 | 3u << 10 | 1020u,
+                                      2u << 30 | 1020u << 20 | 1023u << 10 | 515u}))
+        << QList<QRgb>{qRgba(255, 128, 0, 255), qRgba(1, 0, 255, 85), qRgba(255, 255, 128, 170)};
+    const DibHeader r10g10b10{124, 2, 1, 32, 3, 0, {0x3FF00000, 0xFFC00, 0x3FF, 0}};
+    QTest::newRow("R10G10B10, no alpha")
+        << BmpFile(r10g10b10, {}, LittleEndianWords({1023u << 20 | 1023u << 10 | 1023u, 0u}))
+        << QList<QRgb>{qRgb(255, 255, 255), qRgb(0, 0, 0)};
+    const DibHeader a4r4g4b4{124, 2, 1, 16, 3, 0, {0x0F00, 0x00F0, 0x000F, 0xF000}};
+    QTest::newRow("A4R4G4B4: colours by 16 as before, alpha 15 opaque")
+        << BmpFile(a4r4g4b4, {}, LittleEndianWords({0x5F3A, 0x0000}).left(4))
+        << QList<QRgb>{qRgba(0xF0, 0x30, 0xA0, 0x55), qRgba(0, 0, 0, 0)};
+}
+
+void FormatReadersTest::wideColourMasksKeepTheirTopBits() {
+    QFETCH(QByteArray, bmp);
+    QFETCH(QList<QRgb>, expected);
+    const QtDecoded decoded = DecodePicture(bmp);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    const QImage& picture = decoded.picture.Image();
+    QCOMPARE(picture.size(), QSize(static_cast<int>(expected.size()), 1));
+    for (int x = 0; x < picture.width(); ++x) {
+        QCOMPARE(QString::number(picture.pixel(x, 0), 16), QString::number(expected[x], 16));
+    }
 }
 
 void FormatReadersTest::everyKindOfGifDecodesLikeQt_data() {
@@ -385,10 +421,6 @@ void FormatReadersTest::everyKindOfTiffDecodesLikeQt_data() {
     QTest::newRow("1 bit, 0 black")
         << StripTiff(21, 9, 1, 1, PHOTOMETRIC_MINISBLACK, NoExtraFields);
     QTest::newRow("4-bit grey") << StripTiff(21, 9, 4, 1, PHOTOMETRIC_MINISBLACK, NoExtraFields);
-    QTest::newRow("grey with alpha") << StripTiff(21, 9, 8, 2, PHOTOMETRIC_MINISBLACK, [](TIFF* t) {
-        const uint16_t kind = EXTRASAMPLE_ASSOCALPHA;
-        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &kind);
-    });
     QTest::newRow("RGBA, alpha unspecified")
         << StripTiff(21, 9, 8, 4, PHOTOMETRIC_RGB, [](TIFF* t) {
                const uint16_t kind = EXTRASAMPLE_UNSPECIFIED;
@@ -433,6 +465,45 @@ void FormatReadersTest::floatingPointTiffsAreRefused() {
     const QtDecoded decoded = DecodePicture(tiff);
     QVERIFY(decoded.picture.IsNull());
     QCOMPARE(decoded.error, QStringLiteral("a TIFF of floating-point samples is not read"));
+}
+
+void FormatReadersTest::greyTiffsKeepTheirAlpha_data() {
+    QTest::addColumn<quint16>("alphaKind");
+    QTest::addColumn<QList<QRgb>>("expected");
+    // Worked by hand: grey and alpha pairs (200, 255), (200, 0), (17, 85). Straight alpha is
+    // taken as stored; premultiplied grey is divided by its alpha (17 * 255 / 85 = 51), and
+    // a pixel of no alpha is transparent black.
+    QTest::newRow("straight alpha")
+        << quint16{EXTRASAMPLE_UNASSALPHA}
+        << QList<QRgb>{qRgba(200, 200, 200, 255), qRgba(200, 200, 200, 0), qRgba(17, 17, 17, 85)};
+    QTest::newRow("premultiplied alpha")
+        << quint16{EXTRASAMPLE_ASSOCALPHA}
+        << QList<QRgb>{qRgba(200, 200, 200, 255), qRgba(0, 0, 0, 0), qRgba(51, 51, 51, 85)};
+}
+
+// A grey picture with an alpha sample: its transparent half must convert as transparent,
+// as the same picture stored as PNG does.
+void FormatReadersTest::greyTiffsKeepTheirAlpha() {
+    QFETCH(quint16, alphaKind);
+    QFETCH(QList<QRgb>, expected);
+    const QByteArray tiff = TiffWrittenBy([alphaKind](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 3);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 2);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &alphaKind);
+        unsigned char row[] = {200, 255, 200, 0, 17, 85};
+        TIFFWriteScanline(t, row, 0, 0);
+    });
+    const QtDecoded decoded = DecodePicture(tiff);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    const QImage& picture = decoded.picture.Image();
+    QCOMPARE(picture.size(), QSize(3, 1));
+    for (int x = 0; x < 3; ++x) {
+        QCOMPARE(QString::number(picture.pixel(x, 0), 16), QString::number(expected[x], 16));
+    }
 }
 
 QTEST_MAIN(FormatReadersTest)

@@ -300,6 +300,13 @@ class PictureDecodingTest : public QObject {
     void tiffsQtWouldMisreadOrThatCostTooMuchAreRefused();
     void aStraightAlphaTiffOfHugeWidthCostsNothing_data();
     void aStraightAlphaTiffOfHugeWidthCostsNothing();
+    void iconsReadEveryBitAndMask();
+    void xbmBytesAreReadWhateverTheLines_data();
+    void xbmBytesAreReadWhateverTheLines();
+    void netpbmSamplesPastTheLargestValueAreRefused_data();
+    void netpbmSamplesPastTheLargestValueAreRefused();
+    void xpmCodesAreToldApartByEveryByte_data();
+    void xpmCodesAreToldApartByEveryByte();
 };
 
 void PictureDecodingTest::everyKindOfPngDecodesLikeQt_data() {
@@ -447,11 +454,10 @@ void PictureDecodingTest::everyKindOfWebpDecodesLikeQt() {
 }
 
 // An icon (type 1) or cursor (type 2) of one bitmap entry: its directory, the bitmap's header,
-// its colour table of `colours` entries, its pixels and its AND mask, from a small generator.
-// `entryEdge` is what the directory says of width and height (0: 256, or the bitmap's own).
-QByteArray BitmapIcon(int bits, int width, int height, quint32 colours, int type = 1,
-                      int entryEdge = -1) {
-    const auto rowBytes = [](int w, int b) { return (w * b + 31) / 32 * 4; };
+// then `data`: its colour table, its pixels and its AND mask. `entryEdge` is what the directory
+// says of width and height (0: 256, or the bitmap's own).
+QByteArray IconWith(int bits, int width, int height, quint32 colours, const QByteArray& data,
+                    int type = 1, int entryEdge = -1) {
     QByteArray bitmap(40, '\0');
     qToLittleEndian<quint32>(40, bitmap.data());
     qToLittleEndian<qint32>(width, bitmap.data() + 4);
@@ -459,18 +465,7 @@ QByteArray BitmapIcon(int bits, int width, int height, quint32 colours, int type
     qToLittleEndian<quint16>(1, bitmap.data() + 12);
     qToLittleEndian<quint16>(static_cast<quint16>(bits), bitmap.data() + 14);
     qToLittleEndian<quint32>(colours, bitmap.data() + 32);
-    const quint32 tableEntries = bits >= 24 ? 0 : colours != 0 ? colours : 1u << bits;
-    quint32 state = 4321;
-    const auto next = [&state] {
-        state = state * 1103515245u + 12345u;
-        return static_cast<char>(state >> 16);
-    };
-    for (quint32 i = 0; i < tableEntries * 4; ++i) {
-        bitmap += next();
-    }
-    for (int i = 0; i < rowBytes(width, bits) * height + rowBytes(width, 1) * height; ++i) {
-        bitmap += next();
-    }
+    bitmap += data;
     const int edge = entryEdge >= 0 ? entryEdge : width;
     QByteArray icon(22, '\0');
     qToLittleEndian<quint16>(static_cast<quint16>(type), icon.data() + 2);
@@ -484,6 +479,21 @@ QByteArray BitmapIcon(int bits, int width, int height, quint32 colours, int type
     return icon + bitmap;
 }
 
+// The same with its colour table, pixels and mask from a small generator.
+QByteArray BitmapIcon(int bits, int width, int height, quint32 colours, int type = 1,
+                      int entryEdge = -1) {
+    const auto rowBytes = [](int w, int b) { return (w * b + 31) / 32 * 4; };
+    const quint32 tableEntries = bits >= 24 ? 0 : colours != 0 ? colours : 1u << bits;
+    quint32 state = 4321;
+    QByteArray data;
+    for (quint32 i = 0;
+         i < tableEntries * 4 + (rowBytes(width, bits) + rowBytes(width, 1)) * height; ++i) {
+        state = state * 1103515245u + 12345u;
+        data += static_cast<char>(state >> 16);
+    }
+    return IconWith(bits, width, height, colours, data, type, entryEdge);
+}
+
 void PictureDecodingTest::everyKindOfIconDecodesLikeQt_data() {
     QTest::addColumn<QByteArray>("icon");
     QTest::addColumn<bool>("read");
@@ -492,12 +502,9 @@ void PictureDecodingTest::everyKindOfIconDecodesLikeQt_data() {
     QTest::newRow("written by Qt, translucent")
         << Encoded(Noise(48, 40, QImage::Format_ARGB32), "ICO") << true;
     QTest::newRow("1 bit, two colours") << BitmapIcon(1, 21, 9, 2) << true;
-    // Read as bytes a pixel, as Qt's reader reads it, the rows run past the data.
-    QTest::newRow("1 bit, five colours") << BitmapIcon(1, 21, 9, 5) << false;
     QTest::newRow("4 bits, odd width") << BitmapIcon(4, 13, 7, 0) << true;
     QTest::newRow("4 bits, few colours") << BitmapIcon(4, 16, 16, 3) << true;
     QTest::newRow("8 bits") << BitmapIcon(8, 30, 20, 0) << true;
-    QTest::newRow("24 bits") << BitmapIcon(24, 17, 5, 0) << true;
     QTest::newRow("32 bits") << BitmapIcon(32, 17, 5, 0) << true;
     QTest::newRow("a cursor") << BitmapIcon(8, 32, 32, 0, 2) << true;
     QTest::newRow("256 pixels wide, as the bitmap says")
@@ -572,8 +579,6 @@ void PictureDecodingTest::everyKindOfXbmDecodesLikeQt_data() {
     QTest::newRow("twelve a line") << Xbm(30, 20, 12) << true;
     QTest::newRow("CR LF line breaks") << Xbm(30, 20, 12, "\r\n") << true;
     QTest::newRow("past the area") << Xbm(300, 140, 16) << true;
-    // Lines longer than Qt's reader takes at once: bytes split between two pieces are lost.
-    QTest::newRow("one long line") << Xbm(64, 40, 100000) << true;
     QByteArray cut = Xbm(30, 20, 12);
     cut.chop(200);
     QTest::newRow("bytes run out") << cut << true;
@@ -595,8 +600,8 @@ void PictureDecodingTest::everyKindOfXbmDecodesLikeQt() {
     QCOMPARE(decoded.picture.Image(), qt);
 }
 
-// A plain (text) PBM, PGM or PPM: its header, then `values` numbers from a small generator,
-// `perLine` to a line, some of them past the largest value the header gives.
+// A plain (text) PBM, PGM or PPM: its header, then numbers from a small generator, up to the
+// largest value the header gives, seven to a line, `spacing` between the others.
 QByteArray PlainNetpbm(char kind, int width, int height, int maxValue, const QByteArray& spacing) {
     const int samples = kind == '3' ? 3 : 1;
     QByteArray text = "P" + QByteArray(1, kind) + "\n# made by the test\n" +
@@ -607,13 +612,14 @@ QByteArray PlainNetpbm(char kind, int width, int height, int maxValue, const QBy
     quint32 state = 12345;
     for (qint64 i = 0; i < qint64{width} * height * samples; ++i) {
         state = state * 1103515245u + 12345u;
-        const quint32 value = (state >> 8) % (static_cast<quint32>(maxValue) + 2);
+        const quint32 value = (state >> 8) % (static_cast<quint32>(maxValue) + 1);
         text += QByteArray::number(value) + (i % 7 == 6 ? QByteArray("\n") : spacing);
     }
     return text;
 }
 
-// A raw PBM, PGM or PPM: its header, then random bytes for its rows.
+// A raw PBM, PGM or PPM: its header, then its rows: random bits, or random samples up to the
+// largest value the header gives, in one byte or two, high byte first.
 QByteArray RawNetpbm(char kind, int width, int height, int maxValue) {
     const qint64 sampleBytes = maxValue > 255 ? 2 : 1;
     const qint64 rowBytes = kind == '4'   ? (width + 7) / 8
@@ -625,9 +631,14 @@ QByteArray RawNetpbm(char kind, int width, int height, int maxValue) {
         bytes += QByteArray::number(maxValue) + "\n";
     }
     quint32 state = 777;
-    for (qint64 i = 0; i < rowBytes * height; ++i) {
+    for (qint64 i = 0; i < rowBytes * height / (kind == '4' ? 1 : sampleBytes); ++i) {
         state = state * 1103515245u + 12345u;
-        bytes += static_cast<char>(state >> 16);
+        const quint32 value =
+            kind == '4' ? state >> 16 : (state >> 8) % (static_cast<quint32>(maxValue) + 1);
+        if (sampleBytes == 2 && kind != '4') {
+            bytes += static_cast<char>(value >> 8);
+        }
+        bytes += static_cast<char>(value);
     }
     return bytes;
 }
@@ -648,7 +659,7 @@ void PictureDecodingTest::everyKindOfNetpbmDecodesLikeQt_data() {
     QTest::newRow("raw P6 past the area") << RawNetpbm('6', 300, 140, 255);
     QTest::newRow("raw P4 past the area") << RawNetpbm('4', 301, 130, 1);
     QTest::newRow("numbers ended by other bytes, comments between")
-        << QByteArray("P2 3 2 255\n1,2#x\n3 4#\n 5 99999999999\n");
+        << QByteArray("P2 3 2 255\n1,2#x\n3 4#\n 5 255\n");
 }
 
 void PictureDecodingTest::everyKindOfNetpbmDecodesLikeQt() {
@@ -1202,6 +1213,163 @@ void PictureDecodingTest::aStraightAlphaTiffOfHugeWidthCostsNothing() {
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(PeakResidentBytes() - before < 50 * kMiB,
              qPrintable(QString::number((PeakResidentBytes() - before) / kMiB)));
+}
+
+// Every pixel of the picture, row by row, as text: QCOMPARE then names the first that differs.
+QStringList PixelsOf(const QImage& picture) {
+    QStringList pixels;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            pixels += QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(picture.pixel(x, y), 8, 16);
+        }
+    }
+    return pixels;
+}
+
+QImage PictureOfRows(const QList<QList<QRgb>>& rows) {
+    QImage picture(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()),
+                   QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, rows[y][x]);
+        }
+    }
+    return picture;
+}
+
+// Worked by hand. A 1-bit icon of five colours, 8 x 2: its table's second colour where a bit
+// is set; the top row's last pixel masked. A 24-bit icon of 2 x 2, blue first, rows bottom up,
+// one pixel of each row masked.
+void PictureDecodingTest::iconsReadEveryBitAndMask() {
+    const QList<QRgb> colour = {qRgb(3, 2, 1), qRgb(6, 5, 4), qRgb(9, 8, 7), qRgb(1, 1, 1),
+                                qRgb(2, 2, 2)};
+    QByteArray table;
+    for (const QRgb c : colour) {
+        table += static_cast<char>(qBlue(c));
+        table += static_cast<char>(qGreen(c));
+        table += static_cast<char>(qRed(c));
+        table += '\0';
+    }
+    const QByteArray bits("\xFF\0\0\0\xA0\0\0\0", 8);
+    const QByteArray bitsMask("\0\0\0\0\x01\0\0\0", 8);
+    const QtDecoded oneBit = DecodePicture(IconWith(1, 8, 2, 5, table + bits + bitsMask));
+    QVERIFY2(oneBit.error.isEmpty(), qPrintable(oneBit.error));
+    const QRgb c0 = colour[0];
+    const QRgb c1 = colour[1];
+    QCOMPARE(PixelsOf(oneBit.picture.Image()),
+             PixelsOf(PictureOfRows(
+                 {{c1, c0, c1, c0, c0, c0, c0, 0}, {c1, c1, c1, c1, c1, c1, c1, c1}})));
+
+    const QByteArray pixels("\x01\x02\x03\x04\x05\x06\0\0\x07\x08\x09\x0A\x0B\x0C\0\0", 16);
+    const QByteArray pixelsMask("\x40\0\0\0\x80\0\0\0", 8);
+    const QtDecoded trueColour = DecodePicture(IconWith(24, 2, 2, 0, pixels + pixelsMask));
+    QVERIFY2(trueColour.error.isEmpty(), qPrintable(trueColour.error));
+    QCOMPARE(PixelsOf(trueColour.picture.Image()),
+             PixelsOf(PictureOfRows({{0, qRgb(12, 11, 10)}, {qRgb(3, 2, 1), 0}})));
+}
+
+void PictureDecodingTest::xbmBytesAreReadWhateverTheLines_data() {
+    QTest::addColumn<QByteArray>("xbm");
+    QTest::addColumn<QImage>("expected");
+    // 64 x 40 pixels of bytes from a small generator, on lines of every length, one of them
+    // all on a single line; each byte's low bit is its leftmost pixel, a set bit black.
+    const int width = 64;
+    const int height = 40;
+    QByteArray bytes;
+    quint32 state = 97;
+    for (int i = 0; i < width / 8 * height; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(state >> 16);
+    }
+    QImage picture(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool set = (static_cast<uchar>(bytes[y * width / 8 + x / 8]) >> (x % 8) & 1) != 0;
+            picture.setPixel(x, y, set ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    const QByteArray header = "#define t_width 64\n#define t_height 40\nstatic char t_bits[] = {";
+    for (const int perLine : {1, 12, 37, 320}) {
+        QByteArray text = header;
+        for (int i = 0; i < bytes.size(); ++i) {
+            text += QByteArray("0x") + QByteArray::number(static_cast<uchar>(bytes[i]), 16) +
+                    (i % perLine == perLine - 1 ? ",\n" : ", ");
+        }
+        QTest::addRow("%d a line", perLine) << text + "};\n" << picture;
+    }
+    QTest::newRow("bytes of one digit")
+        << QByteArray("#define a_width 8\n#define a_height 2\n{0x1,0xF0}")
+        << PictureOfRows(
+               {{qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(255, 255, 255), qRgb(255, 255, 255),
+                 qRgb(255, 255, 255), qRgb(255, 255, 255), qRgb(255, 255, 255),
+                 qRgb(255, 255, 255)},
+                {qRgb(255, 255, 255), qRgb(255, 255, 255), qRgb(255, 255, 255), qRgb(255, 255, 255),
+                 qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0)}});
+}
+
+// Qt's reader took a line in pieces of 299 bytes and lost every byte split between two.
+void PictureDecodingTest::xbmBytesAreReadWhateverTheLines() {
+    QFETCH(QByteArray, xbm);
+    QFETCH(QImage, expected);
+    const QtDecoded decoded = DecodePicture(xbm);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(PixelsOf(decoded.picture.Image()), PixelsOf(expected));
+}
+
+void PictureDecodingTest::netpbmSamplesPastTheLargestValueAreRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QString past = QStringLiteral("the PGM or PPM picture has a sample larger than its "
+                                        "largest value %1 at row %2, column %3");
+    QTest::newRow("plain P2") << QByteArray("P2 2 1 100\n50 101\n") << past.arg(100).arg(1).arg(2);
+    QTest::newRow("plain P3, a number too large for an int")
+        << QByteArray("P3 1 2 255\n1 2 3\n4 99999999999 6\n") << past.arg(255).arg(2).arg(1);
+    QTest::newRow("raw P5 of 8 bits")
+        << QByteArray("P5 3 1 100\n\x10\x64\x65", 14) << past.arg(100).arg(1).arg(3);
+    // 1300 is 0x0514: Qt's reader read it as 75.
+    QTest::newRow("raw P5 of 16 bits")
+        << QByteArray("P5 1 2 1000\n\x03\xE8\x05\x14", 16) << past.arg(1000).arg(2).arg(1);
+    QTest::newRow("raw P6, the blue sample")
+        << QByteArray("P6 2 1 200\n\x01\x02\x03\x04\x05\xC9", 17) << past.arg(200).arg(1).arg(2);
+    QTest::newRow("plain, a megabyte of spaces")
+        << "P2\n" + QByteArray((1 << 20) + 1, ' ') + "1 1 255\n0\n"
+        << QStringLiteral("the PBM, PGM or PPM file has more than 1 MiB of spaces or comments "
+                          "between two numbers");
+}
+
+// A sample past the largest value belongs to a damaged file: Qt's reader wrapped it around.
+void PictureDecodingTest::netpbmSamplesPastTheLargestValueAreRefused() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QtDecoded decoded = DecodePicture(bytes);
+    QVERIFY(decoded.picture.IsNull());
+    QCOMPARE(decoded.error, reason);
+}
+
+// An XPM of 2 x 1 pixels whose codes of five bytes end alike, colours red and blue, and
+// `padding` more colours the picture does not use.
+QByteArray XpmOfLongCodes(int padding) {
+    QByteArray text = "/* XPM */\nstatic char* t[] = {\n\"2 1 " + QByteArray::number(2 + padding) +
+                      " 5\",\n\"abcde c #FF0000\",\n\"zbcde c #0000FF\",\n";
+    for (int i = 0; i < padding; ++i) {
+        text += "\"" + QByteArray::number(10000 + i) + " c #00FF00\",\n";
+    }
+    return text + "\"abcdezbcde\"\n};\n";
+}
+
+void PictureDecodingTest::xpmCodesAreToldApartByEveryByte_data() {
+    QTest::addColumn<QByteArray>("xpm");
+    QTest::newRow("two colours") << XpmOfLongCodes(0);
+    QTest::newRow("more colours than an index holds") << XpmOfLongCodes(300);
+}
+
+// Qt's reader kept a code's last four bytes, so both pixels came out blue.
+void PictureDecodingTest::xpmCodesAreToldApartByEveryByte() {
+    QFETCH(QByteArray, xpm);
+    const QtDecoded decoded = DecodePicture(xpm);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(PixelsOf(decoded.picture.Image()),
+             PixelsOf(PictureOfRows({{qRgb(255, 0, 0), qRgb(0, 0, 255)}})));
 }
 
 QTEST_MAIN(PictureDecodingTest)
