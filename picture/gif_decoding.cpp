@@ -188,6 +188,13 @@ ArgbImage ReadGifTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
                                   std::to_string(screenHeight) +
                                   " pixels is larger than Tilvane decodes");
     }
+    // An interlaced frame is decoded whole whatever part of it shows, its last pass running
+    // through every other row: it is bounded as a picture decoded whole is.
+    if (frame.Interlace && PastWholePictureLimit(frame.Width, frame.Height)) {
+        return Refused(error, "an interlaced GIF frame of " + std::to_string(frame.Width) + " x " +
+                                  std::to_string(frame.Height) +
+                                  " pixels is larger than Tilvane decodes");
+    }
     // The screen descriptor's flags, after the signature and the screen's width and height.
     constexpr std::size_t kScreenFlagsAt = 10;
     const int screenColours = 2 << (static_cast<unsigned char>(bytes[kScreenFlagsAt]) & 0x07);

@@ -15,6 +15,11 @@ namespace {
 // Tilvane decodes whole (200 MiB), and room for the rest. Past it the library stops.
 constexpr long kMostLibraryMemory = (200L << 20) + (16L << 20);
 
+// A progressive JPEG may repeat its scans without end, each one more pass over the whole
+// picture; the ones real encoders write have about ten. Past this many the picture is refused,
+// as the library's own tools refuse it.
+constexpr int kMostScans = 100;
+
 // Where the library's errors go: a long jump back out, with the message kept. Plain data only.
 struct ErrorManager {
     jpeg_error_mgr library{};
@@ -26,6 +31,17 @@ struct ErrorManager {
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
     (*info->err->format_message)(info, errors->message);
     std::longjmp(errors->back, 1);
+}
+
+// Called as the library reads the picture: leaves, as an error does, once the scans are too many.
+void CountScans(j_common_ptr info) {
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMostScans) {
+        auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+        std::snprintf(errors->message, sizeof errors->message, "the JPEG has more than %d scans",
+                      kMostScans);
+        std::longjmp(errors->back, 1);
+    }
 }
 
 // Warnings (data that ends early, damaged data the library reads past) are not the program's
@@ -95,6 +111,9 @@ ArgbImage ReadJpegTopLeft(std::string_view bytes, int width, int height, std::st
     errors.library.output_message = Quiet;
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = kMostLibraryMemory;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = CountScans;
+    info.progress = &progress;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
     ArgbImage area;

@@ -11,6 +11,7 @@ namespace {
 
 // Pictures wider than the largest Tilvane takes are not expanded.
 constexpr std::int32_t kWidestPicture = 16384;
+constexpr std::size_t kMostPaletteBytes = 256 * 4;
 
 // The kept rows of the picture, top row first, one byte a pixel, while the runs are walked
 // bottom row first as they are stored.
@@ -21,6 +22,7 @@ class KeptRows {
           pixels_(static_cast<std::size_t>(Stride()) * kept, '\0') {}
 
     [[nodiscard]] int Stride() const { return (width_ + 3) / 4 * 4; }
+    [[nodiscard]] int Width() const { return width_; }
 
     void Set(int x, int yFromBottom, char index) {
         const int row = height_ - 1 - yFromBottom;
@@ -46,8 +48,12 @@ class KeptRows {
     std::string pixels_;
 };
 
-// Walks the runs from `at` until the end of the picture or of the data.
+// Walks the runs from `at` until the end of the picture or of the data. Pixels past a row's end
+// are dropped without counting on, so runs that never end a line cost no more than their bytes.
 void Expand(std::string_view bmp, std::size_t at, bool fourBits, int height, KeptRows& rows) {
+    const int width = rows.Width();
+    // How many of `count` pixels from the column x on fall within the row.
+    const auto inRow = [width](int x, int count) { return std::min(count, width - x); };
     int x = 0;
     int y = 0;
     const auto byteAt = [&bmp](std::size_t i) { return static_cast<unsigned char>(bmp[i]); };
@@ -60,9 +66,10 @@ void Expand(std::string_view bmp, std::size_t at, bool fourBits, int height, Kep
         const unsigned char value = byteAt(at + 1);
         at += 2;
         if (count > 0) {
-            for (int n = 0; n < count; ++n) {
-                rows.Set(x++, y, pixel(value, n));
+            for (int n = 0; n < inRow(x, count); ++n) {
+                rows.Set(x + n, y, pixel(value, n));
             }
+            x += inRow(x, count);
         } else if (value == 0) {
             x = 0;
             ++y;
@@ -72,14 +79,16 @@ void Expand(std::string_view bmp, std::size_t at, bool fourBits, int height, Kep
             if (at + 1 >= bmp.size()) {
                 return;
             }
-            x += byteAt(at);
+            x += inRow(x, byteAt(at));
             y += byteAt(at + 1);
             at += 2;
         } else {
             const std::size_t bytes = fourBits ? (value + 1) / 2 : value;
-            for (int n = 0; n < value && at + (fourBits ? n / 2 : n) < bmp.size(); ++n) {
-                rows.Set(x++, y, pixel(byteAt(at + (fourBits ? n / 2 : n)), n));
+            const int shown = inRow(x, value);
+            for (int n = 0; n < shown && at + (fourBits ? n / 2 : n) < bmp.size(); ++n) {
+                rows.Set(x + n, y, pixel(byteAt(at + (fourBits ? n / 2 : n)), n));
             }
+            x += shown;
             at += bytes + bytes % 2; // runs of literal pixels end on a 16-bit boundary
         }
     }
@@ -103,8 +112,11 @@ std::optional<std::string> UncompressedFromRle(std::string_view bmp, int keptRow
     const bool rle8 = compression == kBmpRle8 && bitCount == 8;
     const bool rle4 = compression == kBmpRle4 && bitCount == 4;
     const std::size_t paletteStart = kBmpFileHeaderSize + headers->infoSize;
+    // Everything between the headers and the pixels is taken for the palette, which holds at
+    // most 256 colours: a larger gap is judged here, before it is copied.
     if ((!rle8 && !rle4) || width <= 0 || width > kWidestPicture || height <= 0 ||
-        paletteStart > pixelOffset || pixelOffset > bmp.size()) {
+        paletteStart > pixelOffset || pixelOffset > bmp.size() ||
+        pixelOffset - paletteStart > kMostPaletteBytes) {
         return std::nullopt;
     }
     const int kept = std::min(height, keptRows);

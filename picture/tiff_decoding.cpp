@@ -120,7 +120,11 @@ std::string Refusal(TIFF* tiff, const TiffLayout& layout) {
         return "the TIFF says its pixels are RGB but gives them " + std::to_string(layout.samples) +
                " sample";
     }
-    const std::int64_t piece = TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff);
+    // Samples in separate planes are converted a strip or tile of every plane at once.
+    const std::int64_t planesAtOnce =
+        layout.planar == PLANARCONFIG_SEPARATE ? std::max<std::int64_t>(layout.samples, 1) : 1;
+    const std::int64_t piece =
+        (TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff)) * planesAtOnce;
     if (piece > kMostStripBytes) {
         return "a strip of the TIFF takes more than " + std::to_string(kMostStripBytes >> 20) +
                " MiB to decode";
@@ -426,8 +430,10 @@ ArgbImage ReadTiffTopLeft(std::string_view bytes, int maxWidth, int maxHeight, s
     TIFFSetErrorHandler(Quiet);
     TIFFSetWarningHandler(Quiet);
     MemoryFile file{bytes, 0};
+    // "O": where each strip or tile lies is read when it is needed, not for millions of strips
+    // at once.
     TIFF* tiff =
-        TIFFClientOpen("picture", "rm", &file, Read, Write, Seek, Close, Size, nullptr, nullptr);
+        TIFFClientOpen("picture", "rmO", &file, Read, Write, Seek, Close, Size, nullptr, nullptr);
     if (tiff == nullptr) {
         *error = "the TIFF's header is damaged";
         return {};

@@ -1,5 +1,6 @@
 #include "picture/webp_decoding.h"
 
+#include "picture/byte_order.h"
 #include "picture/picture_format.h"
 
 #include <algorithm>
@@ -15,6 +16,24 @@ namespace {
 // part depend on the colour samples and the smoothing beyond it, so the part decoded reaches a
 // whole macroblock (16 pixels) further, and its edge is never kept.
 constexpr int kCropMargin = 16;
+
+// The file up to the end of its first picture's chunk (a still picture's, or an animation's first
+// frame): the demuxer keeps a record of every frame it is given, and only the first is shown.
+std::string_view UpToFirstPicture(std::string_view bytes) {
+    constexpr std::size_t kRiffHeaderSize = 12;
+    constexpr std::size_t kChunkHeaderSize = 8;
+    std::size_t at = kRiffHeaderSize;
+    while (at + kChunkHeaderSize <= bytes.size()) {
+        const std::string_view kind = bytes.substr(at, 4);
+        const std::size_t size = LittleEndianAt<std::uint32_t>(bytes, at + 4);
+        const std::size_t end = at + kChunkHeaderSize + size + size % 2;
+        if (kind == "ANMF" || kind == "VP8 " || kind == "VP8L") {
+            return bytes.substr(0, end);
+        }
+        at = end;
+    }
+    return bytes;
+}
 
 // Decodes the top-left `into.Width()` x `into.Height()` pixels of one picture's bitstream into
 // `into`: bytes B, G, R, A, which on a little-endian machine are core::Argb values.
@@ -88,8 +107,10 @@ bool IsWebp(std::string_view bytes) {
 }
 
 ArgbImage ReadWebpTopLeft(std::string_view bytes, int width, int height, std::string* error) {
-    const WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
-    WebPDemuxer* demuxer = WebPDemux(&data);
+    const std::string_view firstPicture = UpToFirstPicture(bytes);
+    const WebPData data{reinterpret_cast<const uint8_t*>(firstPicture.data()), firstPicture.size()};
+    WebPDemuxState state = WEBP_DEMUX_PARSE_ERROR;
+    WebPDemuxer* demuxer = WebPDemuxPartial(&data, &state);
     if (demuxer == nullptr) {
         *error = "the WebP file is damaged";
         return {};

@@ -8,18 +8,11 @@
 set -uo pipefail
 
 convert=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
-passed=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-most_file_kb=$((300 * 1024))
-longest_ms=2000
+source "$here/bounds.sh"
 
 # A 32-bit BMP of the given size whose rows are all zeros, holes in the file.
 sparse_bmp() {
@@ -33,34 +26,6 @@ with open(name, "wb") as f:
                         0, 0, 0, 0))
     f.truncate(54 + size)
 PY
-}
-
-# measure EXPECTED_RC COMMAND...: runs it with standard input as given; sets kb and ms.
-measure() {
-    local expected=$1
-    shift
-    local start
-    start=$(date +%s%N)
-    /usr/bin/time -f %M -o time.txt "$@" >out.txt 2>err.txt
-    local rc=$?
-    ms=$((($(date +%s%N) - start) / 1000000))
-    kb=$(tail -n 1 time.txt)
-    if [[ $rc != "$expected" ]]; then
-        fail "$*: exit $rc, not $expected ($(head -c 300 err.txt))"
-        return 1
-    fi
-}
-
-# within NAME MOST_KB: the last run stayed within MOST_KB and 2 s.
-within() {
-    if ((kb > $2)); then
-        fail "$1: peak $((kb / 1024)) MB"
-    elif ((ms > longest_ms)); then
-        fail "$1: $ms ms"
-    else
-        passed=$((passed + 1))
-        echo "$1: $ms ms, peak $((kb / 1024)) MB"
-    fi
 }
 
 sparse_bmp huge.bmp 16384 16384
@@ -91,5 +56,4 @@ measure 1 bash -c "(printf GIF89a; head -c 1100M /dev/zero) | '$convert' -" &&
 measure 0 bash -c "cat huge.bmp | '$convert' -" &&
     longest_ms=20000 within "a 1 GiB BMP on standard input" $((1024 * 1024 + 100 * 1024))
 
-echo "$passed passed, $failures failed"
-((failures == 0))
+finish

@@ -1,0 +1,223 @@
+"""Writes one hostile picture, made from its bytes, into the current folder.
+
+Usage: hostile_pictures.py NAME. Each is a picture that once cost a reader too much time or
+memory, or crashed it; large ones are sparse where they can be.
+"""
+import struct
+import subprocess
+import sys
+import zlib
+
+MiB = 1 << 20
+
+
+def bmp_headers(width, height, bits, compression, colours, pixel_offset, file_size):
+    return (b"BM" + struct.pack("<IHHI", file_size, 0, 0, pixel_offset) +
+            struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, compression, 0, 0, 0,
+                        colours, 0))
+
+
+def grey_palette():
+    return b"".join(bytes([i, i, i, 0]) for i in range(256))
+
+
+def rle_runs_past_the_row(name):
+    """16 x 1 RLE8 whose runs of 255 pixels never end the line: their column count passes 2^31."""
+    runs = b"\xff\x00" * 16843009 + b"\x11\xff" + b"\x00\x01"
+    offset = 14 + 40 + 1024
+    with open(name, "wb") as f:
+        f.write(bmp_headers(16, 1, 8, 1, 256, offset, offset + len(runs)) + grey_palette() + runs)
+
+
+def rle_palette_gap(name):
+    """A 600 MiB RLE8 whose pixels start 16 bytes before its end: all between is no palette."""
+    size = 600 * MiB
+    with open(name, "wb") as f:
+        f.write(bmp_headers(16, 1, 8, 1, 0, size - 16, size))
+        f.seek(size - 16)
+        f.write(b"\x10\x01\x00\x01" + bytes(12))
+
+
+def lzw_of_zeros(pixels, code_size=2):
+    """The LZW codes of `pixels` zeros as giflib's encoder writes them, longest strings first."""
+    clear, end = 1 << code_size, (1 << code_size) + 1
+    state = {"bits": code_size + 1, "next": end + 1, "acc": 0, "n": 0}
+    out = bytearray()
+
+    def put(code):
+        state["acc"] |= code << state["n"]
+        state["n"] += state["bits"]
+        while state["n"] >= 8:
+            out.append(state["acc"] & 0xFF)
+            state["acc"] >>= 8
+            state["n"] -= 8
+        if state["next"] >= 1 << state["bits"] and code <= 4095:
+            state["bits"] += 1
+
+    put(clear)
+    entries, left = 0, pixels
+    while True:
+        length = min(left, 1 + entries)
+        left -= length
+        put(0 if length == 1 else end + length - 1)
+        if left == 0:
+            break
+        if state["next"] >= 4095:
+            put(clear)
+            state["next"], state["bits"], entries = end + 1, code_size + 1, 0
+        else:
+            state["next"] += 1
+            entries += 1
+    put(end)
+    if state["n"] > 0:
+        out.append(state["acc"] & 0xFF)
+    return bytes(out)
+
+
+def interlaced_frame_past_its_screen(name):
+    """A 256 x 128 screen holding an interlaced frame of 65535 x 4096 zeros: 182 KB."""
+    width, height = 65535, 4096
+    data = lzw_of_zeros(width * height)
+    blocks = b"".join(bytes([len(data[i:i + 255])]) + data[i:i + 255]
+                      for i in range(0, len(data), 255))
+    with open(name, "wb") as f:
+        f.write(b"GIF89a" + struct.pack("<HHBBB", 256, 128, 0x81, 0, 0) +
+                bytes([0, 0, 0, 80, 80, 80, 160, 160, 160, 255, 255, 255]) + b"," +
+                struct.pack("<HHHHB", 0, 0, width, height, 0x40) + b"\x02" + blocks + b"\x00;")
+
+
+def progressive_jpeg_of_repeated_scans(name):
+    """A 2048 x 2048 grey progressive JPEG whose last refinement scan comes 1,000 times."""
+    jpeg = subprocess.run(["/usr/bin/convert", "-size", "2048x2048", "gradient:", "-colorspace",
+                           "Gray", "-interlace", "JPEG", "jpeg:-"],
+                          check=True, capture_output=True).stdout
+    last_scan = jpeg.rindex(b"\xff\xda")
+    header = jpeg[last_scan + 4:last_scan + 4 + 1 + 2 * jpeg[last_scan + 4] + 3]
+    if header[-3:] != b"\x01\x3f\x10":
+        sys.exit("the last scan is no refinement of coefficients 1 to 63")
+    scan = jpeg[last_scan:-2]
+    with open(name, "wb") as f:
+        f.write(jpeg[:last_scan] + scan * 1000 + b"\xff\xd9")
+
+
+def tiff(entries, data_at, data):
+    """A little-endian TIFF of one directory: (tag, type, count, value or offset) entries."""
+    directory = struct.pack("<H", len(entries))
+    for tag, kind, count, value in sorted(entries):
+        directory += struct.pack("<HHII", tag, kind, count, value)
+    return b"II*\x00" + struct.pack("<I", 8) + directory + struct.pack("<I", 0), data_at, data
+
+
+SHORT, LONG = 3, 4
+
+
+def separate_planes_in_huge_tiles(name):
+    """16 x 16 RGBA of 16 bits in planes, in Deflate tiles of 8192 x 8192 that all four share."""
+    squeezer = zlib.compressobj(9)
+    zeros = bytes(16 * MiB)
+    tile = b"".join(squeezer.compress(zeros) for _ in range(8)) + squeezer.flush()
+    arrays = 512
+    tile_at = 1024
+    head, _, _ = tiff([(256, SHORT, 1, 16), (257, SHORT, 1, 16), (258, SHORT, 4, arrays),
+                       (259, SHORT, 1, 8), (262, SHORT, 1, 2), (277, SHORT, 1, 4),
+                       (284, SHORT, 1, 2), (322, SHORT, 1, 8192), (323, SHORT, 1, 8192),
+                       (324, LONG, 4, arrays + 8), (325, LONG, 4, arrays + 24),
+                       (338, SHORT, 1, 2)], 0, b"")
+    with open(name, "wb") as f:
+        f.write(head)
+        f.seek(arrays)
+        f.write(struct.pack("<4H", 16, 16, 16, 16) + struct.pack("<4I", *[tile_at] * 4) +
+                struct.pack("<4I", *[len(tile)] * 4))
+        f.seek(tile_at)
+        f.write(tile)
+
+
+def one_row_strips(name):
+    """1 x 33,554,432 grey in strips of one row, their places in SHORT arrays of that many."""
+    rows = 33554432
+    offsets_at = 4096
+    counts_at = offsets_at + 2 * rows
+    head, _, _ = tiff([(256, SHORT, 1, 1), (257, LONG, 1, rows), (258, SHORT, 1, 8),
+                       (259, SHORT, 1, 1), (262, SHORT, 1, 1), (273, SHORT, rows, offsets_at),
+                       (277, SHORT, 1, 1), (278, SHORT, 1, 1), (279, SHORT, rows, counts_at)],
+                      0, b"")
+    with open(name, "wb") as f:
+        f.write(head)
+        f.seek(offsets_at)
+        f.write(struct.pack("<H", 200) * rows)
+        f.write(struct.pack("<H", 1) * rows)
+
+
+def webp_of_many_frames(name):
+    """An animation of 2,500,001 frames, each the same 50 x 50 lossless picture."""
+    still = subprocess.run(["/usr/bin/convert", "-size", "50x50", "xc:red", "-define",
+                            "webp:lossless=true", "webp:-"],
+                           check=True, capture_output=True).stdout
+    picture = still[12:]  # its VP8L chunk
+    frame = struct.pack("<3s3s3s3s3sB", *(v.to_bytes(3, "little") for v in (0, 0, 49, 49, 100)),
+                        0) + picture
+    anmf = b"ANMF" + struct.pack("<I", len(frame)) + frame + bytes(len(frame) % 2)
+    vp8x = b"VP8X" + struct.pack("<I", 10) + bytes([0x02, 0, 0, 0]) + (49).to_bytes(3, "little") * 2
+    anim = b"ANIM" + struct.pack("<I", 6) + bytes(6)
+    count = 2500001
+    with open(name, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", 4 + len(vp8x) + len(anim) + count * len(anmf)) +
+                b"WEBP" + vp8x + anim)
+        for _ in range(count // 10000):
+            f.write(anmf * 10000)
+        f.write(anmf * (count % 10000))
+
+
+def xpm_of_many_colours(name):
+    """1 x 1 pixel and 16,777,216 colours, all of one code."""
+    with open(name, "w") as f:
+        f.write('/* XPM */\nstatic char *t[] = {\n"1 1 16777216 1",\n')
+        for _ in range(256):
+            f.write('"ac b",\n' * 65536)
+        f.write('"a"\n};\n')
+
+
+def xpm_colour_of_many_words(name):
+    """One colour described in 10,000,001 words."""
+    with open(name, "w") as f:
+        f.write('/* XPM */\nstatic char *t[] = {\n"1 1 1 1",\n"a c red' + " x" * 10000000 +
+                '",\n"a"\n};\n')
+
+
+def filler(name, head, fill, tail):
+    with open(name, "wb") as f:
+        f.write(head)
+        chunk = fill * (16 * MiB)
+        for _ in range(900 // 16):
+            f.write(chunk)
+        f.write(fill * (900 * MiB - 900 // 16 * 16 * MiB))
+        f.write(tail)
+
+
+def pgm_of_spaces(name):
+    """A plain PGM with 900 MiB of spaces before its width."""
+    filler(name, b"P2\n", b" ", b"1 1 255\n0\n")
+
+
+def xbm_of_line_feeds(name):
+    """An XBM with 900 MiB of line feeds between its two bytes."""
+    filler(name, b"#define t_width 16\n#define t_height 1\nstatic char t_bits[] = {0xff,\n",
+           b"\n", b"0xff};\n")
+
+
+MAKERS = {
+    "rle_runs_past_the_row.bmp": rle_runs_past_the_row,
+    "rle_palette_gap.bmp": rle_palette_gap,
+    "interlaced_frame.gif": interlaced_frame_past_its_screen,
+    "repeated_scans.jpg": progressive_jpeg_of_repeated_scans,
+    "huge_tiles.tif": separate_planes_in_huge_tiles,
+    "one_row_strips.tif": one_row_strips,
+    "many_frames.webp": webp_of_many_frames,
+    "many_colours.xpm": xpm_of_many_colours,
+    "many_words.xpm": xpm_colour_of_many_words,
+    "spaces.pgm": pgm_of_spaces,
+    "line_feeds.xbm": xbm_of_line_feeds,
+}
+
+if __name__ == "__main__":
+    MAKERS[sys.argv[1]](sys.argv[1])

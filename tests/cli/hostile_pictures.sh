@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# tilvane-convert on hostile pictures, each made from its bytes by hostile_pictures.py: every
+# one is converted or refused within 2 s and 300 MB, and a refused one writes nothing.
+# Usage: hostile_pictures.sh TILVANE_CONVERT
+set -uo pipefail
+
+convert=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+source "$here/bounds.sh"
+
+# hostile EXPECTED_RC NAME WHAT: makes the picture, converts it, and checks the bounds.
+hostile() {
+    local expected=$1 name=$2 what=$3
+    if ! python3 "$here/hostile_pictures.py" "$name"; then
+        fail "$what: could not be made"
+        return
+    fi
+    measure "$expected" "$convert" -o chars.h "$name" && within "$what" $most_file_kb
+    if [[ $expected != 0 && -e chars.h ]]; then
+        fail "$what: refused, yet chars.h was written"
+    fi
+    rm -f "$name" chars.h
+}
+
+hostile 0 rle_runs_past_the_row.bmp "RLE8 runs whose columns pass 2^31"
+hostile 1 rle_palette_gap.bmp "RLE8 with 600 MiB between its headers and its pixels"
+hostile 1 interlaced_frame.gif "GIF, an interlaced frame of 65535 x 4096 on a small screen"
+hostile 1 repeated_scans.jpg "progressive JPEG, its last scan 1000 times"
+hostile 1 huge_tiles.tif "TIFF, four planes in tiles of 8192 x 8192"
+hostile 0 one_row_strips.tif "TIFF, 33,554,432 strips of one row"
+hostile 0 many_frames.webp "WebP, 2,500,001 frames"
+hostile 0 many_colours.xpm "XPM, 16,777,216 colours of one code"
+hostile 0 many_words.xpm "XPM, a colour of 10,000,001 words"
+hostile 1 spaces.pgm "plain PGM, 900 MiB of spaces before its width"
+hostile 1 line_feeds.xbm "XBM, 900 MiB of line feeds between two bytes"
+
+# What the runs that never end their line leave: a row of 16 pixels of the first run's colour 0,
+# black (shade 0), over the teal background below it (packed 0x808000, shade 1).
+python3 "$here/hostile_pictures.py" rle_runs_past_the_row.bmp
+"$convert" -t 0,0,2,1 rle_runs_past_the_row.bmp >out.txt 2>err.txt
+[[ $(grep -c '0x0000, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555' out.txt) == 2 ]] ||
+    fail "the RLE8 row did not convert to a black row over the background"
+
+finish
