@@ -34,6 +34,9 @@ constexpr qint64 kMostBytesInMemory = qint64{64} << 20;
 constexpr std::uint32_t kPropertyPieceUnits = 1u << 18;
 // Atom names are asked for this many at a time, between handlings of the window's events.
 constexpr std::size_t kNamesABatch = 4096;
+// The most bytes the list of formats may take: 262,144 of them, thousands of times what any
+// program offers. A longer list is no answer, and costs no more than this to find out.
+constexpr qint64 kMostFormatListBytes = qint64{1} << 20;
 
 // The bytes of one transfer: in memory up to 64 MiB, past that in a temporary file mapped back
 // for decoding, so a transfer as large as the largest picture file costs little memory.
@@ -103,7 +106,7 @@ class SelectionReader {
     // MIME types (with a '/'), as Qt lists them. Empty when there is no answer.
     QStringList Formats() {
         TransferSpool spool;
-        if (!Convert(targets_, spool)) {
+        if (!Convert(targets_, spool, kMostFormatListBytes)) {
             return {};
         }
         const QByteArray bytes = spool.Bytes();
@@ -122,7 +125,8 @@ class SelectionReader {
     // The bytes the owner gives for a format, or none.
     std::optional<QByteArray> Read(const QString& format, TransferSpool& spool) {
         const auto known = atoms_.find(format);
-        if (known == atoms_.end() || !Convert(known->second, spool)) {
+        if (known == atoms_.end() ||
+            !Convert(known->second, spool, picture::kLargestPictureBytes)) {
             return std::nullopt;
         }
         return spool.Bytes();
@@ -168,8 +172,8 @@ class SelectionReader {
     }
 
     // Asks the owner for the clipboard in `target` and gathers the answer, in pieces (INCR) if
-    // the owner sends it so.
-    bool Convert(xcb_atom_t target, TransferSpool& spool) {
+    // the owner sends it so; false past `mostBytes`.
+    bool Convert(xcb_atom_t target, TransferSpool& spool, qint64 mostBytes) {
         xcb_convert_selection(connection_, window_, clipboard_, target, property_,
                               XCB_CURRENT_TIME);
         xcb_flush(connection_);
@@ -186,19 +190,19 @@ class SelectionReader {
         }
         xcb_atom_t type = XCB_ATOM_NONE;
         TransferSpool first;
-        if (!TakeProperty(first, &type)) {
+        if (!TakeProperty(first, &type, mostBytes)) {
             return false;
         }
         if (type != incr_) {
             spool = std::move(first);
             return true;
         }
-        return TakePieces(spool);
+        return TakePieces(spool, mostBytes);
     }
 
     // The INCR transfer: each piece is a new value of the property, taken and deleted to ask for
     // the next, until an empty piece ends it.
-    bool TakePieces(TransferSpool& spool) {
+    bool TakePieces(TransferSpool& spool, qint64 mostBytes) {
         const auto newPiece = [this](const xcb_generic_event_t& event) {
             if ((event.response_type & 0x7F) != XCB_PROPERTY_NOTIFY) {
                 return false;
@@ -213,7 +217,7 @@ class SelectionReader {
             }
             const qint64 before = spool.Size();
             xcb_atom_t type = XCB_ATOM_NONE;
-            if (!TakeProperty(spool, &type)) {
+            if (!TakeProperty(spool, &type, mostBytes)) {
                 return false;
             }
             if (spool.Size() == before) {
@@ -222,9 +226,9 @@ class SelectionReader {
         }
     }
 
-    // Reads the property's whole value into the spool and deletes it; false past the bound or
+    // Reads the property's whole value into the spool and deletes it; false past `mostBytes` or
     // the deadline.
-    bool TakeProperty(TransferSpool& spool, xcb_atom_t* type) {
+    bool TakeProperty(TransferSpool& spool, xcb_atom_t* type, qint64 mostBytes) {
         std::uint32_t offset = 0;
         while (true) {
             PumpWhenDue();
@@ -241,7 +245,7 @@ class SelectionReader {
             }
             *type = reply->type;
             const int length = xcb_get_property_value_length(reply.get());
-            if (spool.Size() + length > picture::kLargestPictureBytes ||
+            if (spool.Size() + length > mostBytes ||
                 !spool.Append(static_cast<const char*>(xcb_get_property_value(reply.get())),
                               length)) {
                 return false;

@@ -11,11 +11,14 @@
                                      answers the list of formats with N atoms: image/png N
                                      times, or N distinct types and image/png last; answers
                                      image/png with the file PNG
+  clipboard_owner.py numbers N       answers the list of formats with the N distinct 32-bit
+                                     values 1 to N, in pieces (INCR), and nothing else
   clipboard_owner.py flood PNG MIB   lists a PNG, then sends the file PNG followed by zeros,
                                      MIB MiB in all, in pieces (INCR), as fast as it is asked
 
 The owners print "owning" once they hold the clipboard, then run until killed.
 """
+import itertools
 import sys
 
 from Xlib import X, Xatom, display
@@ -82,7 +85,7 @@ def send(d, request, kind, size, data):
     requestor.change_attributes(event_mask=X.PropertyChangeMask)
     requestor.change_property(request.property, d.intern_atom("INCR"), 32, [PIECE])
     notify(d, request)
-    for piece in list(pieces()) + [b"" if size == 8 else []]:
+    for piece in itertools.chain(pieces(), [b"" if size == 8 else []]):
         while True:
             e = d.next_event()
             if (e.type == X.PropertyNotify and e.window == requestor and
@@ -134,6 +137,21 @@ def flood(png_file, mib):
     answer([png], pieces)
 
 
+def numbers(count):
+    per_piece = PIECE // 4
+
+    def pieces():
+        for first in range(1, count + 1, per_piece):
+            yield list(range(first, min(first + per_piece, count + 1)))
+    d = display.Display()
+    take_clipboard(d)
+    targets = d.intern_atom("TARGETS")
+    while True:
+        request = d.next_event()
+        if request.type == X.SelectionRequest and request.target == targets:
+            send(d, request, Xatom.ATOM, 32, pieces)
+
+
 def close(window_id):
     d = display.Display()
     window = d.create_resource_object("window", window_id)
@@ -160,5 +178,7 @@ if __name__ == "__main__":
         close(int(sys.argv[2], 0))
     elif sys.argv[1] == "targets":
         targets(sys.argv[2], int(sys.argv[3]), sys.argv[4])
+    elif sys.argv[1] == "numbers":
+        numbers(int(sys.argv[2]))
     elif sys.argv[1] == "flood":
         flood(sys.argv[2], int(sys.argv[3]))

@@ -44,7 +44,7 @@ peak_kb() { awk '/^VmHWM/ {print $2}' "/proc/$app_pid/status"; }
 # Pastes from an owner that answers with too much, pinging the window all the while; expects
 # the message box within 5 s, pings answered within 1 s, and 300 MB above idle at most.
 paste_from_flooding_owner() {
-    local start elapsed longest idle_kb grown_kb
+    local start elapsed longest idle_kb grown_kb held_kb
     start_owner "${owner[@]}" "$@"
     idle_kb=$(resident_kb)
     rm -f "$work/pasted"
@@ -60,11 +60,15 @@ paste_from_flooding_owner() {
     grown_kb=$(($(peak_kb) - idle_kb))
     dismiss_message_box
     stop_owners
-    echo "an owner $1 $2 ${3:-}: message box after ${elapsed} ms, pings answered within" \
+    sleep 0.5
+    held_kb=$(($(resident_kb) - idle_kb))
+    echo "an owner $*: message box after ${elapsed} ms, pings answered within" \
         "${longest} ms, peak $((grown_kb / 1024)) MB above idle"
     ((elapsed <= 6000)) || fail "Paste from an owner $* took ${elapsed} ms"
     ((longest < 1000)) || fail "a ping waited ${longest} ms during Paste from an owner $*"
     ((grown_kb < 300 * 1024)) || fail "Paste from an owner $* took $((grown_kb / 1024)) MB"
+    ((held_kb < 64 * 1024)) || fail "after Paste from an owner $* the window still held" \
+        "$((held_kb / 1024)) MB more than idle"
 }
 
 # A damaged PNG behind the list, so that every paste ends in the message box and is timed.
@@ -72,6 +76,7 @@ head -c 100 "$work/picture.png" >"$work/damaged.png"
 paste_from_flooding_owner targets repeated 1000000 "$work/damaged.png"
 paste_from_flooding_owner targets distinct 60000 "$work/damaged.png"
 paste_from_flooding_owner flood "$work/picture.png" 1536
+paste_from_flooding_owner numbers 16777216
 
 # Behind a list of 60,000 formats, the PNG at its end is still found and pasted.
 "$tilvane_convert" --lf "$work/picture.png" >"$work/expected.txt"
