@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -247,24 +249,42 @@ RunFiles FilesOf(const ReverseOptions& options) {
 }
 
 // An output over a file the run reads, or two outputs on one file, would destroy what the run
-// reads or writes.
+// reads or writes. Each name is looked up once, so a run of a thousand pictures costs a thousand
+// look-ups, not a million.
 std::string OverlappingFiles(const RunFiles& files) {
-    const auto same = [](const std::string& a, const std::string& b) {
-        return !a.empty() && !b.empty() && !IsStandardInput(a) && !IsStandardInput(b) &&
-               SameFile(a, b);
+    const auto placeOf = [](const std::string& path) -> std::optional<std::string> {
+        if (path.empty() || IsStandardInput(path)) {
+            return std::nullopt;
+        }
+        return FilePlace(path);
     };
+    std::unordered_set<std::string> read;
+    for (const std::string& input : files.inputs) {
+        if (std::optional<std::string> place = placeOf(input)) {
+            read.insert(std::move(*place));
+        }
+    }
     const auto& outputs = files.outputs;
+    std::vector<std::optional<std::string>> places;
+    std::unordered_map<std::string, std::vector<std::size_t>> outputsAt;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
+        places.push_back(placeOf(outputs[i].second));
+        if (places.back()) {
+            outputsAt[*places.back()].push_back(i);
+        }
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (!places[i]) {
+            continue;
+        }
         const auto& [what, path] = outputs[i];
-        if (std::ranges::any_of(files.inputs,
-                                [&](const std::string& input) { return same(path, input); })) {
+        if (read.contains(*places[i])) {
             return std::string(what) + " names a file the run reads, " + Named(path) + ".";
         }
-        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-            if (same(path, outputs[j].second)) {
-                return std::string(what) + " and " + outputs[j].first + " name the same file, " +
-                       Named(path) + ".";
-            }
+        const std::vector<std::size_t>& same = outputsAt.at(*places[i]);
+        if (const auto later = std::ranges::upper_bound(same, i); later != same.end()) {
+            return std::string(what) + " and " + outputs[*later].first + " name the same file, " +
+                   Named(path) + ".";
         }
     }
     return {};
@@ -300,6 +320,17 @@ const WritingOptions& WritingOf(const ScreenOptions& options) {
     return options.writing;
 }
 
+bool WritesMaps(const ScreenOptions& options) {
+    return std::ranges::any_of(options.pictures,
+                               [](const ScreenPicture& screen) { return !screen.map.empty(); });
+}
+
+// The end of the reason for a char set whose numbers pass what a map entry holds.
+std::string PastTheHighest(std::size_t highest) {
+    return "up to " + std::to_string(highest) + ", past the " +
+           std::to_string(core::kHighestCharNumber) + " its entries hold; nothing was written";
+}
+
 // A conversion from pictures: the chars, the preview and with screen options the maps. Every
 // picture is read before any is converted, so one that cannot be read fails the run first.
 bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* conversion,
@@ -317,6 +348,14 @@ bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* con
             return false;
         }
         given = std::move(*read);
+        // Every given char keeps its number, so their count alone may already pass the numbers
+        // a map holds: judged before any picture is read.
+        if (WritesMaps(options) &&
+            options.base + given.size() - 1 > std::size_t{core::kHighestCharNumber}) {
+            *error = "the map would need char numbers " +
+                     PastTheHighest(options.base + given.size() - 1);
+            return false;
+        }
     }
     std::vector<Input> pictures(options.pictures.size());
     std::vector<std::string_view> bytes;
@@ -442,14 +481,9 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
     if (options.noNewChars && unique.chars.size() > given.size()) {
         return {.error = NewCharReason(unique, given.size(), tilesAPicture, options)};
     }
-    const auto charCount = static_cast<int>(unique.chars.size());
-    const bool maps = std::ranges::any_of(
-        options.pictures, [](const ScreenPicture& screen) { return !screen.map.empty(); });
-    if (maps && options.base + charCount - 1 > core::kHighestCharNumber) {
-        return {.error = "the map would need char numbers up to " +
-                         std::to_string(options.base + charCount - 1) + ", past the " +
-                         std::to_string(core::kHighestCharNumber) +
-                         " its entries hold; nothing was written"};
+    const std::size_t highest = options.base + unique.chars.size() - 1;
+    if (WritesMaps(options) && highest > std::size_t{core::kHighestCharNumber}) {
+        return {.error = "the map would need char numbers " + PastTheHighest(highest)};
     }
     const std::string_view lineBreak = writing.lineFeeds ? core::kLineFeed : core::kLineBreak;
     Conversion conversion;

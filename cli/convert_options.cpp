@@ -13,6 +13,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <unordered_map>
 
 #ifdef _WIN32
 #include "cli/windows_text.h"
@@ -428,18 +429,31 @@ std::string NamePictureMaps(const CommandLine& line, const CommandLineOptions& o
     const std::string mapName = line.IsSet(o.mapName) ? line.Value(o.mapName)
                                 : several             ? "%sMap"
                                                       : Text(core::kMapName);
+    const bool stemUsed = HoldsStem(map) || HoldsStem(mapName);
+    // The picture named by each map file and map array so far.
+    std::unordered_map<std::string, std::string_view> byFile;
+    std::unordered_map<std::string, std::string_view> byArray;
     for (const std::string& picture : pictures) {
         const std::string stem = PictureStem(picture);
+        // An empty stem, or . or .., would name no file of the picture's own, or one in
+        // another folder than the one named.
+        if (stemUsed && (stem.empty() || stem == "." || stem == "..")) {
+            return Quoted(picture) + " gives %s the name '" + stem +
+                   "', which names no map of its own: rename the picture.";
+        }
         ScreenPicture screen{picture, WithStem(map, stem), WithStem(mapName, IdentifierOf(stem))};
         if (!core::IsUsableArrayName(screen.mapName)) {
             return "--map-name takes a C identifier that is no C or C++ keyword and not " +
                    Text(core::kElementType) + ", not '" + screen.mapName + "'.";
         }
-        for (const ScreenPicture& other : named) {
-            const bool sameFile = !screen.map.empty() && screen.map == other.map;
-            if (sameFile || (!screen.map.empty() && screen.mapName == other.mapName)) {
-                return Quoted(other.picture) + " and " + Quoted(picture) + " give the same map " +
-                       (sameFile ? "file " + Quoted(screen.map) : "array " + screen.mapName) + ".";
+        if (!screen.map.empty()) {
+            if (const auto [other, fresh] = byFile.try_emplace(screen.map, picture); !fresh) {
+                return Quoted(other->second) + " and " + Quoted(picture) +
+                       " give the same map file " + Quoted(screen.map) + ".";
+            }
+            if (const auto [other, fresh] = byArray.try_emplace(screen.mapName, picture); !fresh) {
+                return Quoted(other->second) + " and " + Quoted(picture) +
+                       " give the same map array " + screen.mapName + ".";
             }
         }
         named.push_back(std::move(screen));

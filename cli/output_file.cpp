@@ -294,17 +294,12 @@ void RunOutputs::Restore(Output& output) {
                       Truncate(output.descriptor, output.oldSize) && Sync(output.descriptor));
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-    const std::optional<FileIdentity> first = IdentityOf(a);
-    const std::optional<FileIdentity> second = IdentityOf(b);
-    if (first && second) {
-        return first == second;
+std::optional<std::string> FilePlace(const std::string& path) {
+    if (const std::optional<FileIdentity> identity = IdentityOf(path)) {
+        return "file " + std::to_string(identity->device) + ":" + std::to_string(identity->file);
     }
-    if (first || second) {
-        return false;
-    }
-    const std::optional<std::string> firstLocation = RealLocation(a);
-    return firstLocation && firstLocation == RealLocation(b);
+    const std::optional<std::string> location = RealLocation(LinkTarget(path));
+    return location ? std::optional("name " + *location) : std::nullopt;
 }
 
 std::string Quoted(std::string_view path) {

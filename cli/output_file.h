@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,9 +50,10 @@ class RunOutputs {
 // with errno set when the descriptor refuses them.
 [[nodiscard]] bool WriteAll(int descriptor, std::string_view bytes);
 
-// Whether two names stand for the same file: the same device and inode where the file exists,
-// the same folder and name where it does not.
-[[nodiscard]] bool SameFile(const std::string& a, const std::string& b);
+// Where a name's file is, as a value two names of the same file share: its device and inode
+// where it exists; where it does not, the real folder and name that writing to it creates,
+// through any link that leads nowhere yet. None when its folder cannot be found.
+[[nodiscard]] std::optional<std::string> FilePlace(const std::string& path);
 
 // A file name as an error line shows it, quoted: its bytes as they are, one character a byte,
 // but control characters (a line feed among them) written as \n, \t or \xHH, so a name never

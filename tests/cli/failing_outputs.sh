@@ -188,6 +188,13 @@ run pic.png -t 0,0,1,1 -o dangling.h
     fail "a dangling link: exit $rc"
 pass
 
+# A link that leads nowhere yet, and the name it leads to, are one file: writing the text
+# through the one and the map to the other would leave only the map.
+ln -s fresh.h dangling_to_fresh.h
+run -u pic.png -o dangling_to_fresh.h -m fresh.h
+expect "-o through a dangling link to -m" 2 "name the same file"
+[[ ! -e fresh.h ]] || fail "-o through a dangling link to -m: fresh.h was written"
+
 # A file with other names is written in place: every name shows the text, still one file.
 printf 'old\n' >linked.h
 ln linked.h other_name.h

@@ -56,4 +56,32 @@ measure 1 bash -c "(printf GIF89a; head -c 1100M /dev/zero) | '$convert' -" &&
 measure 0 bash -c "cat huge.bmp | '$convert' -" &&
     longest_ms=20000 within "a 1 GiB BMP on standard input" $((1024 * 1024 + 100 * 1024))
 
+# A char set of 64 MiB of words whose count alone passes the numbers a map holds is refused
+# once it is read, before any picture is converted.
+printf 'P2 8 8 255\n' >black.pgm
+printf '0 %.0s' {1..64} >>black.pgm
+head -c $((64 << 20)) /dev/zero | tr '\0' '\1' >many.words
+measure 1 "$convert" --format bin --chars-in many.words -m m.bin -o chars.bin black.pgm &&
+    grep -q "char numbers up to 4194303" err.txt &&
+    within "64 MiB of given chars with a map" $most_file_kb
+
+# The files of a thousand pictures are checked in ten times the time of a hundred, not a
+# hundred times: each name is looked up once. (CPU seconds, the hundred's taken as at least
+# 0.05 s so the clock's grain cannot fail it.)
+mkdir pictures maps
+for i in $(seq 1000); do ln -s ../black.pgm "pictures/p$i.pgm"; done
+cpu_of() {
+    /usr/bin/time -f '%U %S' -o time.txt "$convert" -u -m 'maps/%s.h' -o chars.h "$@" \
+        >/dev/null 2>&1
+    awk '{printf "%d\n", ($1 + $2) * 1000}' time.txt
+}
+hundred_ms=$(cpu_of $(seq -f 'pictures/p%g.pgm' 100))
+thousand_ms=$(cpu_of $(seq -f 'pictures/p%g.pgm' 1000))
+if ((thousand_ms > 20 * (hundred_ms > 50 ? hundred_ms : 50))); then
+    fail "a thousand pictures took ${thousand_ms} ms of CPU, a hundred ${hundred_ms} ms"
+else
+    passed=$((passed + 1))
+    echo "a thousand pictures: ${thousand_ms} ms of CPU, a hundred: ${hundred_ms} ms"
+fi
+
 finish
