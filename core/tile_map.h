@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/char_map_writer.h"
+#include "core/output_syntax.h"
 #include "core/tile_set.h"
 
 #include <cstdint>
@@ -49,9 +49,6 @@ struct MapEntry {
 // the char map's section, alignment, global and label lines, then a ".hword" line a row of tiles;
 // as words two bytes an entry. Line breaks and declaration words as `format` says; comments never.
 [[nodiscard]] std::string WriteMap(const std::vector<std::uint16_t>& entries, int rowLength,
-                                   const CharMapFormat& format);
-
-// 16-bit words as little-endian bytes, nothing else.
-[[nodiscard]] std::string LittleEndianWords(const std::vector<std::uint16_t>& words);
+                                   TextFormat format);
 
 } // namespace tilvane::core

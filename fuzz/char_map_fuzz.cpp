@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const std::string text = BuildCharMap(selection, surface, {.comments = comments});
-    Check(text.starts_with(CharMapHeader({})));
-    Check(text.ends_with(kCharMapFooter));
+    Check(text.starts_with(ArrayHeader({})));
+    Check(text.ends_with(kArrayClosing));
     std::size_t lines = 0;
     for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) {
         ++lines;

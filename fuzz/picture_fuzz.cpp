@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ArgbImage area = AreaImage(decoded.picture, AreaBackground());
         AreaImageSurface surface(area);
         const std::string text = BuildCharMap({0, 0, kGridColumns, kGridRows}, surface, {});
-        if (!text.ends_with(kCharMapFooter)) {
+        if (!text.ends_with(kArrayClosing)) {
             std::abort();
         }
     }

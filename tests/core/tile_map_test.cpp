@@ -46,7 +46,7 @@ TEST(WriteMap, AssemblerHasALineOfItsOwnARowOfTiles) {
 }
 
 TEST(LittleEndianWords, TwoBytesAWordLowFirst) {
-    EXPECT_EQ(LittleEndianWords({0x1234, 0xABCD}), std::string("\x34\x12\xCD\xAB", 4));
+    EXPECT_EQ(LittleEndianWords(std::vector<std::uint16_t>{0x1234, 0xABCD}), std::string("\x34\x12\xCD\xAB", 4));
 }
 
 } // namespace
