@@ -8,13 +8,15 @@ constexpr int kBytesPerTile = 2 * core::kTileEdge;
 
 } // namespace
 
-core::WordsRead ReadWords(std::string_view bytes, bool words) {
-    return words ? core::ReadLittleEndianWords(bytes) : core::ReadCharText(bytes);
+core::WordsRead ReadWords(std::string_view bytes, core::Syntax syntax) {
+    return syntax == core::Syntax::Words ? core::ReadLittleEndianWords(bytes)
+                                         : core::ReadCharText(bytes);
 }
 
-std::optional<std::vector<core::Tile>> ReadCharTiles(std::string_view bytes, bool words,
+std::optional<std::vector<core::Tile>> ReadCharTiles(std::string_view bytes, core::Syntax syntax,
                                                      const std::string& name, std::string* error) {
-    const core::WordsRead read = ReadWords(bytes, words);
+    const core::WordsRead read = ReadWords(bytes, syntax);
+    const bool words = syntax == core::Syntax::Words;
     if (!read.error.empty()) {
         *error = "cannot read " + name + ": " + read.error;
         return std::nullopt;

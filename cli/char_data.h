@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/char_data_reader.h"
+#include "core/output_syntax.h"
 #include "core/tile_set.h"
 
 #include <optional>
@@ -10,13 +11,15 @@
 
 namespace tilvane::cli {
 
-// Char or map data read from a file's bytes: C or assembler text, told apart by itself, or bare
-// little-endian words.
-[[nodiscard]] core::WordsRead ReadWords(std::string_view bytes, bool words);
+// Char or map data read from a file's bytes: bare little-endian words for the Words syntax, and
+// otherwise C or assembler text, told apart by itself.
+[[nodiscard]] core::WordsRead ReadWords(std::string_view bytes, core::Syntax syntax);
 
 // Char data as tiles, eight values each; none, with the one-line reason naming the file as
 // `name`, for data that cannot be read or holds no whole number of tiles.
-[[nodiscard]] std::optional<std::vector<core::Tile>>
-ReadCharTiles(std::string_view bytes, bool words, const std::string& name, std::string* error);
+[[nodiscard]] std::optional<std::vector<core::Tile>> ReadCharTiles(std::string_view bytes,
+                                                                   core::Syntax syntax,
+                                                                   const std::string& name,
+                                                                   std::string* error);
 
 } // namespace tilvane::cli

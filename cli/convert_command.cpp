@@ -342,8 +342,7 @@ bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* con
             return false;
         }
         std::optional<std::vector<core::Tile>> read =
-            ReadCharTiles(chars.bytes, options.writing.syntax == core::Syntax::Words,
-                          Named(options.charsIn), error);
+            ReadCharTiles(chars.bytes, options.writing.syntax, Named(options.charsIn), error);
         if (!read) {
             return false;
         }

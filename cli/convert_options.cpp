@@ -3,6 +3,7 @@
 #include "cli/command_line.h"
 #include "cli/output_file.h"
 #include "cli/picture_names.h"
+#include "cli/syntax_names.h"
 #include "core/array_name.h"
 #include "core/char_map_writer.h"
 #include "core/tile_map.h"
@@ -253,13 +254,7 @@ struct CommandLineOptions {
                                         std::to_string(core::kHighestPalette) +
                                         " in every map entry (default 0).",
                                     "N"};
-    const CommandLineOption format{
-        {"format"},
-        "c: the C text (default); asm: the same values as GNU assembler text, .hword lines in a "
-        "read-only section under a global label, for the assembler of any target; bin: the row "
-        "values as little-endian 16-bit words, 16 bytes a tile, and the map likewise, 2 bytes an "
-        "entry.",
-        "c|asm|bin"};
+    const CommandLineOption format{{"format"}, SyntaxHelp(), SyntaxWords("|", "|")};
     const CommandLineOption type{
         {"type"},
         "The words before the array's name, for the char map and the map alike (default \"" +
@@ -315,12 +310,14 @@ std::string ReadNumber(const CommandLine& line, const CommandLineOption& option,
     return {};
 }
 
-// --format's word: c, asm or bin; the reason when it is another.
-std::string ReadFormat(const CommandLine& line, const CommandLineOptions& o, std::string* format) {
-    *format = line.IsSet(o.format) ? line.Value(o.format) : "c";
-    if (*format != "c" && *format != "asm" && *format != "bin") {
-        return "--format takes c, asm or bin, not '" + *format + "'.";
+// The syntax --format names, C when it is not given; the reason when its word names none.
+std::string ReadFormat(const CommandLine& line, const CommandLineOptions& o, core::Syntax* syntax) {
+    const std::string word = line.IsSet(o.format) ? line.Value(o.format) : "c";
+    const std::optional<core::Syntax> named = SyntaxNamed(word);
+    if (!named) {
+        return "--format takes " + SyntaxWords(", ", " or ") + ", not '" + word + "'.";
     }
+    *syntax = *named;
     return {};
 }
 
@@ -384,16 +381,12 @@ std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions
     }
     options.output = line.Value(o.output);
     options.preview = line.Value(o.preview);
-    std::string format;
-    if (std::string refusal = ReadFormat(line, o, &format); !refusal.empty()) {
+    if (std::string refusal = ReadFormat(line, o, &options.syntax); !refusal.empty()) {
         return refusal;
     }
-    options.syntax = format == "asm"   ? core::Syntax::GnuAssembler
-                     : format == "bin" ? core::Syntax::Words
-                                       : core::Syntax::C;
     options.declarationWords = Text(core::kDeclarationWords);
     if (line.IsSet(o.type)) {
-        if (format != "c") {
+        if (options.syntax != core::Syntax::C) {
             return "--type goes with --format c: its words are C's.";
         }
         if (!core::AreUsableDeclarationWords(line.Value(o.type))) {
@@ -527,11 +520,9 @@ std::string ReadReverseOptions(const CommandLine& line, const CommandLineOptions
         !refusal.empty()) {
         return refusal;
     }
-    std::string format;
-    if (std::string refusal = ReadFormat(line, o, &format); !refusal.empty()) {
+    if (std::string refusal = ReadFormat(line, o, &options.syntax); !refusal.empty()) {
         return refusal;
     }
-    options.words = format == "bin";
     options.greys = line.IsSet(o.greys);
     return {};
 }

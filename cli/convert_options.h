@@ -72,7 +72,8 @@ struct ReverseOptions {
     std::string chars; // a path, or "-" for standard input
     std::string map;   // empty: the chars in order
     std::string output;
-    bool words = false; // bare words rather than text
+    // Bare words, or text of either syntax: the way back tells C from assembler by itself.
+    core::Syntax syntax = core::Syntax::C;
     int base = 0;
     int columns = core::kGridColumns;
     bool greys = false;

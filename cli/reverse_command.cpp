@@ -51,7 +51,7 @@ Conversion DrawChars(std::string_view chars, const std::string_view* map,
     };
     std::string error;
     const std::optional<std::vector<core::Tile>> read =
-        ReadCharTiles(chars, options.words, charsName, &error);
+        ReadCharTiles(chars, options.syntax, charsName, &error);
     if (!read) {
         return fail(error);
     }
@@ -64,7 +64,7 @@ Conversion DrawChars(std::string_view chars, const std::string_view* map,
             cells.push_back({static_cast<int>(i), false, false});
         }
     } else {
-        const core::WordsRead entries = ReadWords(*map, options.words);
+        const core::WordsRead entries = ReadWords(*map, options.syntax);
         if (!entries.error.empty()) {
             return fail("cannot read " + mapName + ": " + entries.error);
         }
