@@ -5,6 +5,7 @@
 #include "cli/output_file.h"
 #include "cli/reverse_command.h"
 #include "core/char_map_writer.h"
+#include "core/quoted_text.h"
 #include "core/tile_map.h"
 #include "picture/area_image.h"
 #include "picture/picture_decoding.h"
@@ -38,7 +39,7 @@ bool IsStandardInput(const std::string& path) {
 }
 
 std::string Named(const std::string& path) {
-    return IsStandardInput(path) ? std::string("standard input") : Quoted(path);
+    return IsStandardInput(path) ? std::string("standard input") : core::QuotedText(path);
 }
 
 std::string NoPictureReason(const std::string& path) {
@@ -304,8 +305,8 @@ std::string RawWordsOntoTerminal(core::Syntax syntax, const RunFiles& files) {
     }
     for (const auto& [what, path] : files.outputs) {
         if (std::string_view(what) != "--preview" && !path.empty() && NamesATerminal(path)) {
-            return "--format bin writes raw words, not for a terminal, which " + Quoted(path) +
-                   " is: name a file.";
+            return "--format bin writes raw words, not for a terminal, which " +
+                   core::QuotedText(path) + " is: name a file.";
         }
     }
     return {};

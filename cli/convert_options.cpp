@@ -1,11 +1,11 @@
 #include "cli/convert_options.h"
 
 #include "cli/command_line.h"
-#include "cli/output_file.h"
 #include "cli/picture_names.h"
 #include "cli/syntax_names.h"
 #include "core/array_name.h"
 #include "core/char_map_writer.h"
+#include "core/quoted_text.h"
 #include "core/tile_map.h"
 #include "picture/area_image.h"
 #include "tilvane_version.h"
@@ -392,7 +392,7 @@ std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions
         if (!core::AreUsableDeclarationWords(line.Value(o.type))) {
             return "--type takes C identifiers or keywords separated by single spaces, such as "
                    "\"static const uint16_t\", not " +
-                   Quoted(line.Value(o.type)) + ".";
+                   core::QuotedText(line.Value(o.type)) + ".";
         }
         options.declarationWords = line.Value(o.type);
     }
@@ -431,8 +431,8 @@ std::string NamePictureMaps(const CommandLine& line, const CommandLineOptions& o
         // An empty stem, or . or .., would name no file of the picture's own, or one in
         // another folder than the one named.
         if (stemUsed && (stem.empty() || stem == "." || stem == "..")) {
-            return Quoted(picture) + " gives %s the name '" + stem +
-                   "', which names no map of its own: rename the picture.";
+            return core::QuotedText(picture) + " gives %s the name " + core::QuotedText(stem) +
+                   ", which names no map of its own: rename the picture.";
         }
         ScreenPicture screen{picture, WithStem(map, stem), WithStem(mapName, IdentifierOf(stem))};
         if (!core::IsUsableArrayName(screen.mapName)) {
@@ -441,11 +441,11 @@ std::string NamePictureMaps(const CommandLine& line, const CommandLineOptions& o
         }
         if (!screen.map.empty()) {
             if (const auto [other, fresh] = byFile.try_emplace(screen.map, picture); !fresh) {
-                return Quoted(other->second) + " and " + Quoted(picture) +
-                       " give the same map file " + Quoted(screen.map) + ".";
+                return core::QuotedText(other->second) + " and " + core::QuotedText(picture) +
+                       " give the same map file " + core::QuotedText(screen.map) + ".";
             }
             if (const auto [other, fresh] = byArray.try_emplace(screen.mapName, picture); !fresh) {
-                return Quoted(other->second) + " and " + Quoted(picture) +
+                return core::QuotedText(other->second) + " and " + core::QuotedText(picture) +
                        " give the same map array " + screen.mapName + ".";
             }
         }

@@ -54,6 +54,11 @@ struct FileIdentity {
 // cannot be given to the new file.
 [[nodiscard]] int CreateTemporaryBeside(const std::string& path, std::string* temporary);
 
+// Where a name's file is, as a value two names of the same file share: its device and inode
+// where it exists; where it does not, the real folder and name that writing to it creates,
+// through any link that leads nowhere yet. None when its folder cannot be found.
+[[nodiscard]] std::optional<std::string> FilePlace(const std::string& path);
+
 [[nodiscard]] long long ReadSome(int descriptor, char* buffer, std::size_t size);
 [[nodiscard]] long long WriteSome(int descriptor, const char* data, std::size_t size);
 // Waits until the data has reached the disk, where a full disk shows at the latest.
@@ -109,12 +114,15 @@ class InterruptionsHeld {
 [[nodiscard]] bool Replace(const std::string& from, const std::string& to);
 void Remove(const std::string& path);
 
+// Writes all of `bytes` to an open descriptor, through short writes and interruptions; false
+// with errno set when the descriptor refuses them.
+[[nodiscard]] bool WriteAll(int descriptor, std::string_view bytes);
+// The reason a system call failed with `error`, in the system's words.
+[[nodiscard]] std::string SystemReason(int error);
+
 [[nodiscard]] bool IsClosed(int descriptor);
 [[nodiscard]] bool IsTerminal(int descriptor);
 // Points `descriptor` at the null device, for reading or writing.
 void PointAtNullDevice(int descriptor, bool writing);
-[[nodiscard]] int Duplicate(int descriptor);
-// Makes `descriptor` the same as `copy` again, and closes the copy.
-void RestoreFrom(int copy, int descriptor);
 
 } // namespace tilvane::cli

@@ -326,15 +326,4 @@ void PointAtNullDevice(int descriptor, bool writing) {
     }
 }
 
-int Duplicate(int descriptor) {
-    return dup(descriptor);
-}
-
-void RestoreFrom(int copy, int descriptor) {
-    if (copy >= 0) {
-        dup2(copy, descriptor);
-        close(copy);
-    }
-}
-
 } // namespace tilvane::cli

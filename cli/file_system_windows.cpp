@@ -292,15 +292,4 @@ void PointAtNullDevice(int descriptor, bool writing) {
     }
 }
 
-int Duplicate(int descriptor) {
-    return _dup(descriptor);
-}
-
-void RestoreFrom(int copy, int descriptor) {
-    if (copy >= 0) {
-        _dup2(copy, descriptor);
-        _close(copy);
-    }
-}
-
 } // namespace tilvane::cli

@@ -2,6 +2,7 @@
 
 #include "cli/file_system.h"
 #include "cli/temporary_files.h"
+#include "core/quoted_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,39 +10,6 @@
 #include <utility>
 
 namespace tilvane::cli {
-
-namespace {
-
-// Where a name's file lies: its folder's real path and its last part. The folder must exist.
-std::optional<std::string> RealLocation(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-    const std::optional<std::string> real = RealPath(folder);
-    if (!real) {
-        return std::nullopt;
-    }
-    return *real + '/' + path.substr(slash + 1);
-}
-
-} // namespace
-
-bool WriteAll(int descriptor, std::string_view bytes) {
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const long long written = WriteSome(descriptor, data, left);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // How an output reaches its place.
 enum class Way {
@@ -62,8 +30,9 @@ struct RunOutputs::Output {
     long long oldSize = -1; // Rewrite: the old length, restored if the write fails
 
     [[nodiscard]] std::string Failure(int reason) const {
-        return "cannot write " + (path.empty() ? std::string("standard output") : Quoted(path)) +
-               ": " + SystemReason(reason);
+        return "cannot write " +
+               (path.empty() ? std::string("standard output") : core::QuotedText(path)) + ": " +
+               SystemReason(reason);
     }
 };
 
@@ -292,38 +261,6 @@ void RunOutputs::Restore(Output& output) {
     static_cast<void>(SeekTo(output.descriptor, 0) &&
                       cli::WriteAll(output.descriptor, output.oldBytes) &&
                       Truncate(output.descriptor, output.oldSize) && Sync(output.descriptor));
-}
-
-std::optional<std::string> FilePlace(const std::string& path) {
-    if (const std::optional<FileIdentity> identity = IdentityOf(path)) {
-        return "file " + std::to_string(identity->device) + ":" + std::to_string(identity->file);
-    }
-    const std::optional<std::string> location = RealLocation(LinkTarget(path));
-    return location ? std::optional("name " + *location) : std::nullopt;
-}
-
-std::string Quoted(std::string_view path) {
-    static constexpr char kHexDigits[] = "0123456789abcdef";
-    std::string shown = "'";
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            shown += "\\n";
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            shown += "\\x";
-            shown += kHexDigits[byte >> 4];
-            shown += kHexDigits[byte & 0xF];
-        } else {
-            shown += c;
-        }
-    }
-    return shown + "'";
-}
-
-std::string SystemReason(int error) {
-    return std::strerror(error);
 }
 
 } // namespace tilvane::cli

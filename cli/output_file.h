@@ -46,21 +46,4 @@ class RunOutputs {
     std::vector<Output> outputs_;
 };
 
-// Writes all of `bytes` to an open descriptor, through short writes and interruptions; false
-// with errno set when the descriptor refuses them.
-[[nodiscard]] bool WriteAll(int descriptor, std::string_view bytes);
-
-// Where a name's file is, as a value two names of the same file share: its device and inode
-// where it exists; where it does not, the real folder and name that writing to it creates,
-// through any link that leads nowhere yet. None when its folder cannot be found.
-[[nodiscard]] std::optional<std::string> FilePlace(const std::string& path);
-
-// A file name as an error line shows it, quoted: its bytes as they are, one character a byte,
-// but control characters (a line feed among them) written as \n, \t or \xHH, so a name never
-// splits the line.
-[[nodiscard]] std::string Quoted(std::string_view path);
-
-// The reason the last system call gave, in the system's words.
-[[nodiscard]] std::string SystemReason(int error);
-
 } // namespace tilvane::cli

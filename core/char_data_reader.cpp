@@ -1,5 +1,7 @@
 #include "core/char_data_reader.h"
 
+#include "core/quoted_text.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -73,33 +75,9 @@ char LastBefore(std::string_view text, std::size_t at) {
 // The longest part of a token an error line shows.
 constexpr std::size_t kLongestTokenShown = 24;
 
-// A token as an error line shows it: quoted, cut short when long, and every control byte (a
-// line break, an escape that a terminal would act on, a NUL that would end the line early)
-// written as \n, \r, \t or \xHH, so the line stays one line of plain text.
+// A token as an error line shows it: quoted and cut short when long.
 std::string Quoted(std::string_view token) {
-    constexpr char kHexDigits[] = "0123456789ABCDEF";
-    std::string quoted(1, '\'');
-    for (const char c : token.substr(0, kLongestTokenShown)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            quoted += "\\n";
-        } else if (c == '\r') {
-            quoted += "\\r";
-        } else if (c == '\t') {
-            quoted += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            quoted += "\\x";
-            quoted += kHexDigits[byte >> 4];
-            quoted += kHexDigits[byte & 0xF];
-        } else {
-            quoted += c;
-        }
-    }
-    if (token.size() > kLongestTokenShown) {
-        quoted += "...";
-    }
-    quoted += '\'';
-    return quoted;
+    return QuotedText(token, kLongestTokenShown);
 }
 
 // One value: hexadecimal after 0x, or decimal without a leading zero; at most 0xFFFF.

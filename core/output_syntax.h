@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/hex_digits.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
