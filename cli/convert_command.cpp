@@ -2,6 +2,7 @@
 
 #include "cli/char_data.h"
 #include "cli/file_system.h"
+#include "cli/input_reading.h"
 #include "cli/output_file.h"
 #include "cli/reverse_command.h"
 #include "core/char_map_writer.h"
@@ -28,225 +29,31 @@ namespace tilvane::cli {
 
 namespace {
 
-constexpr std::size_t kReadChunk = std::size_t{1} << 16;
-
 void Complain(const std::string& message) {
     std::fprintf(stderr, "tilvane-convert: %s\n", message.c_str());
 }
 
-bool IsStandardInput(const std::string& path) {
-    return path == "-";
-}
-
-std::string Named(const std::string& path) {
-    return IsStandardInput(path) ? std::string("standard input") : core::QuotedText(path);
-}
-
-std::string NoPictureReason(const std::string& path) {
-    return "cannot decode " + Named(path) + ": it is no picture in a format Tilvane reads";
-}
-
-// What an input holds: a picture, checked by its first bytes, or char or map data.
-enum class Content { Picture, CharData };
-
-// Char data for the largest map there can be, 2048 x 2048 tiles written as C text, fits.
-constexpr std::int64_t kLargestCharDataBytes = std::int64_t{64} << 20;
-
-// Why data is refused by how it starts: no picture at all, or a picture whose headers already
-// show it cannot be decoded. `whole` says the data ends there; otherwise more may be needed.
-enum class Start { Undecided, Fine, Refused };
-Start JudgeStart(std::string_view bytes, bool whole, const std::string& path, std::string* error) {
-    if (bytes.size() < picture::kFormatSignatureBytes && !whole) {
-        return Start::Undecided;
-    }
-    if (!bytes.empty() &&
-        !picture::StartsLikeAPicture(bytes.substr(0, picture::kFormatSignatureBytes))) {
-        *error = NoPictureReason(path);
-        return Start::Refused;
-    }
-    if (bytes.size() < picture::kHeaderBytes && !whole) {
-        return Start::Undecided;
-    }
-    if (const std::string refusal = picture::HeaderRefusal(bytes); !refusal.empty()) {
-        *error = "cannot decode " + Named(path) + ": " + refusal;
-        return Start::Refused;
-    }
-    return Start::Fine;
-}
-
-std::string TooLargeReason(const std::string& path, Content content) {
-    if (content == Content::Picture) {
-        return "cannot decode " + Named(path) + ": it is larger than " +
-               std::to_string(picture::kLargestPictureBytes >> 20) +
-               " MiB, more than any picture of up to 16384 x 16384 pixels takes";
-    }
-    return "cannot read " + Named(path) + ": it is larger than " +
-           std::to_string(kLargestCharDataBytes >> 20) + " MiB, more than any char data takes";
-}
-
-std::int64_t MostBytes(Content content) {
-    return content == Content::Picture ? picture::kLargestPictureBytes : kLargestCharDataBytes;
-}
-
-// Bytes read from a stream, in one block that grows in place where the allocator can: glibc
-// moves a large block by remapping its pages, so the bytes are never held twice.
-class ReadBuffer {
-  public:
-    ReadBuffer() = default;
-    ~ReadBuffer() { std::free(data_); }
-    ReadBuffer(const ReadBuffer&) = delete;
-    ReadBuffer& operator=(const ReadBuffer&) = delete;
-
-    // Room for at least `room` more bytes; false when there is no memory for them.
-    bool MakeRoom(std::size_t room) {
-        if (capacity_ - size_ >= room) {
-            return true;
-        }
-        const std::size_t capacity = size_ + std::max(room, size_ / 4);
-        void* grown = std::realloc(data_, capacity);
-        if (grown == nullptr) {
-            return false;
-        }
-        data_ = static_cast<char*>(grown);
-        capacity_ = capacity;
-        return true;
-    }
-    [[nodiscard]] char* End() { return data_ + size_; }
-    [[nodiscard]] std::size_t Room() const { return capacity_ - size_; }
-    void Added(std::size_t count) { size_ += count; }
-    [[nodiscard]] std::string_view Bytes() const { return {data_, size_}; }
-
-  private:
-    char* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-};
-
-// Reads an input's bytes from a pipe, a device or standard input: a picture's first bytes must
-// start a picture with sane headers, and the whole no more than the largest picture takes, so
-// endless or unrelated data is refused as soon as that shows, not after it has filled the
-// memory.
-bool ReadInputBytes(int descriptor, const std::string& path, Content content, ReadBuffer* bytes,
-                    std::string* error) {
-    Start start = content == Content::CharData ? Start::Fine : Start::Undecided;
-    while (true) {
-        if (!bytes->MakeRoom(kReadChunk)) {
-            *error = "cannot read " + Named(path) + ": " + SystemReason(ENOMEM);
-            return false;
-        }
-        const long long got = ReadSome(descriptor, bytes->End(), bytes->Room());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            *error = "cannot read " + Named(path) + ": " + SystemReason(errno);
-            return false;
-        }
-        bytes->Added(static_cast<std::size_t>(got));
-        if (start == Start::Undecided) {
-            start = JudgeStart(bytes->Bytes(), got == 0, path, error);
-            if (start == Start::Refused) {
-                return false;
-            }
-        }
-        if (got == 0) {
-            return true;
-        }
-        if (static_cast<std::int64_t>(bytes->Bytes().size()) > MostBytes(content)) {
-            *error = TooLargeReason(path, content);
-            return false;
-        }
-    }
-}
-
-// An input's bytes: a file's mapped, so that only the parts a decoder touches are read from the
-// disk; anything else's read whole.
-struct Input {
-    std::optional<MappedFile> mapping;
-    ReadBuffer read;
-    std::string_view bytes;
-};
-
-bool MapInputFile(int descriptor, const std::string& path, Content content, Input* input,
-                  std::string* error) {
-    const long long size = SizeOf(descriptor);
-    if (size > MostBytes(content)) {
-        *error = TooLargeReason(path, content);
-        return false;
-    }
-    std::optional<MappedFile> mapped = MappedFile::Map(descriptor, size);
-    if (!mapped) {
-        const bool read = ReadInputBytes(descriptor, path, content, &input->read, error);
-        input->bytes = input->read.Bytes();
-        return read;
-    }
-    input->mapping.emplace(std::move(*mapped));
-    input->bytes = input->mapping->Bytes();
-    return content == Content::CharData ||
-           JudgeStart(input->bytes, true, path, error) == Start::Fine;
-}
-
-// The whole of an input file, or of standard input.
-bool ReadInput(const std::string& path, Content content, bool inputClosed, Input* input,
-               std::string* error) {
-    if (IsStandardInput(path)) {
-        if (inputClosed) {
-            *error = "cannot read standard input: it is closed";
-            return false;
-        }
-        const bool read = ReadInputBytes(kStandardInput, path, content, &input->read, error);
-        input->bytes = input->read.Bytes();
-        return read;
-    }
-    const int descriptor = OpenToRead(path);
-    if (descriptor < 0) {
-        *error = "cannot read " + Named(path) + ": " + SystemReason(errno);
-        return false;
-    }
-    bool read = false;
-    if (KindOf(path) == FileKind::Ordinary) {
-        read = MapInputFile(descriptor, path, content, input, error);
-    } else {
-        read = ReadInputBytes(descriptor, path, content, &input->read, error);
-        input->bytes = input->read.Bytes();
-    }
-    static_cast<void>(CloseFile(descriptor));
-    return read;
-}
-
-// What a run reads and writes, as the command line names them: its inputs, and its outputs with
-// the option that names each (empty where it writes none, or standard output).
+// What a run reads and writes, as the command line names them, checked before anything is
+// read: its inputs, and its outputs with the option that names each (empty where it writes
+// none, or standard output).
 struct RunFiles {
     std::vector<std::string> inputs;
-    std::vector<std::pair<const char*, std::string>> outputs;
+    std::vector<std::pair<std::string_view, std::string>> outputs;
 };
 
-// The text first, then the preview, then the maps: the order of Conversion's outputs.
 RunFiles FilesOf(const ScreenOptions& options) {
-    RunFiles files{{},
-                   {{"--output", options.writing.output}, {"--preview", options.writing.preview}}};
+    RunFiles files{
+        {}, {{kOutputOption, options.writing.output}, {kPreviewOption, options.writing.preview}}};
     for (const ScreenPicture& screen : options.pictures) {
         files.inputs.push_back(screen.picture);
-        files.outputs.emplace_back("--map", screen.map);
+        files.outputs.emplace_back(kMapOption, screen.map);
     }
     files.inputs.push_back(options.charsIn);
     return files;
 }
 
-// One picture's chars: a whole-screens run of that picture with every tile and no map.
-ScreenOptions EveryTileOf(const CharsOptions& options) {
-    ScreenOptions screen;
-    screen.pictures = {{options.picture, {}, {}}};
-    screen.writing = options.writing;
-    return screen;
-}
-
-RunFiles FilesOf(const CharsOptions& options) {
-    return FilesOf(EveryTileOf(options));
-}
-
 RunFiles FilesOf(const ReverseOptions& options) {
-    return {{options.chars, options.map}, {{"--output", options.output}}};
+    return {{options.chars, options.map}, {{kOutputOption, options.output}}};
 }
 
 // An output over a file the run reads, or two outputs on one file, would destroy what the run
@@ -284,8 +91,8 @@ std::string OverlappingFiles(const RunFiles& files) {
         }
         const std::vector<std::size_t>& same = outputsAt.at(*places[i]);
         if (const auto later = std::ranges::upper_bound(same, i); later != same.end()) {
-            return std::string(what) + " and " + outputs[*later].first + " name the same file, " +
-                   Named(path) + ".";
+            return std::string(what) + " and " + std::string(outputs[*later].first) +
+                   " name the same file, " + Named(path) + ".";
         }
     }
     return {};
@@ -298,27 +105,18 @@ std::string RawWordsOntoTerminal(core::Syntax syntax, const RunFiles& files) {
         return {};
     }
     for (const auto& [what, path] : files.outputs) {
-        if (std::string_view(what) == "--output" && path.empty() && IsTerminal(kStandardOutput)) {
+        if (what == kOutputOption && path.empty() && IsTerminal(kStandardOutput)) {
             return "--format bin writes raw words, not for a terminal: name a file with -o, or "
                    "redirect standard output.";
         }
     }
     for (const auto& [what, path] : files.outputs) {
-        if (std::string_view(what) != "--preview" && !path.empty() && NamesATerminal(path)) {
+        if (what != kPreviewOption && !path.empty() && NamesATerminal(path)) {
             return "--format bin writes raw words, not for a terminal, which " +
                    core::QuotedText(path) + " is: name a file.";
         }
     }
     return {};
-}
-
-// How a conversion from pictures writes, whichever of the two modes it is.
-const WritingOptions& WritingOf(const CharsOptions& options) {
-    return options.writing;
-}
-
-const WritingOptions& WritingOf(const ScreenOptions& options) {
-    return options.writing;
 }
 
 bool WritesMaps(const ScreenOptions& options) {
@@ -371,11 +169,6 @@ bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* con
     return error->empty();
 }
 
-bool Produce(const CharsOptions& options, ClosedStreams closed, Conversion* conversion,
-             std::string* error) {
-    return Produce(EveryTileOf(options), closed, conversion, error);
-}
-
 // The way back: the chars and the map read, drawn into a PNG.
 bool Produce(const ReverseOptions& options, ClosedStreams closed, Conversion* conversion,
              std::string* error) {
@@ -386,9 +179,10 @@ bool Produce(const ReverseOptions& options, ClosedStreams closed, Conversion* co
          !ReadInput(options.map, Content::CharData, closed.input, &map, error))) {
         return false;
     }
-    *conversion = DrawChars(chars.bytes, options.map.empty() ? nullptr : &map.bytes, options,
-                            Named(options.chars), Named(options.map));
-    *error = conversion->error;
+    const DrawnChars drawn = DrawChars(chars.bytes, options.map.empty() ? nullptr : &map.bytes,
+                                       options, Named(options.chars), Named(options.map));
+    *error = drawn.error;
+    conversion->outputs.push_back({kOutputOption, options.output, drawn.png});
     return error->empty();
 }
 
@@ -396,9 +190,9 @@ bool Produce(const ReverseOptions& options, ClosedStreams closed, Conversion* co
 template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
     const RunFiles files = FilesOf(options);
     std::string refusal = OverlappingFiles(files);
-    if constexpr (!std::is_same_v<Mode, ReverseOptions>) {
+    if constexpr (std::is_same_v<Mode, ScreenOptions>) {
         if (refusal.empty()) {
-            refusal = RawWordsOntoTerminal(WritingOf(options).syntax, files);
+            refusal = RawWordsOntoTerminal(options.writing.syntax, files);
         }
     }
     if (!refusal.empty()) {
@@ -412,15 +206,11 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
         return kExitFailure;
     }
     RunOutputs outputs(closed.output);
-    for (std::size_t i = 0; i < files.outputs.size(); ++i) {
-        const std::string& path = files.outputs[i].second;
-        std::string& bytes = i == 0   ? conversion.text
-                             : i == 1 ? conversion.preview
-                                      : conversion.maps[i - 2];
-        if (i == 0 && path.empty()) {
-            outputs.AddStandardOutput(std::move(bytes));
-        } else if (!path.empty()) {
-            outputs.AddFile(path, std::move(bytes));
+    for (RunOutput& output : conversion.outputs) {
+        if (output.option == kOutputOption && output.path.empty()) {
+            outputs.AddStandardOutput(std::move(output.bytes));
+        } else if (!output.path.empty()) {
+            outputs.AddFile(output.path, std::move(output.bytes));
         }
     }
     if (!outputs.WriteAll(&error)) {
@@ -487,31 +277,34 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
     }
     const std::string_view lineBreak = writing.lineFeeds ? core::kLineFeed : core::kLineBreak;
     Conversion conversion;
-    conversion.text =
-        core::WriteCharMap(unique.chars, {.arrayName = writing.arrayName,
-                                          .lineBreak = lineBreak,
-                                          .comments = writing.comments,
-                                          .syntax = writing.syntax,
-                                          .declarationWords = writing.declarationWords});
+    conversion.outputs.push_back(
+        {kOutputOption, writing.output,
+         core::WriteCharMap(unique.chars, {.arrayName = writing.arrayName,
+                                           .lineBreak = lineBreak,
+                                           .comments = writing.comments,
+                                           .syntax = writing.syntax,
+                                           .declarationWords = writing.declarationWords})});
+    if (!writing.preview.empty() && firstArea) {
+        conversion.outputs.push_back(
+            {kPreviewOption, writing.preview, picture::EncodedPng(*firstArea)});
+    }
     for (std::size_t i = 0; i < options.pictures.size(); ++i) {
         const ScreenPicture& screen = options.pictures[i];
         if (screen.map.empty()) {
-            conversion.maps.emplace_back();
             continue;
         }
         const auto first =
             unique.placements.begin() + static_cast<std::ptrdiff_t>(i * tilesAPicture);
         const std::vector<core::Placement> placements(
             first, first + static_cast<std::ptrdiff_t>(tilesAPicture));
-        conversion.maps.push_back(core::WriteMap(
-            core::MapEntries(placements, options.base, options.palette), writing.selection.SelWidth,
-            {.arrayName = screen.mapName,
-             .lineBreak = lineBreak,
-             .syntax = writing.syntax,
-             .declarationWords = writing.declarationWords}));
-    }
-    if (!writing.preview.empty() && firstArea) {
-        conversion.preview = picture::EncodedPng(*firstArea);
+        conversion.outputs.push_back(
+            {kMapOption, screen.map,
+             core::WriteMap(core::MapEntries(placements, options.base, options.palette),
+                            writing.selection.SelWidth,
+                            {.arrayName = screen.mapName,
+                             .lineBreak = lineBreak,
+                             .syntax = writing.syntax,
+                             .declarationWords = writing.declarationWords})});
     }
     return conversion;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/convert_options.h"
+#include "cli/run_output.h"
 #include "core/tile_set.h"
 
 #include <string>
@@ -9,17 +10,10 @@
 
 namespace tilvane::cli {
 
-// What a run produced: the text and, when asked for, the preview PNG; or the one-line reason it
-// could not.
-struct Conversion {
-    std::string text{};
-    std::string preview{};
-    std::vector<std::string> maps{}; // one a picture, empty where it has none
-    std::string error{};
-};
-
-// The char map of the picture's bytes, converted as the window converts a pasted picture: the
-// same decoding, compositing over the background and BuildCharMap. Writes nothing.
+// The chars of the pictures' bytes and each picture's map, converted as the window converts a
+// pasted picture: the same decoding, compositing over the background and ConvertTiles, the
+// tiles kept once each with --unique, then written as the options say; the preview of the first
+// picture's area where asked for. Writes nothing.
 [[nodiscard]] Conversion Convert(const std::vector<std::string_view>& pictureBytes,
                                  const std::vector<core::Tile>& given,
                                  const ScreenOptions& options);

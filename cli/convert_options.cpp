@@ -544,8 +544,9 @@ std::string ReadRunOptions(const CommandLine& line, const CommandLineOptions& o,
         refusal = ReadScreenOptions(line, o, pictures, options, parsed.notices);
         parsed.options = options;
     } else {
-        CharsOptions options;
-        options.picture = pictures.front();
+        // One picture's chars: whole screens of that picture alone, every tile, no map.
+        ScreenOptions options;
+        options.pictures = {{pictures.front(), {}, {}}};
         refusal = ReadWritingOptions(line, o, options.writing, parsed.notices);
         parsed.options = options;
     }

@@ -37,12 +37,6 @@ struct WritingOptions {
     std::string declarationWords;
 };
 
-// One picture to its chars, as the window converts it: every selected tile a line.
-struct CharsOptions {
-    std::string picture; // a path, or "-" for standard input
-    WritingOptions writing;
-};
-
 // A picture of a whole-screens run, and the map written of it.
 struct ScreenPicture {
     std::string picture; // a path, or "-" for standard input
@@ -50,9 +44,10 @@ struct ScreenPicture {
     std::string mapName; // the map array's name
 };
 
-// Whole screens: the pictures' chars, each distinct tile once over all of them with `unique`
-// (mirrors too, with `flips`), in order of first appearance, and a map of each picture placing
-// them, written as the chars are.
+// A conversion from pictures: the pictures' chars, each distinct tile once over all of them with
+// `unique` (mirrors too, with `flips`), in order of first appearance, and a map of each picture
+// placing them, written as the chars are. One picture's chars, as the window converts it, are
+// its every selected tile, a line each, with no map.
 struct ScreenOptions {
     std::vector<ScreenPicture> pictures;
     WritingOptions writing;
@@ -79,7 +74,7 @@ struct ReverseOptions {
     bool greys = false;
 };
 
-using RunOptions = std::variant<CharsOptions, ScreenOptions, ReverseOptions>;
+using RunOptions = std::variant<ScreenOptions, ReverseOptions>;
 
 // The outcome of reading the command line: options to run with, or text to print and an exit
 // code (help, version, or a usage error in one line). Notices go to standard error either way.

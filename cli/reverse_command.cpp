@@ -41,10 +41,10 @@ void DrawTile(picture::ArgbImage& picture, int cell, int columns, const core::Ti
 
 } // namespace
 
-Conversion DrawChars(std::string_view chars, const std::string_view* map,
+DrawnChars DrawChars(std::string_view chars, const std::string_view* map,
                      const ReverseOptions& options, const std::string& charsName,
                      const std::string& mapName) {
-    Conversion drawn;
+    DrawnChars drawn;
     const auto fail = [&drawn](std::string reason) {
         drawn.error = std::move(reason);
         return drawn;
@@ -102,8 +102,8 @@ Conversion DrawChars(std::string_view chars, const std::string_view* map,
         DrawTile(picture, cell, options.columns, tiles[static_cast<std::size_t>(entry.charNumber)],
                  entry, options.greys);
     }
-    drawn.text = picture::EncodedPng(picture);
-    if (drawn.text.empty()) {
+    drawn.png = picture::EncodedPng(picture);
+    if (drawn.png.empty()) {
         return fail("the picture could not be written as a PNG");
     }
     return drawn;
