@@ -2,7 +2,7 @@
 
 #include "picture/bmp_header.h"
 #include "picture/colour_conversion.h"
-#include "picture/picture_format.h"
+#include "picture/picture_limits.h"
 
 #include <algorithm>
 #include <array>
@@ -181,6 +181,10 @@ core::Argb MaskedPixel(const unsigned char* row, int x, int bits, const Masks& m
 }
 
 } // namespace
+
+bool IsBmp(std::string_view bytes) {
+    return bytes.starts_with("BM");
+}
 
 ArgbImage ReadBmpTopLeft(std::string_view bmp, int width, int height, std::string* error) {
     const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);

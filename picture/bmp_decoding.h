@@ -7,6 +7,9 @@
 
 namespace tilvane::picture {
 
+// Whether the bytes start like a BMP file: with "BM".
+[[nodiscard]] bool IsBmp(std::string_view bytes);
+
 // The top-left part of an uncompressed BMP, at most `width` x `height` pixels, read as Qt's
 // reader reads it (1, 4 and 8 bits a pixel through the palette, 16, 24 and 32 bits through the
 // colour masks, alpha where the masks give it) but only at the rows the area shows. A BMP that

@@ -1,7 +1,7 @@
 #include "picture/gif_decoding.h"
 
 #include "picture/colour_conversion.h"
-#include "picture/picture_format.h"
+#include "picture/picture_limits.h"
 
 #include <algorithm>
 #include <cstring>

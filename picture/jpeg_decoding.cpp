@@ -1,11 +1,16 @@
 #include "picture/jpeg_decoding.h"
 
+#include "picture/byte_order.h"
 #include "picture/colour_conversion.h"
+#include "picture/picture_limits.h"
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <jpeglib.h>
+#include <optional>
+#include <string>
 
 namespace tilvane::picture {
 
@@ -31,6 +36,91 @@ struct ErrorManager {
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
     (*info->err->format_message)(info, errors->message);
     std::longjmp(errors->back, 1);
+}
+
+struct JpegFrame {
+    bool progressive = false;
+    bool severalScans = false;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t components = 0;
+};
+
+// Where the next marker's code lies from `at` on, or -1 past the end. As the decoder does, it
+// passes over bytes that are no marker (stray bytes, fill bytes 0xFF and stuffed 0xFF 0x00
+// pairs), so a frame header behind them is found as the decoder finds it.
+std::size_t NextJpegMarker(std::string_view bytes, std::size_t at) {
+    const auto byteAt = [bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    while (true) {
+        while (at < bytes.size() && byteAt(at) != 0xFF) {
+            ++at;
+        }
+        while (at < bytes.size() && byteAt(at) == 0xFF) {
+            ++at;
+        }
+        if (at >= bytes.size()) {
+            return std::string_view::npos;
+        }
+        if (byteAt(at) != 0x00) {
+            return at;
+        }
+        ++at;
+    }
+}
+
+bool IsFrameMarker(unsigned char marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool IsProgressiveFrameMarker(unsigned char marker) {
+    return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+}
+
+// The frame header of a JPEG and whether its first scan covers fewer components than the frame,
+// found by walking its segments up to the first scan; none when the data holds no frame.
+std::optional<JpegFrame> FindJpegFrame(std::string_view bytes) {
+    std::optional<JpegFrame> frame;
+    std::size_t at = 2; // past the start-of-image marker
+    while ((at = NextJpegMarker(bytes, at)) != std::string_view::npos) {
+        const auto marker = static_cast<unsigned char>(bytes[at]);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            ++at; // markers without a segment
+            continue;
+        }
+        // After the code: the segment's length, then for a frame the precision, height, width
+        // and number of components, for a scan its number of components.
+        if (marker == 0xD9 || at + 3 > bytes.size()) {
+            return frame;
+        }
+        if (marker == 0xDA) {
+            if (frame && at + 4 <= bytes.size()) {
+                frame->severalScans = static_cast<unsigned char>(bytes[at + 3]) < frame->components;
+            }
+            return frame;
+        }
+        if (IsFrameMarker(marker) && !frame && at + 9 <= bytes.size()) {
+            frame = JpegFrame{IsProgressiveFrameMarker(marker), false,
+                              BigEndianAt<std::uint16_t>(bytes, at + 6),
+                              BigEndianAt<std::uint16_t>(bytes, at + 4),
+                              static_cast<unsigned char>(bytes[at + 8])};
+        }
+        at += 1 + BigEndianAt<std::uint16_t>(bytes, at + 1);
+    }
+    return frame;
+}
+
+// Why a JPEG would cost more to decode than it may, or nothing: a progressive JPEG, or one whose
+// components come in separate scans, is decoded whole, whatever part of it is shown.
+std::string TooCostlyToDecode(std::string_view bytes) {
+    const std::optional<JpegFrame> frame = FindJpegFrame(bytes);
+    if (!frame || (!frame->progressive && !frame->severalScans) ||
+        frame->width * frame->height * frame->components * 2 <= kMostJpegCoefficientBytes) {
+        return {};
+    }
+    return std::string("a ") + (frame->progressive ? "progressive " : "") + "JPEG of " +
+           std::to_string(frame->width) + " x " + std::to_string(frame->height) + " pixels" +
+           (frame->progressive ? "" : " in separate scans") + " takes more than " +
+           std::to_string(kMostJpegCoefficientBytes >> 20) + " MiB to decode";
 }
 
 // Called as the library reads the picture: leaves, as an error does, once the scans are too many.
@@ -100,10 +190,15 @@ bool ReadRows(jpeg_decompress_struct& info, ErrorManager& errors, ArgbImage& are
 } // namespace
 
 bool IsJpeg(std::string_view bytes) {
-    return bytes.starts_with("\xFF\xD8");
+    // The start of the picture, and the first marker after it.
+    return bytes.starts_with("\xFF\xD8\xFF");
 }
 
 ArgbImage ReadJpegTopLeft(std::string_view bytes, int width, int height, std::string* error) {
+    if (std::string cost = TooCostlyToDecode(bytes); !cost.empty()) {
+        *error = std::move(cost);
+        return {};
+    }
     jpeg_decompress_struct info{};
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.library);

@@ -1,8 +1,17 @@
 #include "picture/picture_format.h"
 
+#include "picture/bmp_decoding.h"
 #include "picture/bmp_header.h"
 #include "picture/byte_order.h"
+#include "picture/gif_decoding.h"
+#include "picture/icon_decoding.h"
+#include "picture/jpeg_decoding.h"
 #include "picture/netpbm_decoding.h"
+#include "picture/png_decoding.h"
+#include "picture/tiff_decoding.h"
+#include "picture/webp_decoding.h"
+#include "picture/xbm_decoding.h"
+#include "picture/xpm_decoding.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,19 +20,9 @@ namespace tilvane::picture {
 
 namespace {
 
-using namespace std::string_view_literals;
-
-struct Signature {
-    std::string_view bytes;
-    std::size_t at = 0;
-};
-
-// Each format's first bytes; WebP's name stands after the RIFF size.
-constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n"sv;
-constexpr Signature kSignatures[] = {
-    {kPngSignature}, {"\xFF\xD8\xFF"sv}, {"GIF87a"sv},    {"GIF89a"sv},
-    {"BM"sv},        {"\0\0\1\0"sv},     {"\0\0\2\0"sv},  {"II*\0"sv},
-    {"MM\0*"sv},     {"WEBP"sv, 8},      {"/* XPM */"sv}, {"#define"sv},
+// Each format's reader knows its files by their first bytes.
+constexpr bool (*kFormatsKnownBy[])(std::string_view) = {
+    IsPng, IsJpeg, IsGif, IsBmp, IsIcon, IsTiff, IsWebp, IsNetpbm, IsXpm, IsXbm,
 };
 
 std::string PngHeaderRefusal(std::string_view bytes) {
@@ -74,22 +73,19 @@ std::string BmpHeaderRefusal(std::string_view bytes) {
 } // namespace
 
 bool StartsLikeAPicture(std::string_view firstBytes) {
-    return IsNetpbm(firstBytes) ||
-           std::ranges::any_of(kSignatures, [firstBytes](const Signature& signature) {
-               return firstBytes.size() >= signature.at + signature.bytes.size() &&
-                      firstBytes.substr(signature.at, signature.bytes.size()) == signature.bytes;
-           });
+    return std::ranges::any_of(kFormatsKnownBy,
+                               [firstBytes](auto known) { return known(firstBytes); });
 }
 
 std::string HeaderRefusal(std::string_view firstBytes) {
     const std::string_view header = firstBytes.substr(0, kHeaderBytes);
-    if (header.starts_with(kPngSignature)) {
+    if (IsPng(header)) {
         return PngHeaderRefusal(header);
     }
-    if (header.starts_with("GIF87a") || header.starts_with("GIF89a")) {
+    if (IsGif(header)) {
         return GifHeaderRefusal(header);
     }
-    if (header.starts_with("BM")) {
+    if (IsBmp(header)) {
         return BmpHeaderRefusal(header);
     }
     return {};

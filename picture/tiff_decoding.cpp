@@ -1,7 +1,7 @@
 #include "picture/tiff_decoding.h"
 
 #include "picture/colour_conversion.h"
-#include "picture/picture_format.h"
+#include "picture/picture_limits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,9 +107,6 @@ bool HasStraightAlpha(TIFF* tiff, const TiffLayout& layout) {
 
 // The most one strip or tile may take decoded: libtiff holds one whole while it decodes it.
 constexpr std::int64_t kMostStripBytes = std::int64_t{128} << 20;
-// A JPEG inside a TIFF may be progressive, and then keeps every coefficient, two bytes a sample,
-// as a progressive JPEG file does; the same budget holds.
-constexpr std::int64_t kMostJpegCoefficientBytes = std::int64_t{200} << 20;
 
 // Why a TIFF cannot be read within the bounds, or the same way every time; empty when it can.
 std::string Refusal(TIFF* tiff, const TiffLayout& layout) {

@@ -1,7 +1,7 @@
 #include "picture/webp_decoding.h"
 
 #include "picture/byte_order.h"
-#include "picture/picture_format.h"
+#include "picture/picture_limits.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #include "picture/xpm_decoding.h"
 
 #include "picture/colour_conversion.h"
-#include "picture/picture_format.h"
+#include "picture/picture_limits.h"
 #include "picture/x11_colour_names.h"
 
 #include <algorithm>
@@ -227,7 +227,7 @@ ArgbImage Refused(std::string* error, std::string reason) {
 } // namespace
 
 bool IsXpm(std::string_view bytes) {
-    return bytes.starts_with("/* XPM");
+    return bytes.starts_with("/* XPM */");
 }
 
 ArgbImage ReadXpmTopLeft(std::string_view bytes, int keptWidth, int keptHeight,

@@ -1,13 +1,11 @@
 #include "platform/marquee.h"
 
-#include "platform/picture_area.h"
-
 #include <QPainter>
 #include <QRegion>
 
 namespace tilvane::platform {
 
-Marquee::Marquee(PictureArea& area) : QWidget(&area), area_(area) {
+Marquee::Marquee(QWidget& parent, const QRect& surface) : QWidget(&parent), surface_(surface) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     SetRect(0, 0, 0, 0);
@@ -18,7 +16,7 @@ void Marquee::SetRect(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
-    setGeometry(QRect(area_.SurfaceOrigin() + QPoint(left_, top_), QSize(width_, height_)));
+    setGeometry(QRect(surface_.topLeft() + QPoint(left_, top_), QSize(width_, height_)));
 }
 
 void Marquee::paintEvent(QPaintEvent*) {
@@ -26,8 +24,7 @@ void Marquee::paintEvent(QPaintEvent*) {
     const QRegion outline =
         QRegion(outer) -
         QRegion(outer.adjusted(kOutlineWidth, kOutlineWidth, -kOutlineWidth, -kOutlineWidth));
-    const QRect surface(mapFromParent(area_.SurfaceOrigin()),
-                        QSize(PictureArea::kSurfaceWidth, PictureArea::kSurfaceHeight));
+    const QRect surface(mapFromParent(surface_.topLeft()), surface_.size());
 
     QPainter painter(this);
     painter.setClipRegion(outline & surface);

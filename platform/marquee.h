@@ -1,21 +1,21 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 namespace tilvane::platform {
 
-class PictureArea;
-
-// The selection outline over the picture area: two pixels wide, drawn by inverting the pixels
+// The selection outline over a drawing surface: two pixels wide, drawn by inverting the pixels
 // beneath it so it shows on any picture, transparent inside. Its position and size are in pixels
-// of the area's drawing surface; what lies past the surface is not drawn.
+// of the surface, which lies at `surface` in the parent; what lies past the surface is not
+// drawn.
 class Marquee : public QWidget {
     Q_OBJECT
 
   public:
     static constexpr int kOutlineWidth = 2;
 
-    explicit Marquee(PictureArea& area);
+    Marquee(QWidget& parent, const QRect& surface);
 
     [[nodiscard]] int Left() const { return left_; }
     [[nodiscard]] int Top() const { return top_; }
@@ -27,7 +27,7 @@ class Marquee : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    PictureArea& area_;
+    QRect surface_;
     int left_ = 0;
     int top_ = 0;
     int width_ = 0;

@@ -11,7 +11,7 @@ PictureArea::PictureArea(QWidget* parent) : QFrame(parent), background_(picture:
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorderWidth);
     // Placed once the frame is set, since the outline is placed relative to the surface.
-    outline_ = new Marquee(*this);
+    outline_ = new Marquee(*this, QRect(SurfaceOrigin(), QSize(kSurfaceWidth, kSurfaceHeight)));
     setFocusPolicy(Qt::TabFocus);
     ShowPicture();
 }
