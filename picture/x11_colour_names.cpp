@@ -1,3 +1,5 @@
+// Made by scripts/x11_colour_names.py from the X Window System's rgb.txt (Debian's
+// x11-common); make it anew rather than editing it.
 #include "picture/x11_colour_names.h"
 
 #include <algorithm>
@@ -14,7 +16,7 @@ struct NamedColour {
 
 // The X Window System's colour names, written as XPM files name their colours: in lower case
 // without spaces. Sorted by name.
-constexpr std::array<NamedColour, 657> kColours{{
+constexpr std::array<NamedColour, 658> kColours{{
     {"aliceblue", 0xF0F8FF},
     {"antiquewhite", 0xFAEBD7},
     {"antiquewhite1", 0xFFEFDB},
@@ -129,6 +131,7 @@ constexpr std::array<NamedColour, 657> kColours{{
     {"darkslategrey", 0x2F4F4F},
     {"darkturquoise", 0x00CED1},
     {"darkviolet", 0x9400D3},
+    {"debianred", 0xD70751},
     {"deeppink", 0xFF1493},
     {"deeppink1", 0xFF1493},
     {"deeppink2", 0xEE1289},

@@ -12,6 +12,8 @@ packages=(
     libpng-dev zlib1g-dev libjpeg62-turbo-dev libgif-dev libtiff-dev libwebp-dev
     # the X clipboard read over a connection of Tilvane's own, with bounds
     libxcb1-dev
+    # the X colour names that XPM pictures use, which picture/x11_colour_names.cpp is made from
+    x11-common
     # Qt's TIFF and WebP readers, which the picture tests compare Tilvane's readers with
     qt6-image-formats-plugins
     # end-to-end tests on a real X server and clipboard: clipboard owners of the tests' own
