@@ -1,5 +1,12 @@
-# Sourced by the tests that hold tilvane-convert to its bounds of time and memory: a failure
-# count, a pass count, and the measuring of one run.
+# Sourced by the tests that hold tilvane-convert to its bounds of time and memory, with the
+# program as its argument: a scratch folder to work in, a failure count, a pass count, and the
+# measuring of one run.
+
+convert=$(realpath "$1")
+here=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
 
 failures=0
 passed=0

@@ -4,12 +4,7 @@
 # Usage: hostile_pictures.sh TILVANE_CONVERT
 set -uo pipefail
 
-convert=$(realpath "$1")
-here=$(dirname "$(realpath "$0")")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-source "$here/bounds.sh"
+source "$(dirname "$(realpath "$0")")/bounds.sh" "$1"
 
 # hostile EXPECTED_RC NAME WHAT: makes the picture, converts it, and checks the bounds.
 hostile() {

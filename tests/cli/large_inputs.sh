@@ -7,12 +7,7 @@
 # Usage: large_inputs.sh TILVANE_CONVERT
 set -uo pipefail
 
-convert=$(realpath "$1")
-here=$(dirname "$(realpath "$0")")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-source "$here/bounds.sh"
+source "$(dirname "$(realpath "$0")")/bounds.sh" "$1"
 
 # A 32-bit BMP of the given size whose rows are all zeros, holes in the file.
 sparse_bmp() {
