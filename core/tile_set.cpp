@@ -62,40 +62,53 @@ std::vector<Tile> TilesOf(const std::vector<std::uint16_t>& rowValues) {
     return tiles;
 }
 
+// Each tile's lowest-numbered char: a repeat keeps the number of its first.
+struct CharSet::Written {
+    std::unordered_map<Tile, int, TileHash> numbers;
+};
+
+CharSet::CharSet(std::vector<Tile> given, bool flips)
+    : chars_(std::move(given)), flips_(flips), written_(std::make_unique<Written>()) {
+    for (std::size_t i = 0; i < chars_.size(); ++i) {
+        written_->numbers.emplace(chars_[i], static_cast<int>(i));
+    }
+}
+
+CharSet::~CharSet() = default;
+
+Placement CharSet::Place(const Tile& tile) {
+    // The tile as it is, then mirrored horizontally, vertically and both: the order in which a
+    // char's mirrors are preferred.
+    const Tile horizontal = MirroredHorizontally(tile);
+    const Tile orientations[] = {tile, horizontal, MirroredVertically(tile),
+                                 MirroredVertically(horizontal)};
+    constexpr Placement kMirrors[] = {
+        {0, false, false}, {0, true, false}, {0, false, true}, {0, true, true}};
+    std::optional<Placement> best;
+    for (std::size_t m = 0; m < (flips_ ? std::size(orientations) : 1); ++m) {
+        const auto match = written_->numbers.find(orientations[m]);
+        if (match != written_->numbers.end() && (!best || match->second < best->charIndex)) {
+            best = Placement{match->second, kMirrors[m].horizontalFlip, kMirrors[m].verticalFlip};
+        }
+    }
+    if (best) {
+        return *best;
+    }
+    const Placement added{static_cast<int>(chars_.size()), false, false};
+    written_->numbers.emplace(tile, added.charIndex);
+    chars_.push_back(tile);
+    return added;
+}
+
 UniqueTiles Deduplicate(const std::vector<Tile>& given, const std::vector<Tile>& tiles,
                         bool flips) {
-    UniqueTiles unique{given, {}};
-    unique.placements.reserve(tiles.size());
-    // Each tile's lowest-numbered char: a repeat keeps the number of its first.
-    std::unordered_map<Tile, int, TileHash> written;
-    written.reserve(given.size() + tiles.size());
-    for (std::size_t i = 0; i < given.size(); ++i) {
-        written.emplace(given[i], static_cast<int>(i));
-    }
+    CharSet set(given, flips);
+    std::vector<Placement> placements;
+    placements.reserve(tiles.size());
     for (const Tile& tile : tiles) {
-        // The tile as it is, then mirrored horizontally, vertically and both: the order in which
-        // a char's mirrors are preferred.
-        const Tile horizontal = MirroredHorizontally(tile);
-        const Tile orientations[] = {tile, horizontal, MirroredVertically(tile),
-                                     MirroredVertically(horizontal)};
-        constexpr Placement kMirrors[] = {
-            {0, false, false}, {0, true, false}, {0, false, true}, {0, true, true}};
-        std::optional<Placement> best;
-        for (std::size_t m = 0; m < (flips ? std::size(orientations) : 1); ++m) {
-            const auto match = written.find(orientations[m]);
-            if (match != written.end() && (!best || match->second < best->charIndex)) {
-                best =
-                    Placement{match->second, kMirrors[m].horizontalFlip, kMirrors[m].verticalFlip};
-            }
-        }
-        if (!best) {
-            best = Placement{static_cast<int>(unique.chars.size()), false, false};
-            written.emplace(tile, best->charIndex);
-            unique.chars.push_back(tile);
-        }
-        unique.placements.push_back(*best);
+        placements.push_back(set.Place(tile));
     }
-    return unique;
+    return {std::move(set).TakeChars(), std::move(placements)};
 }
 
 UniqueTiles Deduplicate(const std::vector<Tile>& tiles, bool flips) {

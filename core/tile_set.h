@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tilvane::core {
@@ -45,6 +46,28 @@ struct Placement {
 struct UniqueTiles {
     std::vector<Tile> chars;           // in the order first met
     std::vector<Placement> placements; // one a tile of the screen, in its order
+};
+
+// A char set built a tile at a time, so a screen of any size need not be held to be placed: a
+// tile takes the lowest-numbered char it matches (as it is, or with `flips` mirrored, the
+// orientations in the order below), or becomes a new char after the others. The chars given
+// first keep their numbers, repeats among them too.
+class CharSet {
+  public:
+    CharSet(std::vector<Tile> given, bool flips);
+    CharSet(const CharSet&) = delete;
+    CharSet& operator=(const CharSet&) = delete;
+    ~CharSet();
+
+    Placement Place(const Tile& tile);
+    [[nodiscard]] const std::vector<Tile>& Chars() const { return chars_; }
+    [[nodiscard]] std::vector<Tile> TakeChars() && { return std::move(chars_); }
+
+  private:
+    struct Written;
+    std::vector<Tile> chars_;
+    bool flips_;
+    std::unique_ptr<Written> written_;
 };
 
 // Each distinct tile once, in the order first met. With `flips`, a tile equal to a written one
