@@ -19,13 +19,14 @@ concept PixelSurface = requires(Surface& surface, int x, int y, PackedColour col
 };
 
 // A surface that holds its pixels may also offer them without its bounds check, for pixels the
-// caller knows lie on the picture area: the writer then checks once a selection instead of twice
-// a pixel, and the surface costs no more than a bare array.
+// caller knows lie on the picture area, whose grid of tiles it tells: the writer then checks once
+// a selection instead of twice a pixel, and the surface costs no more than a bare array.
 template <typename Surface>
 concept UncheckedPixelSurface = PixelSurface<Surface> &&
     requires(Surface& surface, int x, int y, PackedColour colour) {
     { surface.ReadOnArea(x, y) } -> std::same_as<PackedColour>;
     surface.DrawOnArea(x, y, colour);
+    { surface.Grid() } -> std::same_as<TileGrid>;
 };
 
 // The picture area's 256 x 128 pixels held in memory. Reads outside it give kUnreadablePixel,
@@ -51,6 +52,7 @@ class MemorySurface {
         }
     }
 
+    [[nodiscard]] static constexpr TileGrid Grid() { return {}; }
     [[nodiscard]] PackedColour ReadOnArea(int x, int y) const { return pixels_[IndexOf(x, y)]; }
     void DrawOnArea(int x, int y, PackedColour colour) { pixels_[IndexOf(x, y)] = colour; }
 

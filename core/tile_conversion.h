@@ -43,12 +43,12 @@ int ConvertRowOfPixels(Surface& surface, int left, int y) {
     return rowValue;
 }
 
-// Whether every pixel of the selection lies on the picture area, so that a surface's unchecked
-// access may be used throughout.
-constexpr bool LiesOnArea(const TileSelection& selection) {
+// Whether every pixel of the selection lies on the picture area of the grid given, so that a
+// surface's unchecked access may be used throughout.
+constexpr bool LiesOnArea(const TileSelection& selection, TileGrid grid) {
     return selection.SelX >= 0 && selection.SelY >= 0 &&
-           selection.SelWidth <= kGridColumns - selection.SelX &&
-           selection.SelHeight <= kGridRows - selection.SelY;
+           selection.SelWidth <= grid.columns - selection.SelX &&
+           selection.SelHeight <= grid.rows - selection.SelY;
 }
 
 // Converts the selected tiles in the writer's order, tile rows top to bottom and tiles left to
@@ -72,7 +72,7 @@ void ConvertEachTile(const TileSelection& selection, Surface& surface, UseTile& 
 template <PixelSurface Surface, typename UseTile>
 void ConvertSelectedTiles(const TileSelection& selection, Surface& surface, UseTile use) {
     if constexpr (UncheckedPixelSurface<Surface>) {
-        if (LiesOnArea(selection)) {
+        if (LiesOnArea(selection, surface.Grid())) {
             ConvertEachTile<true>(selection, surface, use);
             return;
         }

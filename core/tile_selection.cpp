@@ -5,7 +5,7 @@ namespace tilvane::core {
 namespace {
 
 // The size that keeps [position, position + size) from passing the grid's edge.
-int KeptInside(int position, int size, int gridSize) {
+int SizeKeptInside(int position, int size, int gridSize) {
     return position + size > gridSize ? gridSize - position : size;
 }
 
@@ -13,20 +13,25 @@ int KeptInside(int position, int size, int gridSize) {
 
 void TileSelection::SetX(int value) {
     SelX = value;
-    SelWidth = KeptInside(SelX, SelWidth, kGridColumns);
+    SelWidth = SizeKeptInside(SelX, SelWidth, kGridColumns);
 }
 
 void TileSelection::SetY(int value) {
     SelY = value;
-    SelHeight = KeptInside(SelY, SelHeight, kGridRows);
+    SelHeight = SizeKeptInside(SelY, SelHeight, kGridRows);
 }
 
 void TileSelection::SetWidth(int value) {
-    SelWidth = KeptInside(SelX, value, kGridColumns);
+    SelWidth = SizeKeptInside(SelX, value, kGridColumns);
 }
 
 void TileSelection::SetHeight(int value) {
-    SelHeight = KeptInside(SelY, value, kGridRows);
+    SelHeight = SizeKeptInside(SelY, value, kGridRows);
+}
+
+TileSelection TileSelection::KeptInside(TileGrid grid) const {
+    return {SelX, SelY, SizeKeptInside(SelX, SelWidth, grid.columns),
+            SizeKeptInside(SelY, SelHeight, grid.rows)};
 }
 
 MarqueeRect TileSelection::Marquee() const {

@@ -21,10 +21,34 @@ struct FieldRange {
     }
 };
 
-inline constexpr FieldRange kXRange{0, kGridColumns - 1};
-inline constexpr FieldRange kYRange{0, kGridRows - 1};
-inline constexpr FieldRange kWidthRange{1, kGridColumns};
-inline constexpr FieldRange kHeightRange{1, kGridRows};
+// The tiles of a picture area: the window's is 32 x 16; the command's may be any size.
+struct TileGrid {
+    int columns = kGridColumns;
+    int rows = kGridRows;
+
+    friend bool operator==(const TileGrid&, const TileGrid&) = default;
+};
+
+// The field ranges of a selection on a grid: a position anywhere on it, a size of at least one
+// tile and at most the grid.
+[[nodiscard]] constexpr FieldRange XRangeOf(TileGrid grid) {
+    return {0, grid.columns - 1};
+}
+[[nodiscard]] constexpr FieldRange YRangeOf(TileGrid grid) {
+    return {0, grid.rows - 1};
+}
+[[nodiscard]] constexpr FieldRange WidthRangeOf(TileGrid grid) {
+    return {1, grid.columns};
+}
+[[nodiscard]] constexpr FieldRange HeightRangeOf(TileGrid grid) {
+    return {1, grid.rows};
+}
+
+// The window's field ranges.
+inline constexpr FieldRange kXRange = XRangeOf({});
+inline constexpr FieldRange kYRange = YRangeOf({});
+inline constexpr FieldRange kWidthRange = WidthRangeOf({});
+inline constexpr FieldRange kHeightRange = HeightRangeOf({});
 
 // On-screen outline of a selection, in pixels of the picture area.
 struct MarqueeRect {
@@ -55,6 +79,10 @@ struct TileSelection {
     // One pixel wider and taller than the tiles it outlines, reaching the first pixel past the
     // selection on the right and at the bottom.
     [[nodiscard]] MarqueeRect Marquee() const;
+
+    // The keep-inside rule on a grid of any size: the width and height shrink where the
+    // rectangle would pass the grid's right or bottom edge.
+    [[nodiscard]] TileSelection KeptInside(TileGrid grid) const;
 
     // How many tiles the selection covers; none when its width or height is not positive.
     [[nodiscard]] long long TileCount() const;

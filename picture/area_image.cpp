@@ -17,9 +17,9 @@ core::Argb AreaBackground() {
 #endif
 }
 
-ArgbImage AreaImage(const AreaPicture& picture, core::Argb background) {
+ArgbImage AreaImage(const AreaPicture& picture, core::Argb background, core::TileGrid grid) {
     const core::Argb opaqueBackground = background | 0xFF000000u;
-    ArgbImage area(core::kGridPixelWidth, core::kGridPixelHeight, opaqueBackground);
+    ArgbImage area(grid.columns * core::kTileEdge, grid.rows * core::kTileEdge, opaqueBackground);
     if (!picture.IsNull()) {
         core::CompositeOntoArea(picture.Image().Rows(), opaqueBackground, area.Rows());
     }

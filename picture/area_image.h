@@ -14,17 +14,23 @@ inline constexpr core::Argb kDesktopTeal = 0xFF008080;
 // Opaque.
 [[nodiscard]] core::Argb AreaBackground();
 
-// The 256 x 128 pixels of the picture area as it shows a picture: the picture unscaled from the
-// top-left pixel, each pixel composited exactly over the (opaque) background, the background
-// wherever the picture does not reach. Every pixel opaque. The window shows it; the command-line
-// converter reads it.
-[[nodiscard]] ArgbImage AreaImage(const AreaPicture& picture, core::Argb background);
+// The pixels of a picture area of the grid given (the window's 256 x 128 by default) as it shows
+// a picture: the picture unscaled from the top-left pixel, each pixel composited exactly over the
+// (opaque) background, the background wherever the picture does not reach. Every pixel opaque.
+// The window shows it; the command-line converter reads it.
+[[nodiscard]] ArgbImage AreaImage(const AreaPicture& picture, core::Argb background,
+                                  core::TileGrid grid = {});
 
-// Reads and draws the pixels of an area image (256 x 128) as packed colours. Pixels off the
-// image read as unreadable and take no draws.
+// Reads and draws the pixels of an area image as packed colours; its grid is its size in whole
+// tiles. Pixels off the image read as unreadable and take no draws.
 class AreaImageSurface {
   public:
-    explicit AreaImageSurface(ArgbImage& area) : pixels_(area.Row(0)) {}
+    explicit AreaImageSurface(ArgbImage& area)
+        : pixels_(area.Row(0)), width_(area.Width()), height_(area.Height()) {}
+
+    [[nodiscard]] core::TileGrid Grid() const {
+        return {width_ / core::kTileEdge, height_ / core::kTileEdge};
+    }
 
     [[nodiscard]] core::PackedColour Read(int x, int y) const {
         return Contains(x, y) ? ReadOnArea(x, y) : core::kUnreadablePixel;
@@ -42,9 +48,9 @@ class AreaImageSurface {
     }
 
   private:
-    static constexpr bool Contains(int x, int y) {
-        return static_cast<unsigned>(x) < core::kGridPixelWidth &&
-               static_cast<unsigned>(y) < core::kGridPixelHeight;
+    [[nodiscard]] bool Contains(int x, int y) const {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
+               static_cast<unsigned>(y) < static_cast<unsigned>(height_);
     }
     static constexpr core::PackedColour PackedFromArgb(core::Argb pixel) {
         return core::PackColour(core::ChannelOf(pixel, 16), core::ChannelOf(pixel, 8),
@@ -54,10 +60,12 @@ class AreaImageSurface {
         return core::OpaqueArgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
     }
     [[nodiscard]] core::Argb& PixelAt(int x, int y) const {
-        return pixels_[y * core::kGridPixelWidth + x];
+        return pixels_[static_cast<std::ptrdiff_t>(y) * width_ + x];
     }
 
     core::Argb* pixels_;
+    int width_;
+    int height_;
 };
 
 } // namespace tilvane::picture

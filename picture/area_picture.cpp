@@ -6,9 +6,10 @@
 
 namespace tilvane::picture {
 
-AreaPicture::AreaPicture(ArgbImage picture)
-    : image_(picture.Width() > core::kGridPixelWidth || picture.Height() > core::kGridPixelHeight
-                 ? picture.TopLeft(core::kGridPixelWidth, core::kGridPixelHeight)
+AreaPicture::AreaPicture(ArgbImage picture, core::TileGrid grid)
+    : image_(picture.Width() > grid.columns * core::kTileEdge ||
+                     picture.Height() > grid.rows * core::kTileEdge
+                 ? picture.TopLeft(grid.columns * core::kTileEdge, grid.rows * core::kTileEdge)
                  : std::move(picture)) {}
 
 } // namespace tilvane::picture

@@ -8,6 +8,8 @@ ArgbImage::ArgbImage(int width, int height, core::Argb fill) {
     if (width > 0 && height > 0) {
         width_ = width;
         height_ = height;
+        wholeWidth_ = width;
+        wholeHeight_ = height;
         pixels_.assign(Offset(0, height), fill);
     }
 }
@@ -25,6 +27,7 @@ ArgbImage ArgbImage::TopLeft(int width, int height) const {
         return *this;
     }
     ArgbImage part(std::min(width, width_), std::min(height, height_));
+    part.SetWholeSize(wholeWidth_, wholeHeight_);
     for (int y = 0; y < part.height_; ++y) {
         std::copy_n(Row(y), part.width_, part.Row(y));
     }

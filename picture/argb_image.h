@@ -16,6 +16,14 @@ class ArgbImage {
 
     [[nodiscard]] int Width() const { return width_; }
     [[nodiscard]] int Height() const { return height_; }
+    // The size of the whole picture these pixels are the top-left part of: their own size
+    // unless a reader says the picture was larger.
+    [[nodiscard]] int WholeWidth() const { return wholeWidth_; }
+    [[nodiscard]] int WholeHeight() const { return wholeHeight_; }
+    void SetWholeSize(int width, int height) {
+        wholeWidth_ = width;
+        wholeHeight_ = height;
+    }
     [[nodiscard]] bool IsNull() const { return pixels_.empty(); }
 
     [[nodiscard]] core::Argb* Row(int y) { return pixels_.data() + Offset(0, y); }
@@ -39,6 +47,8 @@ class ArgbImage {
 
     int width_ = 0;
     int height_ = 0;
+    int wholeWidth_ = 0;
+    int wholeHeight_ = 0;
     std::vector<core::Argb> pixels_;
 };
 

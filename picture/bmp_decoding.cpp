@@ -235,6 +235,7 @@ ArgbImage ReadBmpTopLeft(std::string_view bmp, int width, int height, std::strin
                                : MaskedPixel(row, x, bits, *masks);
         }
     }
+    picture.SetWholeSize(static_cast<int>(pictureWidth), static_cast<int>(rows));
     return picture;
 }
 

@@ -244,6 +244,7 @@ ArgbImage ReadGifTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
             pixel |= 0xFF000000u;
         }
     }
+    screen.SetWholeSize(screenWidth, screenHeight);
     return screen;
 }
 

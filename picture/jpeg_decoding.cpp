@@ -169,6 +169,7 @@ bool ReadRows(jpeg_decompress_struct& info, ErrorManager& errors, ArgbImage& are
     const int width = std::min(static_cast<int>(info.output_width), maxWidth);
     const int height = std::min(static_cast<int>(info.output_height), maxHeight);
     area = ArgbImage(width, height);
+    area.SetWholeSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                info.output_width * info.output_components, 1);
     jpeg_start_decompress(&info);

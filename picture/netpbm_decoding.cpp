@@ -278,6 +278,7 @@ ArgbImage ReadNetpbmTopLeft(std::string_view bytes, int width, int height, std::
         *error = std::move(damage);
         return {};
     }
+    area.SetWholeSize(header.width, header.height);
     return area;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/tile_selection.h"
 #include "picture/bmp_decoding.h"
+#include "picture/bmp_header.h"
 #include "picture/gif_decoding.h"
 #include "picture/icon_decoding.h"
 #include "picture/jpeg_decoding.h"
@@ -21,16 +22,14 @@ namespace tilvane::picture {
 
 namespace {
 
-using core::kGridPixelHeight;
-using core::kGridPixelWidth;
-
 // A picture read by one of the readers, each of which decodes the area's corner alone.
 using TopLeftReader = ArgbImage (*)(std::string_view, int, int, std::string*);
 
-DecodedPicture DecodedBy(TopLeftReader readTopLeft, std::string_view bytes) {
+DecodedPicture DecodedBy(TopLeftReader readTopLeft, std::string_view bytes, core::TileGrid grid) {
     std::string error;
-    ArgbImage picture = readTopLeft(bytes, kGridPixelWidth, kGridPixelHeight, &error);
-    return {AreaPicture(std::move(picture)), std::move(error)};
+    ArgbImage picture =
+        readTopLeft(bytes, grid.columns * core::kTileEdge, grid.rows * core::kTileEdge, &error);
+    return {AreaPicture(std::move(picture), grid), std::move(error)};
 }
 
 // The reader for a picture's format, told by its first bytes; none for a format Tilvane does
@@ -64,31 +63,38 @@ TopLeftReader ReaderFor(std::string_view bytes) {
 // A BMP, its runs expanded first where it has them: Qt's own reader left pixels unwritten wherever
 // the runs fall short, so a run-length BMP is expanded here, and one whose headers do not fit its
 // data is refused.
-DecodedPicture DecodeBmp(std::string_view bytes) {
+DecodedPicture DecodeBmp(std::string_view bytes, core::TileGrid grid) {
     if (!IsRunLengthBmp(bytes)) {
-        return DecodedBy(ReadBmpTopLeft, bytes);
+        return DecodedBy(ReadBmpTopLeft, bytes, grid);
     }
-    const std::optional<std::string> expanded = UncompressedFromRle(bytes, kGridPixelHeight);
-    if (!expanded) {
+    const std::optional<std::string> expanded =
+        UncompressedFromRle(bytes, grid.rows * core::kTileEdge);
+    const std::optional<BmpHeaders> headers = ReadBmpHeaders(bytes);
+    if (!expanded || !headers) {
         return {{}, "the run-length BMP's headers do not fit its data"};
     }
-    return DecodedBy(ReadBmpTopLeft, *expanded);
+    // The runs are expanded down to the area's rows alone; the picture is as tall as it says.
+    std::string error;
+    ArgbImage picture = ReadBmpTopLeft(*expanded, grid.columns * core::kTileEdge,
+                                       grid.rows * core::kTileEdge, &error);
+    picture.SetWholeSize(headers->width, headers->height);
+    return {AreaPicture(std::move(picture), grid), std::move(error)};
 }
 
 // An icon's first entry is a PNG of its own, or a bitmap read here: Qt's reader left most of one
 // unwritten when its colour count passed 2^31.
-DecodedPicture DecodeIcon(std::string_view bytes) {
+DecodedPicture DecodeIcon(std::string_view bytes, core::TileGrid grid) {
     if (const std::optional<std::string_view> png = IconPng(bytes)) {
-        return DecodePicture(*png);
+        return DecodePicture(*png, grid);
     }
     std::string error;
     ArgbImage icon = ReadIconBitmap(bytes, &error);
-    return {AreaPicture(std::move(icon)), std::move(error)};
+    return {AreaPicture(std::move(icon), grid), std::move(error)};
 }
 
 } // namespace
 
-DecodedPicture DecodePicture(std::string_view bytes) {
+DecodedPicture DecodePicture(std::string_view bytes, core::TileGrid grid) {
     if (bytes.empty()) {
         return {{}, "no picture data"};
     }
@@ -104,15 +110,15 @@ DecodedPicture DecodePicture(std::string_view bytes) {
         if (!PngChunksFit(bytes)) {
             return {{}, "a PNG chunk runs past the end of the data"};
         }
-        return DecodedBy(ReadPngTopLeft, bytes);
+        return DecodedBy(ReadPngTopLeft, bytes, grid);
     }
     if (const TopLeftReader reader = ReaderFor(bytes)) {
-        return DecodedBy(reader, bytes);
+        return DecodedBy(reader, bytes, grid);
     }
     if (IsIcon(bytes)) {
-        return DecodeIcon(bytes);
+        return DecodeIcon(bytes, grid);
     }
-    return DecodeBmp(bytes);
+    return DecodeBmp(bytes, grid);
 }
 
 } // namespace tilvane::picture

@@ -95,6 +95,8 @@ class PngReader {
         if (rowBytes_ != std::size_t{width} * 4) {
             png_error(png_, "unexpected pixel layout");
         }
+        wholeWidth_ = static_cast<int>(width);
+        wholeHeight_ = static_cast<int>(height);
         keptWidth_ = static_cast<int>(std::min<png_uint_32>(width, maxWidth));
         keptHeight_ = static_cast<int>(std::min<png_uint_32>(height, maxHeight));
         if (rowBytes_ * keptHeight_ > kMostKeptRowBytes) {
@@ -119,6 +121,7 @@ class PngReader {
             std::memcpy(picture.Row(y), keptRows_.data() + rowBytes_ * y,
                         static_cast<std::size_t>(keptWidth_) * 4);
         }
+        picture.SetWholeSize(wholeWidth_, wholeHeight_);
         return picture;
     }
 
@@ -152,6 +155,8 @@ class PngReader {
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     std::size_t rowBytes_ = 0;
+    int wholeWidth_ = 0;
+    int wholeHeight_ = 0;
     int keptWidth_ = 0;
     int keptHeight_ = 0;
     std::vector<png_byte> keptRows_;

@@ -455,6 +455,8 @@ ArgbImage ReadTiffTopLeft(std::string_view bytes, int maxWidth, int maxHeight, s
         }
         if (!picture) {
             *error = "the TIFF's data is damaged";
+        } else {
+            picture->SetWholeSize(static_cast<int>(layout.width), static_cast<int>(layout.height));
         }
     }
     TIFFClose(tiff);

@@ -80,6 +80,7 @@ ArgbImage FirstFrameCorner(WebPDemuxer* demuxer, int width, int height, std::str
                  std::to_string(canvasHeight) + " pixels is larger than Tilvane decodes";
     } else {
         area = ArgbImage(std::min(canvasWidth, width), std::min(canvasHeight, height));
+        area.SetWholeSize(canvasWidth, canvasHeight);
         // The part of the frame that falls on the area, decoded from the frame's own corner.
         const int shownWidth = std::min(frame.width, area.Width() - frame.x_offset);
         const int shownHeight = std::min(frame.height, area.Height() - frame.y_offset);

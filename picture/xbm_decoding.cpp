@@ -214,6 +214,7 @@ ArgbImage ReadXbmTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
             }
         }
     }
+    picture.SetWholeSize(width, height);
     return picture;
 }
 

@@ -325,6 +325,7 @@ ArgbImage ReadXpmTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
             picture.At(x, y) = code ? colours.at(*code) : *lacking;
         }
     }
+    picture.SetWholeSize(header->width, header->height);
     return picture;
 }
 
