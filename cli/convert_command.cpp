@@ -201,7 +201,11 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
     }
     Conversion conversion;
     std::string error;
-    if (!Produce(options, closed, &conversion, &error)) {
+    const bool produced = Produce(options, closed, &conversion, &error);
+    for (const std::string& note : conversion.notes) {
+        Complain(note);
+    }
+    if (!produced) {
         Complain(error);
         return kExitFailure;
     }
@@ -224,20 +228,65 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
 
 namespace {
 
+// One picture laid on its area: where its selected tiles start among all the pictures' tiles,
+// and the selection on its area.
+struct LaidPicture {
+    std::size_t firstTile = 0;
+    core::TileSelection selection;
+};
+
 // Where the first tile that matches no given char lies: its picture, and its column and row on
-// the grid, counted as --tiles counts them.
+// the area, counted as --tiles counts them.
 std::string NewCharReason(const core::UniqueTiles& unique, std::size_t givenCount,
-                          std::size_t tilesAPicture, const ScreenOptions& options) {
+                          const std::vector<LaidPicture>& laid, const ScreenOptions& options) {
     const auto first = std::ranges::find_if(unique.placements, [givenCount](const auto& placement) {
         return static_cast<std::size_t>(placement.charIndex) >= givenCount;
     });
     const auto tile = static_cast<std::size_t>(first - unique.placements.begin());
-    const core::TileSelection& selection = options.writing.selection;
-    const auto inPicture = static_cast<int>(tile % tilesAPicture);
-    return Named(options.pictures[tile / tilesAPicture].picture) + ": the tile at column " +
+    const auto picture = static_cast<std::size_t>(
+        std::ranges::upper_bound(laid, tile, {}, &LaidPicture::firstTile) - laid.begin() - 1);
+    const core::TileSelection& selection = laid[picture].selection;
+    const auto inPicture = static_cast<int>(tile - laid[picture].firstTile);
+    return Named(options.pictures[picture].picture) + ": the tile at column " +
            std::to_string(selection.SelX + inPicture % selection.SelWidth) + ", row " +
            std::to_string(selection.SelY + inPicture / selection.SelWidth) +
            " matches no char of " + Named(options.charsIn) + "; nothing was written";
+}
+
+std::string SizeOf(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// The grid of a picture's own size, rounded up to whole tiles; none, with the reason, past the
+// most an area may have.
+std::optional<core::TileGrid> OwnGrid(const picture::ArgbImage& image, const std::string& name,
+                                      std::string* error) {
+    const core::TileGrid grid{(image.WholeWidth() + core::kTileEdge - 1) / core::kTileEdge,
+                              (image.WholeHeight() + core::kTileEdge - 1) / core::kTileEdge};
+    if (std::int64_t{grid.columns} * grid.rows * core::kTileEdge * core::kTileEdge >
+        kMostAreaPixels) {
+        *error = "cannot convert " + name + ": it is " +
+                 SizeOf(image.WholeWidth(), image.WholeHeight()) +
+                 " pixels, and --area picture takes at most " + std::to_string(kMostAreaPixels) +
+                 " pixels yet";
+        return std::nullopt;
+    }
+    return grid;
+}
+
+// The selection on a picture's area: --tiles kept inside it, or the whole area; none, with the
+// reason, when --tiles starts past the area.
+std::optional<core::TileSelection> SelectionOn(core::TileGrid grid, const WritingOptions& writing,
+                                               const std::string& name, std::string* error) {
+    if (!writing.tiles) {
+        return core::TileSelection{0, 0, grid.columns, grid.rows};
+    }
+    if (writing.tiles->SelX >= grid.columns || writing.tiles->SelY >= grid.rows) {
+        *error = "--tiles starts past the area of " + name + ", " + std::to_string(grid.columns) +
+                 " x " + std::to_string(grid.rows) + " tiles";
+        return std::nullopt;
+    }
+    return writing.tiles->KeptInside(grid);
 }
 
 } // namespace
@@ -248,17 +297,43 @@ std::string NewCharReason(const core::UniqueTiles& unique, std::size_t givenCoun
 Conversion Convert(const std::vector<std::string_view>& pictureBytes,
                    const std::vector<core::Tile>& given, const ScreenOptions& options) {
     const WritingOptions& writing = options.writing;
+    Conversion conversion;
     std::vector<core::Tile> tiles;
+    std::vector<LaidPicture> laid;
     std::optional<picture::ArgbImage> firstArea;
     for (std::size_t i = 0; i < pictureBytes.size(); ++i) {
-        const picture::DecodedPicture decoded = picture::DecodePicture(pictureBytes[i]);
+        const std::string name = Named(options.pictures[i].picture);
+        std::string error;
+        // With the picture's own size for the area, the picture's headers tell it first.
+        const std::optional<core::TileGrid> grid =
+            writing.area ? writing.area
+                         : OwnGrid(picture::DecodePicture(pictureBytes[i], {1, 1}).picture.Image(),
+                                   name, &error);
+        const picture::DecodedPicture decoded =
+            picture::DecodePicture(pictureBytes[i], grid.value_or(core::TileGrid{1, 1}));
         if (decoded.picture.IsNull()) {
-            return {.error = "cannot decode " + Named(options.pictures[i].picture) + ": " +
-                             decoded.error};
+            return {.error = "cannot decode " + name + ": " + decoded.error};
         }
-        picture::ArgbImage area = picture::AreaImage(decoded.picture, writing.background);
+        const std::optional<core::TileSelection> selection =
+            grid ? SelectionOn(*grid, writing, name, &error) : std::nullopt;
+        if (!selection) {
+            return {.error = error};
+        }
+        const picture::ArgbImage& image = decoded.picture.Image();
+        const int areaWidth = grid->columns * core::kTileEdge;
+        const int areaHeight = grid->rows * core::kTileEdge;
+        if (!writing.tiles &&
+            (image.WholeWidth() > areaWidth || image.WholeHeight() > areaHeight)) {
+            conversion.notes.push_back(
+                name + " is " + SizeOf(image.WholeWidth(), image.WholeHeight()) +
+                " pixels, larger than the area of " + SizeOf(areaWidth, areaHeight) +
+                ": only the area's part is converted (--area picture takes the picture's own "
+                "size)");
+        }
+        picture::ArgbImage area = picture::AreaImage(decoded.picture, writing.background, *grid);
         picture::AreaImageSurface surface(area);
-        const std::vector<core::Tile> pictureTiles = core::ConvertTiles(writing.selection, surface);
+        const std::vector<core::Tile> pictureTiles = core::ConvertTiles(*selection, surface);
+        laid.push_back({tiles.size(), *selection});
         tiles.insert(tiles.end(), pictureTiles.begin(), pictureTiles.end());
         if (!firstArea) {
             firstArea = std::move(area);
@@ -266,17 +341,14 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
     }
     const core::UniqueTiles unique =
         options.unique ? core::Deduplicate(given, tiles, options.flips) : core::EveryTile(tiles);
-    // Each picture's tiles are its share of the placements, in picture order.
-    const auto tilesAPicture = static_cast<std::size_t>(writing.selection.TileCount());
     if (options.noNewChars && unique.chars.size() > given.size()) {
-        return {.error = NewCharReason(unique, given.size(), tilesAPicture, options)};
+        return {.error = NewCharReason(unique, given.size(), laid, options)};
     }
     const std::size_t highest = options.base + unique.chars.size() - 1;
     if (WritesMaps(options) && highest > std::size_t{core::kHighestCharNumber}) {
         return {.error = "the map would need char numbers " + PastTheHighest(highest)};
     }
     const std::string_view lineBreak = writing.lineFeeds ? core::kLineFeed : core::kLineBreak;
-    Conversion conversion;
     conversion.outputs.push_back(
         {kOutputOption, writing.output,
          core::WriteCharMap(unique.chars, {.arrayName = writing.arrayName,
@@ -288,19 +360,20 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
         conversion.outputs.push_back(
             {kPreviewOption, writing.preview, picture::EncodedPng(*firstArea)});
     }
+    // Each picture's tiles are its share of the placements, in picture order.
     for (std::size_t i = 0; i < options.pictures.size(); ++i) {
         const ScreenPicture& screen = options.pictures[i];
         if (screen.map.empty()) {
             continue;
         }
         const auto first =
-            unique.placements.begin() + static_cast<std::ptrdiff_t>(i * tilesAPicture);
+            unique.placements.begin() + static_cast<std::ptrdiff_t>(laid[i].firstTile);
         const std::vector<core::Placement> placements(
-            first, first + static_cast<std::ptrdiff_t>(tilesAPicture));
+            first, first + static_cast<std::ptrdiff_t>(laid[i].selection.TileCount()));
         conversion.outputs.push_back(
             {kMapOption, screen.map,
              core::WriteMap(core::MapEntries(placements, options.base, options.palette),
-                            writing.selection.SelWidth,
+                            laid[i].selection.SelWidth,
                             {.arrayName = screen.mapName,
                              .lineBreak = lineBreak,
                              .syntax = writing.syntax,

@@ -46,9 +46,12 @@ const std::string kExitCodes = "\nExit codes:\n"
 // The widest picture --reverse draws, in tiles: as wide as the largest picture Tilvane takes.
 constexpr int kMostColumns = 16384 / core::kTileEdge;
 
-// X, Y, W and H in the order --tiles takes them.
-constexpr core::FieldRange kTileRanges[] = {core::kXRange, core::kYRange, core::kWidthRange,
-                                            core::kHeightRange};
+// The largest area, in pixels a side: as large as the largest picture Tilvane takes.
+constexpr int kLargestAreaEdge = 16384;
+// The grid of the largest area, whose ranges --tiles is read in when each picture's own size
+// makes the area.
+constexpr core::TileGrid kLargestGrid{kLargestAreaEdge / core::kTileEdge,
+                                      kLargestAreaEdge / core::kTileEdge};
 
 std::string UsageError(const std::string& what) {
     return what + " Try '" + kProgram + " --help'.";
@@ -95,13 +98,17 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
     }
 }
 
-std::optional<TileSelection> ParseTiles(const std::string& text, std::string* error) {
+// The selection --tiles gives, in the ranges of the grid, kept inside it.
+std::optional<TileSelection> ParseTiles(const std::string& text, core::TileGrid grid,
+                                        std::string* error) {
+    // X, Y, W and H in the order --tiles takes them.
+    const core::FieldRange ranges[] = {core::XRangeOf(grid), core::YRangeOf(grid),
+                                       core::WidthRangeOf(grid), core::HeightRangeOf(grid)};
     const std::vector<std::string> parts = SplitAtCommas(text);
     std::string accepted = "--tiles takes X,Y,W,H in tiles:";
-    for (std::size_t i = 0; i < std::size(kTileRanges); ++i) {
-        accepted += std::string(" ") + "XYWH"[i] + " " + std::to_string(kTileRanges[i].lowest) +
-                    "-" + std::to_string(kTileRanges[i].highest) +
-                    (i + 1 < std::size(kTileRanges) ? "," : "");
+    for (std::size_t i = 0; i < std::size(ranges); ++i) {
+        accepted += std::string(" ") + "XYWH"[i] + " " + std::to_string(ranges[i].lowest) + "-" +
+                    std::to_string(ranges[i].highest) + (i + 1 < std::size(ranges) ? "," : "");
     }
     accepted += ", not '" + text + "'.";
     if (parts.size() != 4) {
@@ -111,18 +118,41 @@ std::optional<TileSelection> ParseTiles(const std::string& text, std::string* er
     std::array<int, 4> values{};
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::optional<int> value = WholeNumber(parts[i]);
-        if (!value || !kTileRanges[i].Contains(*value)) {
+        if (!value || !ranges[i].Contains(*value)) {
             *error = accepted;
             return std::nullopt;
         }
         values[i] = *value;
     }
-    TileSelection selection;
-    selection.SetX(values[0]);
-    selection.SetY(values[1]);
-    selection.SetWidth(values[2]);
-    selection.SetHeight(values[3]);
-    return selection;
+    return TileSelection{values[0], values[1], values[2], values[3]}.KeptInside(grid);
+}
+
+// The area --area names: WxH in pixels, each a multiple of 8, or "picture" (none: each
+// picture's own size); the reason when it names none.
+std::string ParseArea(const std::string& text, std::optional<core::TileGrid>* area) {
+    if (text == "picture") {
+        area->reset();
+        return {};
+    }
+    const std::size_t by = text.find('x');
+    const std::optional<int> width =
+        by == std::string::npos ? std::nullopt : WholeNumber(std::string_view(text).substr(0, by));
+    const std::optional<int> height =
+        by == std::string::npos ? std::nullopt : WholeNumber(std::string_view(text).substr(by + 1));
+    const auto fits = [](std::optional<int> edge) {
+        return edge && *edge >= core::kTileEdge && *edge <= kLargestAreaEdge &&
+               *edge % core::kTileEdge == 0;
+    };
+    if (!fits(width) || !fits(height)) {
+        return "--area takes WxH in pixels, each a multiple of 8 from 8 to " +
+               std::to_string(kLargestAreaEdge) + ", or picture, not '" + text + "'.";
+    }
+    if (std::int64_t{*width} * *height > kMostAreaPixels) {
+        return "--area of " + text + " is larger than tilvane-convert converts yet: at most " +
+               std::to_string(kMostAreaPixels) + " pixels, such as 4096x4096.";
+    }
+    *area = core::TileGrid{*width / core::kTileEdge, *height / core::kTileEdge};
+    return {};
 }
 
 // The notices for a selection the keep-inside rule shrank.
@@ -182,9 +212,17 @@ const std::string& LongName(const CommandLineOption& option) {
 struct CommandLineOptions {
     const CommandLineOption tiles{
         {"t", "tiles"},
-        "The selection in tiles (default 0,0,32,16). A rectangle passing the right or bottom "
-        "edge shrinks to fit, as in the window.",
+        "The selection in tiles (default the whole area, 0,0,32,16 on the window's): X from 0 "
+        "and W from 1 up to the area's width in tiles, Y and H likewise in its height. A "
+        "rectangle passing the right or bottom edge shrinks to fit, as in the window.",
         "X,Y,W,H"};
+    const CommandLineOption area{
+        {"area"},
+        "The area the picture is laid on, its top-left corner on the area's (default 256x128, "
+        "the window's): WxH in pixels, each a multiple of 8 up to " +
+            std::to_string(kLargestAreaEdge) +
+            ", or picture, each picture's own size rounded up to whole tiles.",
+        "WxH|picture"};
     const CommandLineOption noComments{
         {"no-comments"},
         "Leave out the \" // Char N\" comments (default: with them, as the window starts).",
@@ -280,9 +318,9 @@ struct CommandLineOptions {
     const CommandLineOption version{{"v", "version"}, "Show the version and exit.", ""};
 
     [[nodiscard]] std::vector<const CommandLineOption*> All() const {
-        return {&tiles, &noComments, &background, &lineFeeds, &name,    &output, &preview, &unique,
-                &flips, &charsIn,    &noNewChars, &map,       &mapName, &base,   &palette, &format,
-                &type,  &reverse,    &columns,    &greys,     &help,    &version};
+        return {&tiles,  &area,  &noComments, &background, &lineFeeds, &name,    &output, &preview,
+                &unique, &flips, &charsIn,    &noNewChars, &map,       &mapName, &base,   &palette,
+                &format, &type,  &reverse,    &columns,    &greys,     &help,    &version};
     }
 };
 
@@ -344,13 +382,19 @@ std::string PartnerMissing(const CommandLine& line, const CommandLineOptions& o)
 // is wrong.
 std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions& o,
                                WritingOptions& options, std::vector<std::string>& notices) {
+    if (line.IsSet(o.area)) {
+        if (std::string refusal = ParseArea(line.Value(o.area), &options.area); !refusal.empty()) {
+            return refusal;
+        }
+    }
     if (line.IsSet(o.tiles)) {
         std::string error;
-        const std::optional<TileSelection> selection = ParseTiles(line.Value(o.tiles), &error);
+        const std::optional<TileSelection> selection =
+            ParseTiles(line.Value(o.tiles), options.area.value_or(kLargestGrid), &error);
         if (!selection) {
             return error;
         }
-        options.selection = *selection;
+        options.tiles = *selection;
         notices = ShrinkNotices(line.Value(o.tiles), *selection);
     }
     options.comments = !line.IsSet(o.noComments);
@@ -488,7 +532,7 @@ std::string ReadScreenOptions(const CommandLine& line, const CommandLineOptions&
 std::string ReadReverseOptions(const CommandLine& line, const CommandLineOptions& o,
                                ReverseOptions& options) {
     for (const CommandLineOption* forwardOnly :
-         {&o.tiles, &o.noComments, &o.background, &o.name, &o.preview, &o.unique, &o.flips,
+         {&o.tiles, &o.area, &o.noComments, &o.background, &o.name, &o.preview, &o.unique, &o.flips,
           &o.mapName, &o.palette, &o.lineFeeds, &o.type, &o.charsIn, &o.noNewChars}) {
         if (line.IsSet(*forwardOnly)) {
             return "--" + LongName(*forwardOnly) + " does not go with --reverse.";

@@ -4,6 +4,7 @@
 #include "core/compositing.h"
 #include "core/tile_selection.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -23,9 +24,18 @@ inline constexpr int kExitUsage = 2;
 
 // The three things a run of tilvane-convert does, each with its own options.
 
+// The most pixels a picture area may have: the picture's part and the area are held whole while
+// they are converted.
+inline constexpr std::int64_t kMostAreaPixels = std::int64_t{4096} * 4096;
+
 // How the tiles of a conversion from a picture are chosen and written.
 struct WritingOptions {
-    core::TileSelection selection{0, 0, core::kGridColumns, core::kGridRows};
+    // The area the picture is laid on: the window's 32 x 16 tiles unless --area says otherwise;
+    // none for each picture's own size, rounded up to whole tiles.
+    std::optional<core::TileGrid> area = core::TileGrid{};
+    // The selection --tiles asks for, in its ranges and kept inside a fixed area; none for the
+    // whole area.
+    std::optional<core::TileSelection> tiles;
     bool comments = true;
     core::Argb background = 0;
     bool lineFeeds = false;

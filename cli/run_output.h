@@ -19,10 +19,12 @@ struct RunOutput {
     std::string bytes;
 };
 
-// What a run produced: each of its outputs by name, or the one-line reason it could not.
+// What a run produced: each of its outputs by name, or the one-line reason it could not; and
+// the notes it has for standard error either way.
 struct Conversion {
     std::vector<RunOutput> outputs{};
     std::string error{};
+    std::vector<std::string> notes{};
 };
 
 } // namespace tilvane::cli
