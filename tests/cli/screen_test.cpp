@@ -105,12 +105,15 @@ class ScreenTest : public QObject {
     void aFailedScreenRunWritesNoFile();
     void anyWholeGridTextComesBackFromItsGreyPicture();
     void anyGreyScreenComesBackThroughUniqueTilesAndItsMap();
+    void screensOfAnyAreaComeBack();
     void severalScreensComeBackThroughOneCharSet();
 
   private:
     [[nodiscard]] QString In(const QString& name) const { return folder_.filePath(name); }
     [[nodiscard]] QByteArray Contents(const QString& name) const;
     void Write(const QString& name, const QByteArray& bytes) const;
+    void ScreenComesBack(QRandomGenerator& random, int round, int columns, int rows,
+                         int oneInRandom, const QStringList& area) const;
 
     QTemporaryDir folder_;
 };
@@ -219,51 +222,81 @@ void ScreenTest::anyWholeGridTextComesBackFromItsGreyPicture() {
 // Random screens made of a few tiles and their mirrors, at random places, sizes, bases, palettes
 // and formats (C, assembler, words): unique tiles with flips and the map, drawn back, give the
 // screen pixel for pixel.
-void ScreenTest::anyGreyScreenComesBackThroughUniqueTilesAndItsMap() {
-    QRandomGenerator random(7);
+// A random screen of `columns` x `rows` tiles, made of the alphabet's tiles and, one tile in
+// `oneInRandom`, tiles of random rows; converted at a random selection, base, palette and format
+// with the area options given, then drawn back with its map: the selection pixel for pixel.
+void ScreenTest::ScreenComesBack(QRandomGenerator& random, int round, int columns, int rows,
+                                 int oneInRandom, const QStringList& area) const {
     const QList<Rows> alphabet = {kA, kHA, kVA, kHVA, kS, kVS, kB, Rows{}};
-    for (int round = 0; round < 12; ++round) {
-        QList<QList<Rows>> tiles(16, QList<Rows>(32));
-        for (auto& row : tiles) {
-            for (Rows& tile : row) {
-                tile = alphabet[random.bounded(static_cast<int>(alphabet.size()))];
-                if (random.bounded(4) == 0) {
-                    for (quint16& value : tile) {
-                        value = static_cast<quint16>(random.bounded(0x10000));
-                    }
+    QList<QList<Rows>> tiles(rows, QList<Rows>(columns));
+    for (auto& row : tiles) {
+        for (Rows& tile : row) {
+            tile = alphabet[random.bounded(static_cast<int>(alphabet.size()))];
+            if (random.bounded(oneInRandom) == 0) {
+                for (quint16& value : tile) {
+                    value = static_cast<quint16>(random.bounded(0x10000));
                 }
             }
         }
-        const QImage screen = Screen(tiles);
-        QVERIFY(screen.save(In(QStringLiteral("random.png"))));
-        const int x = random.bounded(32);
-        const int y = random.bounded(16);
-        const int width = 1 + random.bounded(32 - x);
-        const int height = 1 + random.bounded(16 - y);
-        const int base = random.bounded(1500);
-        const auto [format, readBack] = FormatOfRound(round);
-        const Run forward = RunConvert(
-            QStringList{QStringLiteral("-t"),
-                        QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(width).arg(height),
-                        QStringLiteral("-u"), QStringLiteral("--flips"), QStringLiteral("-m"),
-                        In(QStringLiteral("random.map")), QStringLiteral("--base"),
-                        QString::number(base), QStringLiteral("--palette"),
-                        QString::number(random.bounded(4)), QStringLiteral("-o"),
-                        In(QStringLiteral("random.chars")), In(QStringLiteral("random.png"))} +
-            format);
-        QVERIFY2(forward.exitCode == 0, qPrintable(forward.standardError));
-        const Run back =
-            RunConvert(QStringList{QStringLiteral("--reverse"), In(QStringLiteral("random.chars")),
-                                   QStringLiteral("--map"), In(QStringLiteral("random.map")),
-                                   QStringLiteral("--base"), QString::number(base),
-                                   QStringLiteral("--columns"), QString::number(width),
-                                   QStringLiteral("--greys"), QStringLiteral("-o"),
-                                   In(QStringLiteral("random_back.png"))} +
-                       readBack);
-        QVERIFY2(back.exitCode == 0, qPrintable(back.standardError));
-        const QImage drawn(In(QStringLiteral("random_back.png")));
-        QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32),
-                 screen.copy(x * 8, y * 8, width * 8, height * 8));
+    }
+    const QImage screen = Screen(tiles);
+    QVERIFY(screen.save(In(QStringLiteral("random.png"))));
+    const int x = random.bounded(columns);
+    const int y = random.bounded(rows);
+    const int width = 1 + random.bounded(columns - x);
+    const int height = 1 + random.bounded(rows - y);
+    const int base = random.bounded(1000);
+    const auto [format, readBack] = FormatOfRound(round);
+    const Run forward = RunConvert(
+        area +
+        QStringList{QStringLiteral("-t"),
+                    QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(width).arg(height),
+                    QStringLiteral("-u"), QStringLiteral("--flips"), QStringLiteral("-m"),
+                    In(QStringLiteral("random.map")), QStringLiteral("--base"),
+                    QString::number(base), QStringLiteral("--palette"),
+                    QString::number(random.bounded(4)), QStringLiteral("-o"),
+                    In(QStringLiteral("random.chars")), In(QStringLiteral("random.png"))} +
+        format);
+    QVERIFY2(forward.exitCode == 0, qPrintable(forward.standardError));
+    const Run back = RunConvert(
+        QStringList{QStringLiteral("--reverse"), In(QStringLiteral("random.chars")),
+                    QStringLiteral("--map"), In(QStringLiteral("random.map")),
+                    QStringLiteral("--base"), QString::number(base), QStringLiteral("--columns"),
+                    QString::number(width), QStringLiteral("--greys"), QStringLiteral("-o"),
+                    In(QStringLiteral("random_back.png"))} +
+        readBack);
+    QVERIFY2(back.exitCode == 0, qPrintable(back.standardError));
+    const QImage drawn(In(QStringLiteral("random_back.png")));
+    QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32),
+             screen.copy(x * 8, y * 8, width * 8, height * 8));
+}
+
+void ScreenTest::anyGreyScreenComesBackThroughUniqueTilesAndItsMap() {
+    QRandomGenerator random(7);
+    for (int round = 0; round < 12; ++round) {
+        ScreenComesBack(random, round, 32, 16, 4, {});
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+}
+
+// The same on areas larger than the window's and not square, given as WxH or as the
+// picture's own size.
+void ScreenTest::screensOfAnyAreaComeBack() {
+    QRandomGenerator random(28);
+    for (int round = 0; round < 9; ++round) {
+        const int columns = 33 + random.bounded(60);
+        int rows = 17 + random.bounded(40);
+        rows += rows == columns ? 1 : 0;
+        const QStringList area =
+            round % 2 == 0 ? QStringList{QStringLiteral("--area"), QStringLiteral("picture")}
+                           : QStringList{QStringLiteral("--area"),
+                                         QStringLiteral("%1x%2").arg(columns * 8).arg(rows * 8)};
+        ScreenComesBack(random, round, columns, rows, 16, area);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
     }
 }
 
