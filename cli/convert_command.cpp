@@ -1,5 +1,6 @@
 #include "cli/convert_command.h"
 
+#include "cli/area_bands.h"
 #include "cli/char_data.h"
 #include "cli/file_system.h"
 #include "cli/input_reading.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -235,14 +237,10 @@ struct LaidPicture {
     core::TileSelection selection;
 };
 
-// Where the first tile that matches no given char lies: its picture, and its column and row on
-// the area, counted as --tiles counts them.
-std::string NewCharReason(const core::UniqueTiles& unique, std::size_t givenCount,
-                          const std::vector<LaidPicture>& laid, const ScreenOptions& options) {
-    const auto first = std::ranges::find_if(unique.placements, [givenCount](const auto& placement) {
-        return static_cast<std::size_t>(placement.charIndex) >= givenCount;
-    });
-    const auto tile = static_cast<std::size_t>(first - unique.placements.begin());
+// Where the tile that matches no given char lies: its picture, and its column and row on the
+// area, counted as --tiles counts them.
+std::string NewCharReason(std::size_t tile, const std::vector<LaidPicture>& laid,
+                          const ScreenOptions& options) {
     const auto picture = static_cast<std::size_t>(
         std::ranges::upper_bound(laid, tile, {}, &LaidPicture::firstTile) - laid.begin() - 1);
     const core::TileSelection& selection = laid[picture].selection;
@@ -257,21 +255,11 @@ std::string SizeOf(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
-// The grid of a picture's own size, rounded up to whole tiles; none, with the reason, past the
-// most an area may have.
-std::optional<core::TileGrid> OwnGrid(const picture::ArgbImage& image, const std::string& name,
-                                      std::string* error) {
-    const core::TileGrid grid{(image.WholeWidth() + core::kTileEdge - 1) / core::kTileEdge,
-                              (image.WholeHeight() + core::kTileEdge - 1) / core::kTileEdge};
-    if (std::int64_t{grid.columns} * grid.rows * core::kTileEdge * core::kTileEdge >
-        kMostAreaPixels) {
-        *error = "cannot convert " + name + ": it is " +
-                 SizeOf(image.WholeWidth(), image.WholeHeight()) +
-                 " pixels, and --area picture takes at most " + std::to_string(kMostAreaPixels) +
-                 " pixels yet";
-        return std::nullopt;
-    }
-    return grid;
+// The grid of a picture's own size, rounded up to whole tiles, as its headers tell it.
+core::TileGrid OwnGrid(std::string_view bytes) {
+    const picture::ArgbImage corner = picture::DecodePicture(bytes, {1, 1}).picture.Image();
+    return {(corner.WholeWidth() + core::kTileEdge - 1) / core::kTileEdge,
+            (corner.WholeHeight() + core::kTileEdge - 1) / core::kTileEdge};
 }
 
 // The selection on a picture's area: --tiles kept inside it, or the whole area; none, with the
@@ -298,67 +286,85 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
                    const std::vector<core::Tile>& given, const ScreenOptions& options) {
     const WritingOptions& writing = options.writing;
     Conversion conversion;
-    std::vector<core::Tile> tiles;
+    // The char set grows as the tiles are converted, a band of each picture at a time; each
+    // tile's map entry is kept, two bytes, and the first tile that needed a new char.
+    core::CharSet set(given, options.flips);
+    std::vector<core::Tile> everyTile;
+    std::vector<std::uint16_t> entries;
+    std::size_t tiles = 0;
+    std::optional<std::size_t> firstNew;
+    const bool maps = WritesMaps(options);
+    const AreaBands::TakeTile take = [&](const core::Tile& tile) {
+        core::Placement placement{static_cast<int>(everyTile.size()), false, false};
+        if (options.unique) {
+            placement = set.Place(tile);
+        } else {
+            everyTile.push_back(tile);
+        }
+        if (!firstNew && static_cast<std::size_t>(placement.charIndex) >= given.size()) {
+            firstNew = tiles;
+        }
+        if (maps) {
+            entries.push_back(
+                core::PackMapEntry(options.base + placement.charIndex, placement, options.palette));
+        }
+        ++tiles;
+    };
     std::vector<LaidPicture> laid;
-    std::optional<picture::ArgbImage> firstArea;
+    std::string previewBytes;
     for (std::size_t i = 0; i < pictureBytes.size(); ++i) {
         const std::string name = Named(options.pictures[i].picture);
-        std::string error;
         // With the picture's own size for the area, the picture's headers tell it first.
-        const std::optional<core::TileGrid> grid =
-            writing.area ? writing.area
-                         : OwnGrid(picture::DecodePicture(pictureBytes[i], {1, 1}).picture.Image(),
-                                   name, &error);
-        const picture::DecodedPicture decoded =
-            picture::DecodePicture(pictureBytes[i], grid.value_or(core::TileGrid{1, 1}));
-        if (decoded.picture.IsNull()) {
-            return {.error = "cannot decode " + name + ": " + decoded.error};
-        }
+        const core::TileGrid grid = writing.area.value_or(OwnGrid(pictureBytes[i]));
+        std::string error;
         const std::optional<core::TileSelection> selection =
-            grid ? SelectionOn(*grid, writing, name, &error) : std::nullopt;
+            SelectionOn(grid, writing, name, &error);
         if (!selection) {
             return {.error = error};
         }
-        const picture::ArgbImage& image = decoded.picture.Image();
-        const int areaWidth = grid->columns * core::kTileEdge;
-        const int areaHeight = grid->rows * core::kTileEdge;
+        std::optional<picture::OpaquePngRows> preview;
+        if (!writing.preview.empty() && i == 0) {
+            preview.emplace(grid.columns * core::kTileEdge, grid.rows * core::kTileEdge);
+        }
+        laid.push_back({tiles, *selection});
+        AreaBands bands(grid, *selection, writing.background, take, preview ? &*preview : nullptr);
+        if (std::string failure = picture::DecodePictureRows(pictureBytes[i], grid, bands);
+            !failure.empty()) {
+            return {.error = "cannot decode " + name + ": " + failure};
+        }
+        const int areaWidth = grid.columns * core::kTileEdge;
+        const int areaHeight = grid.rows * core::kTileEdge;
         if (!writing.tiles &&
-            (image.WholeWidth() > areaWidth || image.WholeHeight() > areaHeight)) {
+            (bands.WholeWidth() > areaWidth || bands.WholeHeight() > areaHeight)) {
             conversion.notes.push_back(
-                name + " is " + SizeOf(image.WholeWidth(), image.WholeHeight()) +
+                name + " is " + SizeOf(bands.WholeWidth(), bands.WholeHeight()) +
                 " pixels, larger than the area of " + SizeOf(areaWidth, areaHeight) +
                 ": only the area's part is converted (--area picture takes the picture's own "
                 "size)");
         }
-        picture::ArgbImage area = picture::AreaImage(decoded.picture, writing.background, *grid);
-        picture::AreaImageSurface surface(area);
-        const std::vector<core::Tile> pictureTiles = core::ConvertTiles(*selection, surface);
-        laid.push_back({tiles.size(), *selection});
-        tiles.insert(tiles.end(), pictureTiles.begin(), pictureTiles.end());
-        if (!firstArea) {
-            firstArea = std::move(area);
+        if (preview) {
+            previewBytes = preview->Finish();
         }
     }
-    const core::UniqueTiles unique =
-        options.unique ? core::Deduplicate(given, tiles, options.flips) : core::EveryTile(tiles);
-    if (options.noNewChars && unique.chars.size() > given.size()) {
-        return {.error = NewCharReason(unique, given.size(), laid, options)};
+    const std::vector<core::Tile> chars =
+        options.unique ? std::move(set).TakeChars() : std::move(everyTile);
+    if (options.noNewChars && firstNew) {
+        return {.error = NewCharReason(*firstNew, laid, options)};
     }
-    const std::size_t highest = options.base + unique.chars.size() - 1;
-    if (WritesMaps(options) && highest > std::size_t{core::kHighestCharNumber}) {
+    const std::size_t highest = options.base + chars.size() - 1;
+    if (maps && highest > std::size_t{core::kHighestCharNumber}) {
         return {.error = "the map would need char numbers " + PastTheHighest(highest)};
     }
     const std::string_view lineBreak = writing.lineFeeds ? core::kLineFeed : core::kLineBreak;
     conversion.outputs.push_back(
         {kOutputOption, writing.output,
-         core::WriteCharMap(unique.chars, {.arrayName = writing.arrayName,
-                                           .lineBreak = lineBreak,
-                                           .comments = writing.comments,
-                                           .syntax = writing.syntax,
-                                           .declarationWords = writing.declarationWords})});
-    if (!writing.preview.empty() && firstArea) {
-        conversion.outputs.push_back(
-            {kPreviewOption, writing.preview, picture::EncodedPng(*firstArea)});
+         core::WriteCharMap(chars, {.arrayName = writing.arrayName,
+                                    .lineBreak = lineBreak,
+                                    .comments = writing.comments,
+                                    .syntax = writing.syntax,
+                                    .declarationWords = writing.declarationWords})});
+    if (!writing.preview.empty()) {
+        conversion.outputs.push_back({kPreviewOption, writing.preview, std::move(previewBytes)});
     }
     // Each picture's tiles are its share of the placements, in picture order.
     for (std::size_t i = 0; i < options.pictures.size(); ++i) {
@@ -366,14 +372,12 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
         if (screen.map.empty()) {
             continue;
         }
-        const auto first =
-            unique.placements.begin() + static_cast<std::ptrdiff_t>(laid[i].firstTile);
-        const std::vector<core::Placement> placements(
-            first, first + static_cast<std::ptrdiff_t>(laid[i].selection.TileCount()));
+        const std::span<const std::uint16_t> pictureEntries(
+            entries.data() + laid[i].firstTile,
+            static_cast<std::size_t>(laid[i].selection.TileCount()));
         conversion.outputs.push_back(
             {kMapOption, screen.map,
-             core::WriteMap(core::MapEntries(placements, options.base, options.palette),
-                            laid[i].selection.SelWidth,
+             core::WriteMap(pictureEntries, laid[i].selection.SelWidth,
                             {.arrayName = screen.mapName,
                              .lineBreak = lineBreak,
                              .syntax = writing.syntax,

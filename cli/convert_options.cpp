@@ -147,10 +147,6 @@ std::string ParseArea(const std::string& text, std::optional<core::TileGrid>* ar
         return "--area takes WxH in pixels, each a multiple of 8 from 8 to " +
                std::to_string(kLargestAreaEdge) + ", or picture, not '" + text + "'.";
     }
-    if (std::int64_t{*width} * *height > kMostAreaPixels) {
-        return "--area of " + text + " is larger than tilvane-convert converts yet: at most " +
-               std::to_string(kMostAreaPixels) + " pixels, such as 4096x4096.";
-    }
     *area = core::TileGrid{*width / core::kTileEdge, *height / core::kTileEdge};
     return {};
 }

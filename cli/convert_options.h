@@ -24,10 +24,6 @@ inline constexpr int kExitUsage = 2;
 
 // The three things a run of tilvane-convert does, each with its own options.
 
-// The most pixels a picture area may have: the picture's part and the area are held whole while
-// they are converted.
-inline constexpr std::int64_t kMostAreaPixels = std::int64_t{4096} * 4096;
-
 // How the tiles of a conversion from a picture are chosen and written.
 struct WritingOptions {
     // The area the picture is laid on: the window's 32 x 16 tiles unless --area says otherwise;

@@ -14,7 +14,7 @@ std::vector<std::uint16_t> MapEntries(const std::vector<Placement>& placements, 
     return entries;
 }
 
-std::string WriteMap(const std::vector<std::uint16_t>& entries, int rowLength, TextFormat format) {
+std::string WriteMap(std::span<const std::uint16_t> entries, int rowLength, TextFormat format) {
     format.comments = false;
     return WriteValueLines(entries, static_cast<std::size_t>(std::max(rowLength, 1)), format);
 }

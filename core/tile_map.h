@@ -4,6 +4,7 @@
 #include "core/tile_set.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,7 @@ struct MapEntry {
 // `rowLength` entries a row of tiles, indented as the char map's lines, then "};"; in assembler
 // the char map's section, alignment, global and label lines, then a ".hword" line a row of tiles;
 // as words two bytes an entry. Line breaks and declaration words as `format` says; comments never.
-[[nodiscard]] std::string WriteMap(const std::vector<std::uint16_t>& entries, int rowLength,
+[[nodiscard]] std::string WriteMap(std::span<const std::uint16_t> entries, int rowLength,
                                    TextFormat format);
 
 } // namespace tilvane::core

@@ -153,11 +153,6 @@ bool HeadersComplete(std::string_view bmp, const BmpHeaders& headers) {
     return bmp.size() >= kBmpFileHeaderSize + read;
 }
 
-ArgbImage Refused(std::string* error, std::string reason) {
-    *error = std::move(reason);
-    return {};
-}
-
 // The pixel at `x` of a stored row.
 core::Argb IndexedPixel(const unsigned char* row, int x, int bits,
                         const std::vector<core::Argb>& palette) {
@@ -186,57 +181,72 @@ bool IsBmp(std::string_view bytes) {
     return bytes.starts_with("BM");
 }
 
-ArgbImage ReadBmpTopLeft(std::string_view bmp, int width, int height, std::string* error) {
+bool ReadBmpRows(std::string_view bmp, int width, int height, PictureRows& sink,
+                 std::string* error) {
+    const auto refused = [error](std::string reason) {
+        *error = std::move(reason);
+        return false;
+    };
     const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
     if (!headers || !HeadersComplete(bmp, *headers)) {
-        return Refused(error, "the BMP's headers are damaged");
+        return refused("the BMP's headers are damaged");
     }
     if (!IsReadableKind(*headers)) {
-        return Refused(error, "a BMP of " + std::to_string(headers->bitCount) +
-                                  " bits a pixel in a layout Tilvane does not read");
+        return refused("a BMP of " + std::to_string(headers->bitCount) +
+                       " bits a pixel in a layout Tilvane does not read");
     }
     const std::int64_t pictureWidth = headers->width;
     const std::int64_t rows = std::abs(std::int64_t{headers->height});
     if (pictureWidth <= 0 || rows == 0 || headers->height == INT_MIN ||
         pictureWidth * rows > kLargestPixelCount) {
-        return Refused(error,
-                       "the BMP's header gives it no width or no height, or too many pixels");
+        return refused("the BMP's header gives it no width or no height, or too many pixels");
     }
-    // A picture in the old layout was decoded whole, anything else from the rows the area shows.
-    const std::int64_t decodedRows =
-        headers->oldLayout ? rows : std::min<std::int64_t>(rows, height);
-    if (PastWholePictureLimit(pictureWidth, decodedRows)) {
-        return Refused(error, "a BMP of " + std::to_string(pictureWidth) + " x " +
-                                  std::to_string(rows) + " pixels is larger than Tilvane decodes");
+    // A picture in the old layout was decoded whole by the readers the window's pictures were
+    // first read by, and is refused as they refused it; anything else is read a row at a time.
+    if (headers->oldLayout && PastWholePictureLimit(pictureWidth, rows)) {
+        return refused("a BMP of " + std::to_string(pictureWidth) + " x " + std::to_string(rows) +
+                       " pixels is larger than Tilvane decodes");
     }
     const int bits = headers->bitCount;
     const std::optional<std::vector<core::Argb>> palette =
         bits <= 8 ? PaletteOf(bmp, *headers) : std::vector<core::Argb>();
     const std::optional<Masks> masks = bits > 8 ? MasksOf(bmp, *headers) : Masks();
     if (!palette || !masks) {
-        return Refused(error, "the BMP's palette or colour masks are damaged");
+        return refused("the BMP's palette or colour masks are damaged");
     }
     const std::int64_t stride = (pictureWidth * bits + 31) / 32 * 4;
     const std::int64_t rowsStart = BmpRowsStart(*headers);
     const auto size = static_cast<std::int64_t>(bmp.size());
     if (rowsStart > size || rows > (size - rowsStart) / stride) {
-        return Refused(error, "the BMP ends before its last row");
+        return refused("the BMP ends before its last row");
     }
-    ArgbImage picture(static_cast<int>(std::min<std::int64_t>(pictureWidth, width)),
-                      static_cast<int>(std::min<std::int64_t>(rows, height)));
+    const int keptWidth = static_cast<int>(std::min<std::int64_t>(pictureWidth, width));
+    const int keptHeight = static_cast<int>(std::min<std::int64_t>(rows, height));
+    sink.Begin(static_cast<int>(pictureWidth), static_cast<int>(rows), keptWidth, keptHeight);
     const bool bottomUp = headers->height > 0;
-    for (int y = 0; y < picture.Height(); ++y) {
+    for (int y = 0; y < keptHeight; ++y) {
+        core::Argb* out = sink.Row(y);
+        if (out == nullptr) {
+            break;
+        }
         const std::int64_t stored = bottomUp ? rows - 1 - y : y;
         const auto* row =
             reinterpret_cast<const unsigned char*>(bmp.data() + rowsStart + stored * stride);
-        core::Argb* out = picture.Row(y);
-        for (int x = 0; x < picture.Width(); ++x) {
+        for (int x = 0; x < keptWidth; ++x) {
             out[x] = bits <= 8 ? IndexedPixel(row, x, bits, *palette)
                                : MaskedPixel(row, x, bits, *masks);
         }
     }
-    picture.SetWholeSize(static_cast<int>(pictureWidth), static_cast<int>(rows));
-    return picture;
+    sink.End();
+    return true;
+}
+
+ArgbImage ReadBmpTopLeft(std::string_view bmp, int width, int height, std::string* error) {
+    ImageRows image;
+    if (!ReadBmpRows(bmp, width, height, image, error)) {
+        return {};
+    }
+    return std::move(image).Take();
 }
 
 } // namespace tilvane::picture

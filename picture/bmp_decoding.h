@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/argb_image.h"
+#include "picture/picture_rows.h"
 
 #include <string>
 #include <string_view>
@@ -10,11 +11,16 @@ namespace tilvane::picture {
 // Whether the bytes start like a BMP file: with "BM".
 [[nodiscard]] bool IsBmp(std::string_view bytes);
 
-// The top-left part of an uncompressed BMP, at most `width` x `height` pixels, read as Qt's
-// reader reads it (1, 4 and 8 bits a pixel through the palette, 16, 24 and 32 bits through the
-// colour masks, alpha where the masks give it) but only at the rows the area shows. A BMP that
-// ends before its last row is refused: Qt's reader would hand back the missing rows as whatever
-// memory held. An empty image and the reason for a BMP that cannot be read.
+// The top-left part of an uncompressed BMP, handed over a row at a time; false and the reason
+// for a BMP that cannot be read.
+[[nodiscard]] bool ReadBmpRows(std::string_view bmp, int width, int height, PictureRows& rows,
+                               std::string* error);
+
+// The same part as an image: the top-left part of an uncompressed BMP, at most `width` x `height`
+// pixels, read as Qt's reader reads it (1, 4 and 8 bits a pixel through the palette, 16, 24 and 32
+// bits through the colour masks, alpha where the masks give it) but only at the rows the area
+// shows. A BMP that ends before its last row is refused: Qt's reader would hand back the missing
+// rows as whatever memory held. An empty image and the reason for a BMP that cannot be read.
 [[nodiscard]] ArgbImage ReadBmpTopLeft(std::string_view bmp, int width, int height,
                                        std::string* error);
 

@@ -150,9 +150,9 @@ core::Argb Pixel(const JSAMPLE* in, int components) {
     return Rgb(black * in[0] / 255, black * in[1] / 255, black * in[2] / 255);
 }
 
-// Reads the rows into `area`; false with `message` set when the library gives up. Kept apart
-// from anything with a destructor, which the long jump would pass over.
-bool ReadRows(jpeg_decompress_struct& info, ErrorManager& errors, ArgbImage& area, int maxWidth,
+// Hands the rows over; false with `message` set when the library gives up. Kept apart from
+// anything with a destructor, which the long jump would pass over.
+bool ReadRows(jpeg_decompress_struct& info, ErrorManager& errors, PictureRows& rows, int maxWidth,
               int maxHeight) {
     if (setjmp(errors.back) != 0) {
         return false;
@@ -168,15 +168,18 @@ bool ReadRows(jpeg_decompress_struct& info, ErrorManager& errors, ArgbImage& are
     }
     const int width = std::min(static_cast<int>(info.output_width), maxWidth);
     const int height = std::min(static_cast<int>(info.output_height), maxHeight);
-    area = ArgbImage(width, height);
-    area.SetWholeSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    rows.Begin(static_cast<int>(info.output_width), static_cast<int>(info.output_height), width,
+               height);
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                info.output_width * info.output_components, 1);
     jpeg_start_decompress(&info);
     while (static_cast<int>(info.output_scanline) < height) {
-        const auto y = static_cast<int>(info.output_scanline);
+        core::Argb* out = rows.Row(static_cast<int>(info.output_scanline));
+        if (out == nullptr) {
+            rows.End();
+            return true;
+        }
         jpeg_read_scanlines(&info, row, 1);
-        core::Argb* out = area.Row(y);
         for (int x = 0; x < width; ++x) {
             out[x] = Pixel(row[0] + x * components, components);
         }
@@ -185,6 +188,7 @@ bool ReadRows(jpeg_decompress_struct& info, ErrorManager& errors, ArgbImage& are
     if (info.output_scanline == info.output_height) {
         jpeg_finish_decompress(&info);
     }
+    rows.End();
     return true;
 }
 
@@ -195,10 +199,11 @@ bool IsJpeg(std::string_view bytes) {
     return bytes.starts_with("\xFF\xD8\xFF");
 }
 
-ArgbImage ReadJpegTopLeft(std::string_view bytes, int width, int height, std::string* error) {
+bool ReadJpegRows(std::string_view bytes, int width, int height, PictureRows& rows,
+                  std::string* error) {
     if (std::string cost = TooCostlyToDecode(bytes); !cost.empty()) {
         *error = std::move(cost);
-        return {};
+        return false;
     }
     jpeg_decompress_struct info{};
     ErrorManager errors;
@@ -212,14 +217,20 @@ ArgbImage ReadJpegTopLeft(std::string_view bytes, int width, int height, std::st
     info.progress = &progress;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
-    ArgbImage area;
-    const bool read = ReadRows(info, errors, area, width, height);
+    const bool read = ReadRows(info, errors, rows, width, height);
     jpeg_destroy_decompress(&info);
     if (!read) {
         *error = errors.message;
+    }
+    return read;
+}
+
+ArgbImage ReadJpegTopLeft(std::string_view bytes, int width, int height, std::string* error) {
+    ImageRows image;
+    if (!ReadJpegRows(bytes, width, height, image, error)) {
         return {};
     }
-    return area;
+    return std::move(image).Take();
 }
 
 } // namespace tilvane::picture

@@ -15,6 +15,7 @@
 #include "picture/xbm_decoding.h"
 #include "picture/xpm_decoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -67,9 +68,16 @@ DecodedPicture DecodeBmp(std::string_view bytes, core::TileGrid grid) {
     if (!IsRunLengthBmp(bytes)) {
         return DecodedBy(ReadBmpTopLeft, bytes, grid);
     }
-    const std::optional<std::string> expanded =
-        UncompressedFromRle(bytes, grid.rows * core::kTileEdge);
+    // Its runs are expanded into the rows shown, held whole: judged before they are.
     const std::optional<BmpHeaders> headers = ReadBmpHeaders(bytes);
+    const int shownRows = grid.rows * core::kTileEdge;
+    if (headers && headers->width > 0 &&
+        PastWholePictureLimit(headers->width, std::min(headers->height, shownRows))) {
+        return {{},
+                "a run-length BMP of " + std::to_string(headers->width) + " x " +
+                    std::to_string(headers->height) + " pixels is larger than Tilvane decodes"};
+    }
+    const std::optional<std::string> expanded = UncompressedFromRle(bytes, shownRows);
     if (!expanded || !headers) {
         return {{}, "the run-length BMP's headers do not fit its data"};
     }
@@ -94,22 +102,34 @@ DecodedPicture DecodeIcon(std::string_view bytes, core::TileGrid grid) {
 
 } // namespace
 
-DecodedPicture DecodePicture(std::string_view bytes, core::TileGrid grid) {
+namespace {
+
+// Why the bytes are refused before any reader sees them, or nothing.
+std::string Refusal(std::string_view bytes) {
     if (bytes.empty()) {
-        return {{}, "no picture data"};
+        return "no picture data";
     }
     // Formats that only Qt's plugins read (TGA, WBMP, ICNS, MNG and the like) would each be one
     // more reader to bound and fuzz.
     if (!StartsLikeAPicture(bytes.substr(0, kFormatSignatureBytes))) {
-        return {{}, "it is no picture in a format Tilvane reads"};
+        return "it is no picture in a format Tilvane reads";
     }
     if (std::string refusal = HeaderRefusal(bytes); !refusal.empty()) {
+        return refusal;
+    }
+    if (IsPng(bytes) && !PngChunksFit(bytes)) {
+        return "a PNG chunk runs past the end of the data";
+    }
+    return {};
+}
+
+} // namespace
+
+DecodedPicture DecodePicture(std::string_view bytes, core::TileGrid grid) {
+    if (std::string refusal = Refusal(bytes); !refusal.empty()) {
         return {{}, std::move(refusal)};
     }
     if (IsPng(bytes)) {
-        if (!PngChunksFit(bytes)) {
-            return {{}, "a PNG chunk runs past the end of the data"};
-        }
         return DecodedBy(ReadPngTopLeft, bytes, grid);
     }
     if (const TopLeftReader reader = ReaderFor(bytes)) {
@@ -119,6 +139,38 @@ DecodedPicture DecodePicture(std::string_view bytes, core::TileGrid grid) {
         return DecodeIcon(bytes, grid);
     }
     return DecodeBmp(bytes, grid);
+}
+
+std::string DecodePictureRows(std::string_view bytes, core::TileGrid grid, PictureRows& rows) {
+    if (std::string refusal = Refusal(bytes); !refusal.empty()) {
+        return refusal;
+    }
+    // The formats read a row at a time; any other is decoded first.
+    const auto streamed = IsPng(bytes)                             ? ReadPngRows
+                          : IsJpeg(bytes)                          ? ReadJpegRows
+                          : IsBmp(bytes) && !IsRunLengthBmp(bytes) ? ReadBmpRows
+                                                                   : nullptr;
+    if (streamed != nullptr) {
+        std::string error;
+        static_cast<void>(streamed(bytes, grid.columns * core::kTileEdge,
+                                   grid.rows * core::kTileEdge, rows, &error));
+        return error;
+    }
+    const DecodedPicture decoded = DecodePicture(bytes, grid);
+    if (decoded.picture.IsNull()) {
+        return decoded.error;
+    }
+    const ArgbImage& image = decoded.picture.Image();
+    rows.Begin(image.WholeWidth(), image.WholeHeight(), image.Width(), image.Height());
+    for (int y = 0; y < image.Height(); ++y) {
+        core::Argb* row = rows.Row(y);
+        if (row == nullptr) {
+            break;
+        }
+        std::copy_n(image.Row(y), image.Width(), row);
+    }
+    rows.End();
+    return {};
 }
 
 } // namespace tilvane::picture

@@ -2,6 +2,7 @@
 
 #include "core/tile_selection.h"
 #include "picture/area_picture.h"
+#include "picture/picture_rows.h"
 
 #include <string>
 #include <string_view>
@@ -20,5 +21,11 @@ struct DecodedPicture {
 // Broken, hostile or undecodable data gives a null picture and the reason; nothing here throws
 // or aborts.
 [[nodiscard]] DecodedPicture DecodePicture(std::string_view bytes, core::TileGrid grid = {});
+
+// The same part handed over a row at a time, so that it need not be held whole: a PNG's rows as
+// they are decoded, any other picture decoded as DecodePicture decodes it first. The reason when
+// the bytes cannot be decoded; empty when every row wanted was handed over.
+[[nodiscard]] std::string DecodePictureRows(std::string_view bytes, core::TileGrid grid,
+                                            PictureRows& rows);
 
 } // namespace tilvane::picture

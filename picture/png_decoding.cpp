@@ -18,8 +18,8 @@ constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
 constexpr std::size_t kChunkOverhead = 12; // length, type and CRC
 constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
 
-// Widest and tallest pictures the decoder accepts, and the most memory the kept rows may take:
-// 128 rows of a 16384-pixel-wide picture take 8 MB.
+// Widest and tallest pictures the decoder accepts, and the most memory the kept rows of an
+// interlaced picture may take: 128 rows of a 16384-pixel-wide picture take 8 MB.
 constexpr png_uint_32 kLargestEdge = 1u << 20;
 constexpr std::size_t kMostKeptRowBytes = std::size_t{64} << 20;
 // An interlaced picture spreads the rows the area shows over all seven passes, so every row of
@@ -71,7 +71,7 @@ class PngReader {
     PngReader(const PngReader&) = delete;
     PngReader& operator=(const PngReader&) = delete;
 
-    bool Read(int maxWidth, int maxHeight) {
+    bool Read(int maxWidth, int maxHeight, PictureRows& rows) {
         if (png_ == nullptr || info_ == nullptr) {
             std::strncpy(source_.error, "out of memory", sizeof source_.error - 1);
             return false;
@@ -95,34 +95,49 @@ class PngReader {
         if (rowBytes_ != std::size_t{width} * 4) {
             png_error(png_, "unexpected pixel layout");
         }
-        wholeWidth_ = static_cast<int>(width);
-        wholeHeight_ = static_cast<int>(height);
-        keptWidth_ = static_cast<int>(std::min<png_uint_32>(width, maxWidth));
-        keptHeight_ = static_cast<int>(std::min<png_uint_32>(height, maxHeight));
-        if (rowBytes_ * keptHeight_ > kMostKeptRowBytes) {
+        const int keptWidth = static_cast<int>(std::min<png_uint_32>(width, maxWidth));
+        const int keptHeight = static_cast<int>(std::min<png_uint_32>(height, maxHeight));
+        scratchRow_.assign(rowBytes_, 0);
+        if (passes == 1) {
+            // Rows below the ones wanted are never decoded: decoding stops there.
+            rows.Begin(static_cast<int>(width), static_cast<int>(height), keptWidth, keptHeight);
+            for (int y = 0; y < keptHeight; ++y) {
+                core::Argb* out = rows.Row(y);
+                if (out == nullptr) {
+                    break;
+                }
+                png_read_row(png_, scratchRow_.data(), nullptr);
+                std::memcpy(out, scratchRow_.data(), static_cast<std::size_t>(keptWidth) * 4);
+            }
+            rows.End();
+            return true;
+        }
+        // An interlaced picture's passes each add pixels to the rows, so the kept rows keep
+        // their buffers across the passes and are handed over at the end.
+        if (rowBytes_ * static_cast<std::size_t>(keptHeight) > kMostKeptRowBytes) {
             png_error(png_, "the picture is too wide");
         }
-        keptRows_.assign(rowBytes_ * keptHeight_, 0);
-        scratchRow_.assign(rowBytes_, 0);
+        keptRows_.assign(rowBytes_ * static_cast<std::size_t>(keptHeight), 0);
         for (int pass = 0; pass < passes; ++pass) {
-            // A file that is not interlaced has one pass, and its rows below the kept ones are
-            // never needed: decoding stops there.
-            const png_uint_32 rows = passes == 1 ? static_cast<png_uint_32>(keptHeight_) : height;
-            for (png_uint_32 y = 0; y < rows; ++y) {
-                png_read_row(png_, RowBuffer(y), nullptr);
+            for (png_uint_32 y = 0; y < height; ++y) {
+                png_read_row(png_,
+                             y < static_cast<png_uint_32>(keptHeight)
+                                 ? keptRows_.data() + rowBytes_ * y
+                                 : scratchRow_.data(),
+                             nullptr);
             }
         }
-        return true;
-    }
-
-    [[nodiscard]] ArgbImage Picture() const {
-        ArgbImage picture(keptWidth_, keptHeight_);
-        for (int y = 0; y < keptHeight_; ++y) {
-            std::memcpy(picture.Row(y), keptRows_.data() + rowBytes_ * y,
-                        static_cast<std::size_t>(keptWidth_) * 4);
+        rows.Begin(static_cast<int>(width), static_cast<int>(height), keptWidth, keptHeight);
+        for (int y = 0; y < keptHeight; ++y) {
+            core::Argb* out = rows.Row(y);
+            if (out == nullptr) {
+                break;
+            }
+            std::memcpy(out, keptRows_.data() + rowBytes_ * static_cast<std::size_t>(y),
+                        static_cast<std::size_t>(keptWidth) * 4);
         }
-        picture.SetWholeSize(wholeWidth_, wholeHeight_);
-        return picture;
+        rows.End();
+        return true;
     }
 
     [[nodiscard]] std::string Error() const { return source_.error; }
@@ -144,21 +159,10 @@ class PngReader {
         return png_set_interlace_handling(png_);
     }
 
-    // Each pass adds pixels to the rows it delivers, so a kept row keeps its buffer across the
-    // passes; rows below the kept ones pass through one scratch row.
-    png_bytep RowBuffer(png_uint_32 y) {
-        return y < static_cast<png_uint_32>(keptHeight_) ? keptRows_.data() + rowBytes_ * y
-                                                         : scratchRow_.data();
-    }
-
     Source source_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     std::size_t rowBytes_ = 0;
-    int wholeWidth_ = 0;
-    int wholeHeight_ = 0;
-    int keptWidth_ = 0;
-    int keptHeight_ = 0;
     std::vector<png_byte> keptRows_;
     std::vector<png_byte> scratchRow_;
 };
@@ -185,13 +189,22 @@ bool PngChunksFit(std::string_view bytes) {
     return position == bytes.size();
 }
 
-ArgbImage ReadPngTopLeft(std::string_view bytes, int maxWidth, int maxHeight, std::string* reason) {
+bool ReadPngRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& rows,
+                 std::string* reason) {
     PngReader reader(bytes);
-    if (!reader.Read(maxWidth, maxHeight)) {
+    if (!reader.Read(maxWidth, maxHeight, rows)) {
         *reason = reader.Error();
+        return false;
+    }
+    return true;
+}
+
+ArgbImage ReadPngTopLeft(std::string_view bytes, int maxWidth, int maxHeight, std::string* reason) {
+    ImageRows image;
+    if (!ReadPngRows(bytes, maxWidth, maxHeight, image, reason)) {
         return {};
     }
-    return reader.Picture();
+    return std::move(image).Take();
 }
 
 } // namespace tilvane::picture

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/argb_image.h"
+#include "picture/picture_rows.h"
 
 #include <string>
 #include <string_view>
@@ -15,10 +16,14 @@ namespace tilvane::picture {
 // declared size, up to 2 GiB, before finding out the data is not there.
 [[nodiscard]] bool PngChunksFit(std::string_view bytes);
 
-// The top-left part of a PNG picture, at most `maxWidth` x `maxHeight` pixels, as
-// ArgbImage. Only the rows needed are decoded where the file allows it (all but
-// interlaced files), and never more than those rows are kept, so a 16384 x 16384 picture costs
-// a few megabytes. An empty image and the reason when the data cannot be decoded.
+// The top-left part of a PNG picture, at most `maxWidth` x `maxHeight` pixels, handed over a row
+// at a time. Only the rows needed are decoded where the file allows it (all but interlaced
+// files), one row held at a time, so a 16384 x 16384 picture costs a few megabytes. False and
+// the reason when the data cannot be decoded.
+[[nodiscard]] bool ReadPngRows(std::string_view bytes, int maxWidth, int maxHeight,
+                               PictureRows& rows, std::string* reason);
+
+// The same part as an image.
 [[nodiscard]] ArgbImage ReadPngTopLeft(std::string_view bytes, int maxWidth, int maxHeight,
                                        std::string* reason);
 

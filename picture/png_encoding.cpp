@@ -90,4 +90,85 @@ std::string EncodedPng(const ArgbImage& picture) {
     return written ? encoded : std::string();
 }
 
+struct OpaquePngRows::Encoder {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    int width = 0;
+    std::vector<png_byte> row;
+    std::string encoded;
+    bool failed = false;
+};
+
+namespace {
+
+// Each call on the encoder may leave by its long jump; nothing with a destructor lives here.
+bool Started(png_structp png, png_infop info, int width, int height) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    return true;
+}
+
+bool RowWritten(png_structp png, png_bytep row) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_write_row(png, row);
+    return true;
+}
+
+bool Ended(png_structp png, png_infop info) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+} // namespace
+
+OpaquePngRows::OpaquePngRows(int width, int height) : encoder_(std::make_unique<Encoder>()) {
+    Encoder& e = *encoder_;
+    e.width = width;
+    e.row.resize(static_cast<std::size_t>(std::max(width, 0)) * 3);
+    e.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, LeaveOnError, IgnoreWarning);
+    e.info = e.png != nullptr ? png_create_info_struct(e.png) : nullptr;
+    e.failed = e.info == nullptr || width <= 0 || height <= 0 || width > PNG_USER_WIDTH_MAX ||
+               height > PNG_USER_HEIGHT_MAX;
+    if (!e.failed) {
+        png_set_write_fn(e.png, &e.encoded, AppendToString, NoFlush);
+        e.failed = !Started(e.png, e.info, width, height);
+    }
+}
+
+OpaquePngRows::~OpaquePngRows() {
+    png_destroy_write_struct(&encoder_->png, &encoder_->info);
+}
+
+void OpaquePngRows::Add(const core::Argb* row) {
+    Encoder& e = *encoder_;
+    if (e.failed) {
+        return;
+    }
+    png_byte* out = e.row.data();
+    for (int x = 0; x < e.width; ++x) {
+        *out++ = static_cast<png_byte>(core::ChannelOf(row[x], 16));
+        *out++ = static_cast<png_byte>(core::ChannelOf(row[x], 8));
+        *out++ = static_cast<png_byte>(core::ChannelOf(row[x], 0));
+    }
+    e.failed = !RowWritten(e.png, e.row.data());
+}
+
+std::string OpaquePngRows::Finish() {
+    Encoder& e = *encoder_;
+    if (e.failed || !Ended(e.png, e.info)) {
+        return {};
+    }
+    return std::move(e.encoded);
+}
+
 } // namespace tilvane::picture

@@ -26,19 +26,22 @@ TEST(MapEntries, CountCharsFromTheBaseWithThePalette) {
               (std::vector<std::uint16_t>{0x4100, 0x6101, 0x5100}));
 }
 
+using Entries = std::vector<std::uint16_t>;
+
 TEST(WriteMap, OneLineARowOfTilesNoCommentsNoCommaAtTheEnd) {
-    EXPECT_EQ(WriteMap({0x0000, 0x0001, 0x2000, 0x0002, 0x0003}, 2, {.arrayName = "chBgMap"}),
-              "static HWORD chBgMap[] = {\r\n"
-              "    0x0000, 0x0001,\r\n"
-              "    0x2000, 0x0002,\r\n"
-              "    0x0003\r\n"
-              "};");
-    EXPECT_EQ(WriteMap({7}, 32, {.arrayName = "m", .lineBreak = kLineFeed}),
+    EXPECT_EQ(
+        WriteMap(Entries{0x0000, 0x0001, 0x2000, 0x0002, 0x0003}, 2, {.arrayName = "chBgMap"}),
+        "static HWORD chBgMap[] = {\r\n"
+        "    0x0000, 0x0001,\r\n"
+        "    0x2000, 0x0002,\r\n"
+        "    0x0003\r\n"
+        "};");
+    EXPECT_EQ(WriteMap(Entries{7}, 32, {.arrayName = "m", .lineBreak = kLineFeed}),
               "static HWORD m[] = {\n    0x0007\n};");
 }
 
 TEST(WriteMap, AssemblerHasALineOfItsOwnARowOfTiles) {
-    EXPECT_EQ(WriteMap({1, 2, 0x3001}, 2,
+    EXPECT_EQ(WriteMap(Entries{1, 2, 0x3001}, 2,
                        {.arrayName = "m", .lineBreak = "\n", .syntax = Syntax::GnuAssembler}),
               "    .section .rodata\n    .balign 2\n    .global m\nm:\n"
               "    .hword 0x0001, 0x0002\n"
@@ -46,7 +49,8 @@ TEST(WriteMap, AssemblerHasALineOfItsOwnARowOfTiles) {
 }
 
 TEST(LittleEndianWords, TwoBytesAWordLowFirst) {
-    EXPECT_EQ(LittleEndianWords(std::vector<std::uint16_t>{0x1234, 0xABCD}), std::string("\x34\x12\xCD\xAB", 4));
+    EXPECT_EQ(LittleEndianWords(std::vector<std::uint16_t>{0x1234, 0xABCD}),
+              std::string("\x34\x12\xCD\xAB", 4));
 }
 
 } // namespace

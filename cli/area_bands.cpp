@@ -1,0 +1,63 @@
+#include "cli/area_bands.h"
+
+#include "core/tile_conversion.h"
+#include "picture/area_image.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tilvane::cli {
+
+AreaBands::AreaBands(core::TileGrid grid, core::TileSelection selection, core::Argb background,
+                     TakeTile take, picture::OpaquePngRows* preview)
+    : grid_(grid), selection_(selection), background_(background | 0xFF000000u),
+      take_(std::move(take)), preview_(preview),
+      areaBand_(grid.columns * core::kTileEdge, core::kTileEdge) {}
+
+void AreaBands::Begin(int wholeWidth, int wholeHeight, int width, int height) {
+    wholeWidth_ = wholeWidth;
+    wholeHeight_ = wholeHeight;
+    pictureHeight_ = height;
+    pictureBand_ = picture::ArgbImage(width, core::kTileEdge);
+}
+
+int AreaBands::BandsWanted() const {
+    return preview_ != nullptr ? grid_.rows : selection_.SelY + selection_.SelHeight;
+}
+
+core::Argb* AreaBands::Row(int y) {
+    while (y / core::kTileEdge > band_) {
+        FinishBand();
+    }
+    if (band_ >= BandsWanted()) {
+        return nullptr;
+    }
+    return pictureBand_.Row(y % core::kTileEdge);
+}
+
+void AreaBands::End() {
+    while (band_ < BandsWanted()) {
+        FinishBand();
+    }
+}
+
+void AreaBands::FinishBand() {
+    const int top = band_ * core::kTileEdge;
+    const int pictureRows = std::clamp(pictureHeight_ - top, 0, core::kTileEdge);
+    const core::PixelRows<const core::Argb> shown = std::as_const(pictureBand_).Rows();
+    core::CompositeOntoArea({shown.pixels, shown.width, pictureRows, shown.stride}, background_,
+                            areaBand_.Rows());
+    if (band_ >= selection_.SelY && band_ < selection_.SelY + selection_.SelHeight) {
+        picture::AreaImageSurface surface(areaBand_);
+        core::ConvertSelectedTiles(core::TileSelection{selection_.SelX, 0, selection_.SelWidth, 1},
+                                   surface, [this](const core::Tile& tile) { take_(tile); });
+    }
+    if (preview_ != nullptr) {
+        for (int y = 0; y < core::kTileEdge; ++y) {
+            preview_->Add(areaBand_.Row(y));
+        }
+    }
+    ++band_;
+}
+
+} // namespace tilvane::cli

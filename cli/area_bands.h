@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/compositing.h"
+#include "core/tile_selection.h"
+#include "core/tile_set.h"
+#include "picture/argb_image.h"
+#include "picture/picture_rows.h"
+#include "picture/png_encoding.h"
+
+#include <functional>
+#include <optional>
+
+namespace tilvane::cli {
+
+// A picture's area converted a band of eight rows at a time, as the picture's reader hands the
+// rows over, so that neither the picture nor its area is ever held whole: each band is laid
+// over the background, the selection's tiles in it are converted (their previews drawn) and
+// handed to `take` in the writer's order, and with a preview the band's rows are written on.
+// Rows past the selection's last tile row are not asked for, unless the preview needs them.
+class AreaBands final : public picture::PictureRows {
+  public:
+    using TakeTile = std::function<void(const core::Tile&)>;
+
+    AreaBands(core::TileGrid grid, core::TileSelection selection, core::Argb background,
+              TakeTile take, picture::OpaquePngRows* preview);
+
+    void Begin(int wholeWidth, int wholeHeight, int width, int height) override;
+    [[nodiscard]] core::Argb* Row(int y) override;
+    void End() override;
+
+    // The whole picture's size, as its reader said.
+    [[nodiscard]] int WholeWidth() const { return wholeWidth_; }
+    [[nodiscard]] int WholeHeight() const { return wholeHeight_; }
+
+  private:
+    // Lays the picture's rows of the band over the background, converts the band's tiles and
+    // writes its rows to the preview; then the next band begins.
+    void FinishBand();
+    [[nodiscard]] int BandsWanted() const;
+
+    core::TileGrid grid_;
+    core::TileSelection selection_;
+    core::Argb background_;
+    TakeTile take_;
+    picture::OpaquePngRows* preview_;
+    int wholeWidth_ = 0;
+    int wholeHeight_ = 0;
+    int pictureHeight_ = 0;
+    int band_ = 0;
+    picture::ArgbImage pictureBand_;
+    picture::ArgbImage areaBand_;
+};
+
+} // namespace tilvane::cli
