@@ -9,9 +9,9 @@
 namespace tilvane::cli {
 
 AreaBands::AreaBands(core::TileGrid grid, core::TileSelection selection, core::Argb background,
-                     TakeTile take, picture::OpaquePngRows* preview)
+                     TakeTile take, picture::OpaquePngRows* preview, BandDone done)
     : grid_(grid), selection_(selection), background_(background | 0xFF000000u),
-      take_(std::move(take)), preview_(preview),
+      take_(std::move(take)), preview_(preview), done_(std::move(done)),
       areaBand_(grid.columns * core::kTileEdge, core::kTileEdge) {}
 
 void AreaBands::Begin(int wholeWidth, int wholeHeight, int width, int height) {
@@ -58,6 +58,9 @@ void AreaBands::FinishBand() {
         }
     }
     ++band_;
+    if (done_) {
+        done_(band_, BandsWanted());
+    }
 }
 
 } // namespace tilvane::cli

@@ -20,9 +20,11 @@ namespace tilvane::cli {
 class AreaBands final : public picture::PictureRows {
   public:
     using TakeTile = std::function<void(const core::Tile&)>;
+    // Told after each band: how many are done of how many are wanted.
+    using BandDone = std::function<void(int done, int wanted)>;
 
     AreaBands(core::TileGrid grid, core::TileSelection selection, core::Argb background,
-              TakeTile take, picture::OpaquePngRows* preview);
+              TakeTile take, picture::OpaquePngRows* preview, BandDone done = {});
 
     void Begin(int wholeWidth, int wholeHeight, int width, int height) override;
     [[nodiscard]] core::Argb* Row(int y) override;
@@ -43,6 +45,7 @@ class AreaBands final : public picture::PictureRows {
     core::Argb background_;
     TakeTile take_;
     picture::OpaquePngRows* preview_;
+    BandDone done_;
     int wholeWidth_ = 0;
     int wholeHeight_ = 0;
     int pictureHeight_ = 0;

@@ -5,6 +5,7 @@
 #include "cli/file_system.h"
 #include "cli/input_reading.h"
 #include "cli/output_file.h"
+#include "cli/progress_line.h"
 #include "cli/reverse_command.h"
 #include "core/char_map_writer.h"
 #include "core/quoted_text.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -166,7 +168,13 @@ bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* con
         }
         bytes.push_back(pictures[i].bytes);
     }
-    *conversion = Convert(bytes, given, options);
+    std::vector<std::function<void()>> forget;
+    for (const Input& input : pictures) {
+        forget.emplace_back(input.mapping
+                                ? std::function<void()>([&input] { input.mapping->ForgetPages(); })
+                                : std::function<void()>());
+    }
+    *conversion = Convert(bytes, given, options, forget);
     *error = conversion->error;
     return error->empty();
 }
@@ -230,6 +238,9 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
 
 namespace {
 
+// How many bands of a picture are converted before the pages of its file read so far are let go.
+constexpr int kBandsBetweenForgetting = 64;
+
 // One picture laid on its area: where its selected tiles start among all the pictures' tiles,
 // and the selection on its area.
 struct LaidPicture {
@@ -283,7 +294,8 @@ std::optional<core::TileSelection> SelectionOn(core::TileGrid grid, const Writin
 // the pictures with --unique, then the chars written and, for each picture with a map, the map
 // that places its tiles, in the syntax asked for.
 Conversion Convert(const std::vector<std::string_view>& pictureBytes,
-                   const std::vector<core::Tile>& given, const ScreenOptions& options) {
+                   const std::vector<core::Tile>& given, const ScreenOptions& options,
+                   const std::vector<std::function<void()>>& forgetPages) {
     const WritingOptions& writing = options.writing;
     Conversion conversion;
     // The char set grows as the tiles are converted, a band of each picture at a time; each
@@ -312,6 +324,7 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
     };
     std::vector<LaidPicture> laid;
     std::string previewBytes;
+    ProgressLine progress(IsTerminal(kStandardError));
     for (std::size_t i = 0; i < pictureBytes.size(); ++i) {
         const std::string name = Named(options.pictures[i].picture);
         // With the picture's own size for the area, the picture's headers tell it first.
@@ -327,7 +340,15 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
             preview.emplace(grid.columns * core::kTileEdge, grid.rows * core::kTileEdge);
         }
         laid.push_back({tiles, *selection});
-        AreaBands bands(grid, *selection, writing.background, take, preview ? &*preview : nullptr);
+        AreaBands bands(grid, *selection, writing.background, take, preview ? &*preview : nullptr,
+                        [&](int done, int wanted) {
+                            progress.Update(name, done, wanted);
+                            // A picture read from end to end leaves only its last pages held.
+                            if (done % kBandsBetweenForgetting == 0 && i < forgetPages.size() &&
+                                forgetPages[i]) {
+                                forgetPages[i]();
+                            }
+                        });
         if (std::string failure = picture::DecodePictureRows(pictureBytes[i], grid, bands);
             !failure.empty()) {
             return {.error = "cannot decode " + name + ": " + failure};

@@ -4,6 +4,7 @@
 #include "cli/run_output.h"
 #include "core/tile_set.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,11 @@ namespace tilvane::cli {
 // pasted picture: the same decoding, compositing over the background and ConvertTiles, the
 // tiles kept once each with --unique, then written as the options say; the preview of the first
 // picture's area where asked for. Writes nothing.
+// `forgetPages`, where a picture's bytes are a file's mapping, lets the system drop the pages
+// read so far as the picture is converted.
 [[nodiscard]] Conversion Convert(const std::vector<std::string_view>& pictureBytes,
-                                 const std::vector<core::Tile>& given,
-                                 const ScreenOptions& options);
+                                 const std::vector<core::Tile>& given, const ScreenOptions& options,
+                                 const std::vector<std::function<void()>>& forgetPages = {});
 
 // The standard streams the program was started without.
 struct ClosedStreams {

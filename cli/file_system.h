@@ -88,6 +88,10 @@ class MappedFile {
         return {data_, static_cast<std::size_t>(size_)};
     }
 
+    // Lets the system drop the pages read so far, so a file read from end to end does not stay
+    // in the program's memory; a page touched again is read again from the file.
+    void ForgetPages() const;
+
   private:
     MappedFile(const char* data, long long size, void* mapping)
         : data_(data), size_(size), mapping_(mapping) {}

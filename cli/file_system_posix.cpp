@@ -279,6 +279,11 @@ MappedFile::~MappedFile() {
     }
 }
 
+void MappedFile::ForgetPages() const {
+    // The mapping is private and read only: its pages are the file's, read again when touched.
+    madvise(mapping_, static_cast<std::size_t>(size_), MADV_DONTNEED);
+}
+
 bool Replace(const std::string& from, const std::string& to) {
     if (rename(from.c_str(), to.c_str()) != 0) {
         return false;

@@ -250,6 +250,12 @@ MappedFile::~MappedFile() {
     }
 }
 
+void MappedFile::ForgetPages() const {
+    // Unlocking pages that are not locked takes them out of the working set, which is what is
+    // wanted; the call says it failed, as it always does then.
+    static_cast<void>(VirtualUnlock(mapping_, static_cast<SIZE_T>(size_)));
+}
+
 bool Replace(const std::string& from, const std::string& to) {
     if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {

@@ -68,7 +68,8 @@ struct CharSet::Written {
 };
 
 CharSet::CharSet(std::vector<Tile> given, bool flips)
-    : chars_(std::move(given)), flips_(flips), written_(std::make_unique<Written>()) {
+    : chars_(std::move(given)), givenCount_(chars_.size()), flips_(flips),
+      written_(std::make_unique<Written>()) {
     for (std::size_t i = 0; i < chars_.size(); ++i) {
         written_->numbers.emplace(chars_[i], static_cast<int>(i));
     }
@@ -77,6 +78,14 @@ CharSet::CharSet(std::vector<Tile> given, bool flips)
 CharSet::~CharSet() = default;
 
 Placement CharSet::Place(const Tile& tile) {
+    // A char this set added matches none of the chars before it in any orientation, or it
+    // would not have been added: the tile as it is takes it. Only a given char, or a mirror,
+    // needs the four orientations weighed.
+    const auto exact = written_->numbers.find(tile);
+    if (exact != written_->numbers.end() &&
+        (!flips_ || static_cast<std::size_t>(exact->second) >= givenCount_)) {
+        return {exact->second, false, false};
+    }
     // The tile as it is, then mirrored horizontally, vertically and both: the order in which a
     // char's mirrors are preferred.
     const Tile horizontal = MirroredHorizontally(tile);

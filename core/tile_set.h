@@ -66,6 +66,7 @@ class CharSet {
   private:
     struct Written;
     std::vector<Tile> chars_;
+    std::size_t givenCount_;
     bool flips_;
     std::unique_ptr<Written> written_;
 };

@@ -92,7 +92,7 @@ class PngReader {
         }
         png_read_update_info(png_, info_);
         rowBytes_ = png_get_rowbytes(png_, info_);
-        if (rowBytes_ != std::size_t{width} * 4) {
+        if (rowBytes_ != std::size_t{width} * (grey_ ? 1 : 4)) {
             png_error(png_, "unexpected pixel layout");
         }
         const int keptWidth = static_cast<int>(std::min<png_uint_32>(width, maxWidth));
@@ -107,7 +107,7 @@ class PngReader {
                     break;
                 }
                 png_read_row(png_, scratchRow_.data(), nullptr);
-                std::memcpy(out, scratchRow_.data(), static_cast<std::size_t>(keptWidth) * 4);
+                CopyPixels(scratchRow_.data(), keptWidth, out);
             }
             rows.End();
             return true;
@@ -133,8 +133,7 @@ class PngReader {
             if (out == nullptr) {
                 break;
             }
-            std::memcpy(out, keptRows_.data() + rowBytes_ * static_cast<std::size_t>(y),
-                        static_cast<std::size_t>(keptWidth) * 4);
+            CopyPixels(keptRows_.data() + rowBytes_ * static_cast<std::size_t>(y), keptWidth, out);
         }
         rows.End();
         return true;
@@ -149,6 +148,13 @@ class PngReader {
     int AskForEightBitArgb() {
         png_set_expand(png_);
         png_set_scale_16(png_);
+        // A grey picture without transparency comes as one grey byte a pixel, made a pixel here:
+        // faster than the decoder's own three steps to the same bytes.
+        grey_ = png_get_color_type(png_, info_) == PNG_COLOR_TYPE_GRAY &&
+                png_get_valid(png_, info_, PNG_INFO_tRNS) == 0;
+        if (grey_) {
+            return png_set_interlace_handling(png_);
+        }
         png_set_gray_to_rgb(png_);
         png_set_filler(png_, 0xFF, PNG_FILLER_AFTER);
         if constexpr (std::endian::native == std::endian::little) {
@@ -159,7 +165,19 @@ class PngReader {
         return png_set_interlace_handling(png_);
     }
 
+    // A decoded row's first `width` pixels as 0xAARRGGBB values.
+    void CopyPixels(const png_byte* row, int width, core::Argb* out) const {
+        if (!grey_) {
+            std::memcpy(out, row, static_cast<std::size_t>(width) * 4);
+            return;
+        }
+        for (int x = 0; x < width; ++x) {
+            out[x] = 0xFF000000u | core::Argb{row[x]} * 0x010101u;
+        }
+    }
+
     Source source_;
+    bool grey_ = false;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     std::size_t rowBytes_ = 0;
