@@ -185,10 +185,14 @@ std::string PlainPixel(NetpbmCursor& cursor, const NetpbmHeader& header, int x, 
 }
 
 // The rows down to the last the area shows; why they cannot be read, or nothing.
-std::string ReadPlainRows(NetpbmCursor& cursor, const NetpbmHeader& header, ArgbImage& area) {
+std::string ReadPlainRows(NetpbmCursor& cursor, const NetpbmHeader& header, int keptWidth,
+                          int keptHeight, PictureRows& rows) {
     bool ok = true;
-    for (int y = 0; y < area.Height(); ++y) {
-        core::Argb* row = area.Row(y);
+    for (int y = 0; y < keptHeight; ++y) {
+        core::Argb* row = rows.Row(y);
+        if (row == nullptr) {
+            return {};
+        }
         for (int x = 0; x < header.width; ++x) {
             core::Argb pixel = 0;
             if (std::string damage = PlainPixel(cursor, header, x, y, &pixel, &ok);
@@ -201,7 +205,7 @@ std::string ReadPlainRows(NetpbmCursor& cursor, const NetpbmHeader& header, Argb
             if (!ok) {
                 return kEndsEarly;
             }
-            if (x < area.Width()) {
+            if (x < keptWidth) {
                 row[x] = pixel;
             }
         }
@@ -217,7 +221,8 @@ std::int64_t RawRowBytes(const NetpbmHeader& header) {
 
 // The rows the area shows, each where the raw data keeps it; why they cannot be read, or
 // nothing.
-std::string ReadRawRows(NetpbmCursor& cursor, const NetpbmHeader& header, ArgbImage& area) {
+std::string ReadRawRows(NetpbmCursor& cursor, const NetpbmHeader& header, int keptWidth,
+                        int keptHeight, PictureRows& rows) {
     const auto rowBytes = static_cast<std::size_t>(RawRowBytes(header));
     const std::size_t start = cursor.At();
     if ((cursor.Size() - start) / rowBytes < static_cast<std::size_t>(header.height)) {
@@ -225,14 +230,17 @@ std::string ReadRawRows(NetpbmCursor& cursor, const NetpbmHeader& header, ArgbIm
     }
     const bool wide = header.maxValue > 255;
     const int samples = SamplesPerPixel(header);
-    for (int y = 0; y < area.Height(); ++y) {
+    for (int y = 0; y < keptHeight; ++y) {
+        core::Argb* row = rows.Row(y);
+        if (row == nullptr) {
+            return {};
+        }
         const std::size_t at = start + static_cast<std::size_t>(y) * rowBytes;
         const auto sample = [&](std::size_t i) {
             return wide ? cursor.ByteAt(at + 2 * i) << 8 | cursor.ByteAt(at + 2 * i + 1)
                         : int{cursor.ByteAt(at + i)};
         };
-        core::Argb* row = area.Row(y);
-        for (int x = 0; x < area.Width(); ++x) {
+        for (int x = 0; x < keptWidth; ++x) {
             if (header.kind == '4') {
                 row[x] = BitmapPixel((cursor.ByteAt(at + x / 8) >> (7 - x % 8)) & 1);
                 continue;
@@ -258,28 +266,43 @@ bool IsNetpbm(std::string_view bytes) {
     return bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6';
 }
 
-ArgbImage ReadNetpbmTopLeft(std::string_view bytes, int width, int height, std::string* error) {
+bool ReadNetpbmRows(std::string_view bytes, int width, int height, PictureRows& rows,
+                    std::string* error) {
     NetpbmCursor cursor(bytes);
     NetpbmHeader header;
     if (!ReadHeader(cursor, &header)) {
         *error = cursor.TooMuchFiller() ? TooMuchFiller() : "the PBM, PGM or PPM header is damaged";
-        return {};
+        return false;
     }
-    if (PastWholePictureLimit(header.width, header.height)) {
+    const int keptWidth = std::min(header.width, width);
+    const int keptHeight = std::min(header.height, height);
+    rows.Begin(header.width, header.height, keptWidth, keptHeight);
+    const bool plain = header.kind <= '3';
+    if (std::string damage = plain ? ReadPlainRows(cursor, header, keptWidth, keptHeight, rows)
+                                   : ReadRawRows(cursor, header, keptWidth, keptHeight, rows);
+        !damage.empty()) {
+        *error = std::move(damage);
+        return false;
+    }
+    rows.End();
+    return true;
+}
+
+ArgbImage ReadNetpbmTopLeft(std::string_view bytes, int width, int height, std::string* error) {
+    // The readers the window's pictures were first read by refused what they could not hold
+    // whole; the window refuses it too.
+    NetpbmCursor cursor(bytes);
+    NetpbmHeader header;
+    if (ReadHeader(cursor, &header) && PastWholePictureLimit(header.width, header.height)) {
         *error = "a PBM, PGM or PPM picture of " + std::to_string(header.width) + " x " +
                  std::to_string(header.height) + " pixels is larger than Tilvane decodes";
         return {};
     }
-    ArgbImage area(std::min(header.width, width), std::min(header.height, height));
-    const bool plain = header.kind <= '3';
-    if (std::string damage =
-            plain ? ReadPlainRows(cursor, header, area) : ReadRawRows(cursor, header, area);
-        !damage.empty()) {
-        *error = std::move(damage);
+    ImageRows image;
+    if (!ReadNetpbmRows(bytes, width, height, image, error)) {
         return {};
     }
-    area.SetWholeSize(header.width, header.height);
-    return area;
+    return std::move(image).Take();
 }
 
 } // namespace tilvane::picture

@@ -148,6 +148,7 @@ std::string DecodePictureRows(std::string_view bytes, core::TileGrid grid, Pictu
     // The formats read a row at a time; any other is decoded first.
     const auto streamed = IsPng(bytes)                             ? ReadPngRows
                           : IsJpeg(bytes)                          ? ReadJpegRows
+                          : IsNetpbm(bytes)                        ? ReadNetpbmRows
                           : IsBmp(bytes) && !IsRunLengthBmp(bytes) ? ReadBmpRows
                                                                    : nullptr;
     if (streamed != nullptr) {
