@@ -128,9 +128,15 @@ bool WritesMaps(const ScreenOptions& options) {
                                [](const ScreenPicture& screen) { return !screen.map.empty(); });
 }
 
-// The end of the reason for a char set whose numbers pass what a map entry holds.
-std::string PastTheHighest(std::size_t highest) {
-    return "up to " + std::to_string(highest) + ", past the " +
+// Why a char set of `chars` chars cannot be placed by the maps the run writes: their numbers,
+// counted from --base, pass what a map entry holds. Nothing when they fit, or no map is written.
+std::string CharNumbersRefusal(const ScreenOptions& options, std::size_t chars) {
+    const std::size_t highest = static_cast<std::size_t>(options.base) + chars;
+    if (!WritesMaps(options) || chars == 0 ||
+        highest - 1 <= static_cast<std::size_t>(core::kHighestCharNumber)) {
+        return {};
+    }
+    return "the map would need char numbers up to " + std::to_string(highest - 1) + ", past the " +
            std::to_string(core::kHighestCharNumber) + " its entries hold; nothing was written";
 }
 
@@ -152,10 +158,8 @@ bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* con
         given = std::move(*read);
         // Every given char keeps its number, so their count alone may already pass the numbers
         // a map holds: judged before any picture is read.
-        if (WritesMaps(options) &&
-            options.base + given.size() - 1 > std::size_t{core::kHighestCharNumber}) {
-            *error = "the map would need char numbers " +
-                     PastTheHighest(options.base + given.size() - 1);
+        if (std::string refusal = CharNumbersRefusal(options, given.size()); !refusal.empty()) {
+            *error = std::move(refusal);
             return false;
         }
     }
@@ -266,11 +270,25 @@ std::string SizeOf(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
-// The grid of a picture's own size, rounded up to whole tiles, as its headers tell it.
-core::TileGrid OwnGrid(std::string_view bytes) {
-    const picture::ArgbImage corner = picture::DecodePicture(bytes, {1, 1}).picture.Image();
-    return {(corner.WholeWidth() + core::kTileEdge - 1) / core::kTileEdge,
-            (corner.WholeHeight() + core::kTileEdge - 1) / core::kTileEdge};
+// A picture's whole size, as its reader tells it before the first row, which is not read.
+class PictureSize final : public picture::PictureRows {
+  public:
+    void Begin(int wholeWidth, int wholeHeight, int, int) override {
+        grid = {(wholeWidth + core::kTileEdge - 1) / core::kTileEdge,
+                (wholeHeight + core::kTileEdge - 1) / core::kTileEdge};
+    }
+    [[nodiscard]] core::Argb* Row(int) override { return nullptr; }
+    void End() override {}
+
+    core::TileGrid grid{0, 0};
+};
+
+// The grid of a picture's own size, rounded up to whole tiles; none, with the reason, for a
+// picture that cannot be decoded.
+std::optional<core::TileGrid> OwnGrid(std::string_view bytes, std::string* error) {
+    PictureSize size;
+    *error = picture::DecodePictureRows(bytes, {1, 1}, size);
+    return error->empty() ? std::optional(size.grid) : std::nullopt;
 }
 
 // The selection on a picture's area: --tiles kept inside it, or the whole area; none, with the
@@ -327,9 +345,14 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
     ProgressLine progress(IsTerminal(kStandardError));
     for (std::size_t i = 0; i < pictureBytes.size(); ++i) {
         const std::string name = Named(options.pictures[i].picture);
-        // With the picture's own size for the area, the picture's headers tell it first.
-        const core::TileGrid grid = writing.area.value_or(OwnGrid(pictureBytes[i]));
+        // With the picture's own size for the area, the picture's reader tells it first.
         std::string error;
+        const std::optional<core::TileGrid> own =
+            writing.area ? std::nullopt : OwnGrid(pictureBytes[i], &error);
+        if (!error.empty()) {
+            return {.error = "cannot decode " + name + ": " + error};
+        }
+        const core::TileGrid grid = writing.area.value_or(own.value_or(core::TileGrid{}));
         const std::optional<core::TileSelection> selection =
             SelectionOn(grid, writing, name, &error);
         if (!selection) {
@@ -372,9 +395,8 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
     if (options.noNewChars && firstNew) {
         return {.error = NewCharReason(*firstNew, laid, options)};
     }
-    const std::size_t highest = options.base + chars.size() - 1;
-    if (maps && highest > std::size_t{core::kHighestCharNumber}) {
-        return {.error = "the map would need char numbers " + PastTheHighest(highest)};
+    if (std::string refusal = CharNumbersRefusal(options, chars.size()); !refusal.empty()) {
+        return {.error = std::move(refusal)};
     }
     const std::string_view lineBreak = writing.lineFeeds ? core::kLineFeed : core::kLineBreak;
     conversion.outputs.push_back(

@@ -1,0 +1,2 @@
+static HWORD noChars[] = {
+};
