@@ -1,0 +1,3 @@
+static HWORD tilesMap[] = {
+    0x0000, 0x0001
+};
