@@ -149,6 +149,7 @@ std::string DecodePictureRows(std::string_view bytes, core::TileGrid grid, Pictu
     const auto streamed = IsPng(bytes)                             ? ReadPngRows
                           : IsJpeg(bytes)                          ? ReadJpegRows
                           : IsNetpbm(bytes)                        ? ReadNetpbmRows
+                          : IsTiff(bytes)                          ? ReadTiffRows
                           : IsBmp(bytes) && !IsRunLengthBmp(bytes) ? ReadBmpRows
                                                                    : nullptr;
     if (streamed != nullptr) {

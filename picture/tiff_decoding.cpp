@@ -239,54 +239,6 @@ std::size_t PixelBytesOf(TiffKind kind) {
     }
 }
 
-// The stored rows the area shows, each RowBytesOf long; none when the data is damaged or its
-// strips or tiles do not fit the picture.
-std::optional<std::vector<uint8_t>> StoredRows(TIFF* tiff, const TiffLayout& layout, TiffKind kind,
-                                               int keptHeight) {
-    const std::size_t rowBytes = RowBytesOf(kind, layout.width);
-    std::vector<uint8_t> rows(rowBytes * static_cast<std::size_t>(keptHeight));
-    if (!TIFFIsTiled(tiff)) {
-        if (static_cast<std::size_t>(TIFFScanlineSize64(tiff)) > rowBytes) {
-            return std::nullopt;
-        }
-        for (int y = 0; y < keptHeight; ++y) {
-            if (TIFFReadScanline(tiff, rows.data() + rowBytes * y, static_cast<uint32_t>(y)) < 0) {
-                return std::nullopt;
-            }
-        }
-        return rows;
-    }
-    uint32_t tileWidth = 0;
-    uint32_t tileLength = 0;
-    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
-    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength);
-    const bool bilevel = kind == TiffKind::Bilevel;
-    const std::size_t storedWidth =
-        bilevel ? (std::size_t{layout.width} + 7) / 8 : layout.width * PixelBytesOf(kind);
-    const std::size_t tileRowBytes = bilevel ? tileWidth / 8 : tileWidth * PixelBytesOf(kind);
-    const auto tileBytes = static_cast<std::size_t>(TIFFTileSize64(tiff));
-    if (tileWidth == 0 || tileLength == 0 || tileWidth % 16 != 0 || tileLength % 16 != 0 ||
-        tileBytes > rowBytes * layout.height || tileBytes / tileLength < tileRowBytes) {
-        return std::nullopt;
-    }
-    std::vector<uint8_t> tile(tileBytes);
-    for (uint32_t top = 0; top < static_cast<uint32_t>(keptHeight); top += tileLength) {
-        for (uint32_t left = 0; left < layout.width; left += tileWidth) {
-            if (TIFFReadTile(tiff, tile.data(), left, top, 0, 0) < 0) {
-                return std::nullopt;
-            }
-            const std::size_t offset = bilevel ? left / 8 : left * PixelBytesOf(kind);
-            const std::size_t copied = std::min(tileRowBytes, storedWidth - offset);
-            const uint32_t lines = std::min(tileLength, static_cast<uint32_t>(keptHeight) - top);
-            for (uint32_t line = 0; line < lines; ++line) {
-                std::memcpy(rows.data() + rowBytes * (top + line) + offset,
-                            tile.data() + tileRowBytes * line, copied);
-            }
-        }
-    }
-    return rows;
-}
-
 // The colours of an indexed picture: greys from white down for a picture whose 0 is white, or
 // the colour map's top 8 bits of each 16-bit value, as libtiff brings them to 8 bits.
 std::optional<std::vector<core::Argb>> ColourTableOf(TIFF* tiff, const TiffLayout& layout) {
@@ -325,53 +277,106 @@ core::Argb SixteenBitPixel(const uint8_t* pixel, bool alpha, bool premultiplied)
     return premultiplied ? Unpremultiplied(eightBits) : eightBits;
 }
 
-std::optional<ArgbImage> ReadStoredRows(TIFF* tiff, const TiffLayout& layout, TiffKind kind,
-                                        int maxWidth, int maxHeight) {
-    const int keptWidth = static_cast<int>(std::min<uint32_t>(layout.width, maxWidth));
-    const int keptHeight = static_cast<int>(std::min<uint32_t>(layout.height, maxHeight));
+// The stored rows the area shows, handed over a row at a time: read a scanline at a time from
+// strips, or a row of tiles at a time from tiles; false when the data is damaged or its strips or
+// tiles do not fit the picture.
+bool HandOverStoredRows(TIFF* tiff, const TiffLayout& layout, TiffKind kind, int keptWidth,
+                        int keptHeight, PictureRows& rows) {
     std::optional<std::vector<core::Argb>> table;
     if (kind == TiffKind::Indexed && !(table = ColourTableOf(tiff, layout))) {
-        return std::nullopt;
-    }
-    const std::optional<std::vector<uint8_t>> rows = StoredRows(tiff, layout, kind, keptHeight);
-    if (!rows) {
-        return std::nullopt;
+        return false;
     }
     // Alpha stored unspecified, or said to be straight, is taken as it is.
     const bool premultiplied = layout.extraKind.has_value() &&
                                layout.extraKind != EXTRASAMPLE_UNSPECIFIED &&
                                layout.extraKind != EXTRASAMPLE_UNASSALPHA;
-    const std::size_t rowBytes = RowBytesOf(kind, layout.width);
     const bool blackIsZero = layout.photometric == PHOTOMETRIC_MINISBLACK;
-    ArgbImage image(keptWidth, keptHeight);
-    for (int y = 0; y < keptHeight; ++y) {
-        const uint8_t* row = rows->data() + rowBytes * static_cast<std::size_t>(y);
+    const auto convert = [&](const uint8_t* row, core::Argb* out) {
         for (int x = 0; x < keptWidth; ++x) {
             const uint8_t* pixel = row + PixelBytesOf(kind) * static_cast<std::size_t>(x);
             switch (kind) {
             case TiffKind::Bilevel: {
                 const bool set = ((row[x / 8] >> (7 - x % 8)) & 1) != 0;
-                image.At(x, y) = set == blackIsZero ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
+                out[x] = set == blackIsZero ? Rgb(255, 255, 255) : Rgb(0, 0, 0);
                 break;
             }
             case TiffKind::Grey:
-                image.At(x, y) = Rgb(*pixel, *pixel, *pixel);
+                out[x] = Rgb(*pixel, *pixel, *pixel);
                 break;
             case TiffKind::Indexed:
-                image.At(x, y) = (*table)[*pixel];
+                out[x] = (*table)[*pixel];
                 break;
             case TiffKind::Grey16: {
                 const int grey = EightBitsOf16(SampleAt(pixel, 0));
-                image.At(x, y) = Rgb(grey, grey, grey);
+                out[x] = Rgb(grey, grey, grey);
                 break;
             }
             default:
-                image.At(x, y) = SixteenBitPixel(pixel, kind == TiffKind::Rgba16,
-                                                 kind == TiffKind::Rgba16 && premultiplied);
+                out[x] = SixteenBitPixel(pixel, kind == TiffKind::Rgba16,
+                                         kind == TiffKind::Rgba16 && premultiplied);
             }
         }
+    };
+    const std::size_t rowBytes = RowBytesOf(kind, layout.width);
+    rows.Begin(static_cast<int>(layout.width), static_cast<int>(layout.height), keptWidth,
+               keptHeight);
+    if (!TIFFIsTiled(tiff)) {
+        if (static_cast<std::size_t>(TIFFScanlineSize64(tiff)) > rowBytes) {
+            return false;
+        }
+        std::vector<uint8_t> row(rowBytes);
+        for (int y = 0; y < keptHeight; ++y) {
+            core::Argb* out = rows.Row(y);
+            if (out == nullptr) {
+                break;
+            }
+            if (TIFFReadScanline(tiff, row.data(), static_cast<uint32_t>(y)) < 0) {
+                return false;
+            }
+            convert(row.data(), out);
+        }
+        rows.End();
+        return true;
     }
-    return image;
+    uint32_t tileWidth = 0;
+    uint32_t tileLength = 0;
+    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength);
+    const bool bilevel = kind == TiffKind::Bilevel;
+    const std::size_t storedWidth =
+        bilevel ? (std::size_t{layout.width} + 7) / 8 : layout.width * PixelBytesOf(kind);
+    const std::size_t tileRowBytes = bilevel ? tileWidth / 8 : tileWidth * PixelBytesOf(kind);
+    const auto tileBytes = static_cast<std::size_t>(TIFFTileSize64(tiff));
+    if (tileWidth == 0 || tileLength == 0 || tileWidth % 16 != 0 || tileLength % 16 != 0 ||
+        tileBytes > rowBytes * layout.height || tileBytes / tileLength < tileRowBytes) {
+        return false;
+    }
+    std::vector<uint8_t> tile(tileBytes);
+    std::vector<uint8_t> band(rowBytes * tileLength);
+    for (uint32_t top = 0; top < static_cast<uint32_t>(keptHeight); top += tileLength) {
+        for (uint32_t left = 0; left < layout.width; left += tileWidth) {
+            if (TIFFReadTile(tiff, tile.data(), left, top, 0, 0) < 0) {
+                return false;
+            }
+            const std::size_t offset = bilevel ? left / 8 : left * PixelBytesOf(kind);
+            const std::size_t copied = std::min(tileRowBytes, storedWidth - offset);
+            for (uint32_t line = 0; line < tileLength; ++line) {
+                std::memcpy(band.data() + rowBytes * line + offset,
+                            tile.data() + tileRowBytes * line, copied);
+            }
+        }
+        const uint32_t lines = std::min(tileLength, static_cast<uint32_t>(keptHeight) - top);
+        for (uint32_t line = 0; line < lines; ++line) {
+            core::Argb* out = rows.Row(static_cast<int>(top + line));
+            if (out == nullptr) {
+                rows.End();
+                return true;
+            }
+            convert(band.data() + rowBytes * line, out);
+        }
+    }
+    rows.End();
+    return true;
 }
 
 // Any other picture, by libtiff's conversion to 8-bit RGBA of the rows the area shows alone, in
@@ -423,7 +428,12 @@ bool IsTiff(std::string_view bytes) {
     return bytes.starts_with("II*\0"sv) || bytes.starts_with("MM\0*"sv);
 }
 
-ArgbImage ReadTiffTopLeft(std::string_view bytes, int maxWidth, int maxHeight, std::string* error) {
+namespace {
+
+// `asTheWindowWas`: a picture past the bound of one decoded whole is refused whatever its kind,
+// as the readers the window's pictures were first read by refused it.
+bool ReadRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& rows,
+              std::string* error, bool asTheWindowWas) {
     TIFFSetErrorHandler(Quiet);
     TIFFSetWarningHandler(Quiet);
     MemoryFile file{bytes, 0};
@@ -433,34 +443,69 @@ ArgbImage ReadTiffTopLeft(std::string_view bytes, int maxWidth, int maxHeight, s
         TIFFClientOpen("picture", "rmO", &file, Read, Write, Seek, Close, Size, nullptr, nullptr);
     if (tiff == nullptr) {
         *error = "the TIFF's header is damaged";
-        return {};
+        return false;
     }
     const TiffLayout layout = LayoutOf(tiff);
-    std::optional<ArgbImage> picture;
+    const TiffKind kind = KindOf(layout);
+    // Rows stored as they are shown are handed over as they are read; any other picture is
+    // converted whole, within the bound of a picture decoded whole.
+    const bool stored = kind != TiffKind::ThroughLibtiff && !HasStraightAlpha(tiff, layout) &&
+                        !(layout.planar == PLANARCONFIG_SEPARATE && layout.samples > 1);
+    bool read = false;
     if (layout.width == 0 || layout.height == 0 || !layout.photometricGiven) {
         *error = "the TIFF gives no width, height or colour kind";
-    } else if (PastWholePictureLimit(layout.width, layout.height)) {
+    } else if ((!stored || asTheWindowWas) && PastWholePictureLimit(layout.width, layout.height)) {
         *error = "a TIFF of " + std::to_string(layout.width) + " x " +
                  std::to_string(layout.height) + " pixels is larger than Tilvane decodes";
     } else if (*error = Refusal(tiff, layout); error->empty()) {
-        const TiffKind kind = KindOf(layout);
-        if (HasStraightAlpha(tiff, layout)) {
-            picture = ReadStraightAlpha(tiff, layout, maxWidth, maxHeight);
-        } else if (layout.planar == PLANARCONFIG_SEPARATE && layout.samples > 1) {
-            picture = ReadSeparatePlanes(tiff, layout, maxWidth, maxHeight);
-        } else if (kind == TiffKind::ThroughLibtiff) {
-            picture = ReadThroughLibtiff(tiff, layout, maxWidth, maxHeight);
+        const int keptWidth = static_cast<int>(std::min<uint32_t>(layout.width, maxWidth));
+        const int keptHeight = static_cast<int>(std::min<uint32_t>(layout.height, maxHeight));
+        if (stored) {
+            read = HandOverStoredRows(tiff, layout, kind, keptWidth, keptHeight, rows);
         } else {
-            picture = ReadStoredRows(tiff, layout, kind, maxWidth, maxHeight);
+            std::optional<ArgbImage> picture;
+            if (HasStraightAlpha(tiff, layout)) {
+                picture = ReadStraightAlpha(tiff, layout, maxWidth, maxHeight);
+            } else if (layout.planar == PLANARCONFIG_SEPARATE && layout.samples > 1) {
+                picture = ReadSeparatePlanes(tiff, layout, maxWidth, maxHeight);
+            } else {
+                picture = ReadThroughLibtiff(tiff, layout, maxWidth, maxHeight);
+            }
+            if (picture) {
+                rows.Begin(static_cast<int>(layout.width), static_cast<int>(layout.height),
+                           picture->Width(), picture->Height());
+                for (int y = 0; y < picture->Height(); ++y) {
+                    core::Argb* out = rows.Row(y);
+                    if (out == nullptr) {
+                        break;
+                    }
+                    std::copy_n(picture->Row(y), picture->Width(), out);
+                }
+                rows.End();
+                read = true;
+            }
         }
-        if (!picture) {
+        if (!read) {
             *error = "the TIFF's data is damaged";
-        } else {
-            picture->SetWholeSize(static_cast<int>(layout.width), static_cast<int>(layout.height));
         }
     }
     TIFFClose(tiff);
-    return picture ? std::move(*picture) : ArgbImage();
+    return read;
+}
+
+} // namespace
+
+bool ReadTiffRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& rows,
+                  std::string* error) {
+    return ReadRows(bytes, maxWidth, maxHeight, rows, error, false);
+}
+
+ArgbImage ReadTiffTopLeft(std::string_view bytes, int maxWidth, int maxHeight, std::string* error) {
+    ImageRows image;
+    if (!ReadRows(bytes, maxWidth, maxHeight, image, error, true)) {
+        return {};
+    }
+    return std::move(image).Take();
 }
 
 } // namespace tilvane::picture

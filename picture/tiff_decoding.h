@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/argb_image.h"
+#include "picture/picture_rows.h"
 
 #include <string>
 #include <string_view>
@@ -23,6 +24,12 @@ namespace tilvane::picture {
 // Refused: floating-point samples; RGB with fewer than three samples a pixel (Qt's reader leaves
 // it partly unwritten); a strip or tile of more than 128 MiB decoded, or a JPEG inside of more
 // than 200 MiB of coefficients. An empty image and the reason for a TIFF that cannot be read.
+// The same part handed over a row at a time: rows stored as they are shown (the first kinds
+// above) as they are read, whatever the picture's size; any other kind converted whole, within
+// the bound of a picture decoded whole. False and the reason for a TIFF that cannot be read.
+[[nodiscard]] bool ReadTiffRows(std::string_view bytes, int maxWidth, int maxHeight,
+                                PictureRows& rows, std::string* error);
+
 [[nodiscard]] ArgbImage ReadTiffTopLeft(std::string_view bytes, int maxWidth, int maxHeight,
                                         std::string* error);
 
