@@ -274,12 +274,16 @@ std::string SizeOf(int width, int height) {
 class PictureSize final : public picture::PictureRows {
   public:
     void Begin(int wholeWidth, int wholeHeight, int, int) override {
+        width = wholeWidth;
+        height = wholeHeight;
         grid = {(wholeWidth + core::kTileEdge - 1) / core::kTileEdge,
                 (wholeHeight + core::kTileEdge - 1) / core::kTileEdge};
     }
     [[nodiscard]] core::Argb* Row(int) override { return nullptr; }
     void End() override {}
 
+    int width = 0;
+    int height = 0;
     core::TileGrid grid{0, 0};
 };
 
@@ -288,6 +292,12 @@ class PictureSize final : public picture::PictureRows {
 std::optional<core::TileGrid> OwnGrid(std::string_view bytes, std::string* error) {
     PictureSize size;
     *error = picture::DecodePictureRows(bytes, {1, 1}, size);
+    if (error->empty() &&
+        (size.grid.columns > kLargestAreaTiles || size.grid.rows > kLargestAreaTiles)) {
+        *error = "it is " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+                 " pixels, and an area takes at most " +
+                 std::to_string(kLargestAreaTiles * core::kTileEdge) + " a side";
+    }
     return error->empty() ? std::optional(size.grid) : std::nullopt;
 }
 

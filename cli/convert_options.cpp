@@ -43,15 +43,11 @@ const std::string kExitCodes = "\nExit codes:\n"
                                "an output could not be written\n"
                                "  2  the command line is wrong\n";
 
-// The widest picture --reverse draws, in tiles: as wide as the largest picture Tilvane takes.
-constexpr int kMostColumns = 16384 / core::kTileEdge;
-
-// The largest area, in pixels a side: as large as the largest picture Tilvane takes.
-constexpr int kLargestAreaEdge = 16384;
+// The widest picture --reverse draws, in tiles, is as wide as the largest area.
+constexpr int kLargestAreaEdge = kLargestAreaTiles * core::kTileEdge;
 // The grid of the largest area, whose ranges --tiles is read in when each picture's own size
 // makes the area.
-constexpr core::TileGrid kLargestGrid{kLargestAreaEdge / core::kTileEdge,
-                                      kLargestAreaEdge / core::kTileEdge};
+constexpr core::TileGrid kLargestGrid{kLargestAreaTiles, kLargestAreaTiles};
 
 std::string UsageError(const std::string& what) {
     return what + " Try '" + kProgram + " --help'.";
@@ -556,7 +552,7 @@ std::string ReadReverseOptions(const CommandLine& line, const CommandLineOptions
         !refusal.empty()) {
         return refusal;
     }
-    if (std::string refusal = ReadNumber(line, o.columns, 1, kMostColumns, &options.columns);
+    if (std::string refusal = ReadNumber(line, o.columns, 1, kLargestAreaTiles, &options.columns);
         !refusal.empty()) {
         return refusal;
     }

@@ -24,6 +24,9 @@ inline constexpr int kExitUsage = 2;
 
 // The three things a run of tilvane-convert does, each with its own options.
 
+// The largest area, in tiles a side: 16384 pixels, as large as the largest picture Tilvane takes.
+inline constexpr int kLargestAreaTiles = 16384 / core::kTileEdge;
+
 // How the tiles of a conversion from a picture are chosen and written.
 struct WritingOptions {
     // The area the picture is laid on: the window's 32 x 16 tiles unless --area says otherwise;
