@@ -9,6 +9,7 @@
 #include "cli/reverse_command.h"
 #include "core/char_map_writer.h"
 #include "core/quoted_text.h"
+#include "core/shade_classifier.h"
 #include "core/tile_map.h"
 #include "picture/area_image.h"
 #include "picture/picture_decoding.h"
@@ -16,6 +17,7 @@
 #include "picture/png_encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -242,6 +244,18 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
 
 namespace {
 
+// The four reds of the preview, as the area's pixels show them.
+constexpr std::array<core::Argb, 4> kPreviewReds = [] {
+    std::array<core::Argb, 4> reds{};
+    for (std::size_t level = 0; level < reds.size(); ++level) {
+        const core::PackedColour red = core::kPreviewOfLevel[level];
+        reds[level] =
+            core::OpaqueArgb(static_cast<int>(red & 0xFF), static_cast<int>((red >> 8) & 0xFF),
+                             static_cast<int>((red >> 16) & 0xFF));
+    }
+    return reds;
+}();
+
 // How many bands of a picture are converted before the pages of its file read so far are let go.
 constexpr int kBandsBetweenForgetting = 64;
 
@@ -370,7 +384,11 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
         }
         std::optional<picture::OpaquePngRows> preview;
         if (!writing.preview.empty() && i == 0) {
-            preview.emplace(grid.columns * core::kTileEdge, grid.rows * core::kTileEdge);
+            // With every tile selected, every pixel of the area shows one of the four reds.
+            const bool allReds = *selection == core::TileSelection{0, 0, grid.columns, grid.rows};
+            preview.emplace(grid.columns * core::kTileEdge, grid.rows * core::kTileEdge,
+                            allReds ? std::span<const core::Argb>(kPreviewReds)
+                                    : std::span<const core::Argb>());
         }
         laid.push_back({tiles, *selection});
         AreaBands bands(grid, *selection, writing.background, take, preview ? &*preview : nullptr,

@@ -1,9 +1,13 @@
 #include "picture/png_encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <csetjmp>
+#include <cstdint>
 #include <png.h>
+#include <utility>
 #include <vector>
+#include <zlib.h>
 
 namespace tilvane::picture {
 
@@ -90,10 +94,18 @@ std::string EncodedPng(const ArgbImage& picture) {
     return written ? encoded : std::string();
 }
 
+// The most pixels a picture written with the encoder's default effort may have: the window's
+// picture area, 256 x 128, and anything up to 16 times as large.
+constexpr std::int64_t kSmallPicturePixels = std::int64_t{1024} * 512;
+
 struct OpaquePngRows::Encoder {
     png_structp png = nullptr;
     png_infop info = nullptr;
     int width = 0;
+    std::vector<core::Argb> palette; // empty: RGB
+    // A channel in which the palette's colours all differ, and each value's index in it.
+    int shift = 0;
+    std::array<png_byte, 256> indexOf{};
     std::vector<png_byte> row;
     std::string encoded;
     bool failed = false;
@@ -102,13 +114,18 @@ struct OpaquePngRows::Encoder {
 namespace {
 
 // Each call on the encoder may leave by its long jump; nothing with a destructor lives here.
-bool Started(png_structp png, png_infop info, int width, int height) {
+bool Started(png_structp png, png_infop info, int width, int height,
+             const std::vector<png_color>& palette) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 palette.empty() ? 8 : 2,
+                 palette.empty() ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty()) {
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    }
     png_write_info(png, info);
     return true;
 }
@@ -131,9 +148,29 @@ bool Ended(png_structp png, png_infop info) {
 
 } // namespace
 
-OpaquePngRows::OpaquePngRows(int width, int height) : encoder_(std::make_unique<Encoder>()) {
+OpaquePngRows::OpaquePngRows(int width, int height, std::span<const core::Argb> palette)
+    : encoder_(std::make_unique<Encoder>()) {
     Encoder& e = *encoder_;
     e.width = width;
+    const bool large = std::int64_t{width} * height > kSmallPicturePixels;
+    if (large && !palette.empty() && palette.size() <= 4) {
+        for (const int shift : {16, 8, 0}) {
+            std::array<bool, 256> taken{};
+            const bool distinct = std::ranges::all_of(palette, [&](core::Argb colour) {
+                return !std::exchange(
+                    taken[static_cast<std::size_t>(core::ChannelOf(colour, shift))], true);
+            });
+            if (distinct) {
+                e.palette.assign(palette.begin(), palette.end());
+                e.shift = shift;
+                for (std::size_t i = 0; i < palette.size(); ++i) {
+                    e.indexOf[static_cast<std::size_t>(core::ChannelOf(palette[i], shift))] =
+                        static_cast<png_byte>(i);
+                }
+                break;
+            }
+        }
+    }
     e.row.resize(static_cast<std::size_t>(std::max(width, 0)) * 3);
     e.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, LeaveOnError, IgnoreWarning);
     e.info = e.png != nullptr ? png_create_info_struct(e.png) : nullptr;
@@ -141,7 +178,22 @@ OpaquePngRows::OpaquePngRows(int width, int height) : encoder_(std::make_unique<
                height > PNG_USER_HEIGHT_MAX;
     if (!e.failed) {
         png_set_write_fn(e.png, &e.encoded, AppendToString, NoFlush);
-        e.failed = !Started(e.png, e.info, width, height);
+        // Past the window's area, a picture of thousands of rows is written quickly rather than
+        // small, runs alone compressed: the encoder's default effort takes a minute on 16384 x
+        // 16384 pixels.
+        if (large) {
+            png_set_compression_level(e.png, 1);
+            png_set_compression_strategy(e.png, Z_RLE);
+            png_set_filter(e.png, PNG_FILTER_TYPE_BASE,
+                           e.palette.empty() ? PNG_FILTER_SUB : PNG_FILTER_NONE);
+        }
+        std::vector<png_color> colours;
+        for (const core::Argb colour : e.palette) {
+            colours.push_back({static_cast<png_byte>(core::ChannelOf(colour, 16)),
+                               static_cast<png_byte>(core::ChannelOf(colour, 8)),
+                               static_cast<png_byte>(core::ChannelOf(colour, 0))});
+        }
+        e.failed = !Started(e.png, e.info, width, height, colours);
     }
 }
 
@@ -155,10 +207,23 @@ void OpaquePngRows::Add(const core::Argb* row) {
         return;
     }
     png_byte* out = e.row.data();
-    for (int x = 0; x < e.width; ++x) {
-        *out++ = static_cast<png_byte>(core::ChannelOf(row[x], 16));
-        *out++ = static_cast<png_byte>(core::ChannelOf(row[x], 8));
-        *out++ = static_cast<png_byte>(core::ChannelOf(row[x], 0));
+    if (!e.palette.empty()) {
+        // Four pixels a byte, the leftmost in the top bits, each told by its one channel.
+        const auto indexAt = [&e, row](int x) {
+            return x < e.width
+                       ? e.indexOf[static_cast<std::size_t>(core::ChannelOf(row[x], e.shift))]
+                       : png_byte{0};
+        };
+        for (int x = 0; x < e.width; x += 4) {
+            *out++ = static_cast<png_byte>(indexAt(x) << 6 | indexAt(x + 1) << 4 |
+                                           indexAt(x + 2) << 2 | indexAt(x + 3));
+        }
+    } else {
+        for (int x = 0; x < e.width; ++x) {
+            *out++ = static_cast<png_byte>(core::ChannelOf(row[x], 16));
+            *out++ = static_cast<png_byte>(core::ChannelOf(row[x], 8));
+            *out++ = static_cast<png_byte>(core::ChannelOf(row[x], 0));
+        }
     }
     e.failed = !RowWritten(e.png, e.row.data());
 }

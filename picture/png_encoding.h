@@ -3,6 +3,7 @@
 #include "picture/argb_image.h"
 
 #include <memory>
+#include <span>
 #include <string>
 
 namespace tilvane::picture {
@@ -12,11 +13,13 @@ namespace tilvane::picture {
 [[nodiscard]] std::string EncodedPng(const ArgbImage& picture);
 
 // A PNG of opaque pixels written a row at a time, top row first, so a picture area of any size
-// need not be held whole: the same bytes EncodedPng gives for the same picture. Its rows after
-// a failure are passed over, and Finish then gives nothing.
+// need not be held whole: for a picture up to 16 times the window's area, the same bytes
+// EncodedPng gives. A larger one is written with less effort; and where every pixel is one of
+// the (at most four) colours of `palette`, as 2-bit indices into them, a quarter of the bytes.
+// Its rows after a failure are passed over, and Finish then gives nothing.
 class OpaquePngRows {
   public:
-    OpaquePngRows(int width, int height);
+    OpaquePngRows(int width, int height, std::span<const core::Argb> palette = {});
     ~OpaquePngRows();
     OpaquePngRows(const OpaquePngRows&) = delete;
     OpaquePngRows& operator=(const OpaquePngRows&) = delete;

@@ -106,6 +106,7 @@ class ScreenTest : public QObject {
     void anyWholeGridTextComesBackFromItsGreyPicture();
     void anyGreyScreenComesBackThroughUniqueTilesAndItsMap();
     void screensOfAnyAreaComeBack();
+    void thePreviewShowsTheWholeArea_data();
     void thePreviewShowsTheWholeArea();
     void severalScreensComeBackThroughOneCharSet();
 
@@ -301,20 +302,28 @@ void ScreenTest::screensOfAnyAreaComeBack() {
     }
 }
 
-// A 24 x 16 screen on an area of 40 x 24: the preview shows every pixel of the area in the red of
-// its level, worked from the tiles' rows; past the screen the teal background, level 1.
+void ScreenTest::thePreviewShowsTheWholeArea_data() {
+    QTest::addColumn<QSize>("area");
+    QTest::newRow("a small area, written as the window's") << QSize(40, 24);
+    QTest::newRow("an area past 16 times the window's, written as 2-bit indices")
+        << QSize(1040, 528);
+}
+
+// A 24 x 16 screen on a larger area: the preview shows every pixel of the area in the red of its
+// level, worked from the tiles' rows; past the screen the teal background, level 1.
 void ScreenTest::thePreviewShowsTheWholeArea() {
+    QFETCH(QSize, area);
     const QList<QList<Rows>> tiles = {{kA, kB, kS}, {kHA, kVA, Rows{}}};
     QVERIFY(Screen(tiles).save(In(QStringLiteral("small.png"))));
-    const Run run =
-        RunConvert({QStringLiteral("--area"), QStringLiteral("40x24"), QStringLiteral("-p"),
-                    In(QStringLiteral("area.png")), QStringLiteral("-o"),
-                    In(QStringLiteral("small.h")), In(QStringLiteral("small.png"))});
+    const Run run = RunConvert(
+        {QStringLiteral("--area"), QStringLiteral("%1x%2").arg(area.width()).arg(area.height()),
+         QStringLiteral("-p"), In(QStringLiteral("area.png")), QStringLiteral("-o"),
+         In(QStringLiteral("small.h")), In(QStringLiteral("small.png"))});
     QVERIFY2(run.exitCode == 0, qPrintable(run.standardError));
     constexpr QRgb kReds[] = {qRgb(64, 0, 0), qRgb(128, 0, 0), qRgb(192, 0, 0), qRgb(255, 0, 0)};
-    QImage expected(40, 24, QImage::Format_RGB32);
-    for (int y = 0; y < 24; ++y) {
-        for (int x = 0; x < 40; ++x) {
+    QImage expected(area, QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) {
             const int column = x / 8;
             const int row = y / 8;
             const bool onScreen = column < 3 && row < 2;
@@ -323,8 +332,8 @@ void ScreenTest::thePreviewShowsTheWholeArea() {
         }
     }
     const QImage preview(In(QStringLiteral("area.png")));
-    QCOMPARE(preview.size(), QSize(40, 24));
-    QCOMPARE(preview.convertToFormat(QImage::Format_RGB32), expected);
+    QCOMPARE(preview.size(), area);
+    QVERIFY(preview.convertToFormat(QImage::Format_RGB32) == expected);
 }
 
 // Random screens that share tiles, made one char set at a random selection, base and format:
