@@ -221,6 +221,9 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
     for (const std::string& note : conversion.notes) {
         Complain(note);
     }
+    for (const std::string& line : conversion.diagnostics) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
     if (!produced) {
         Complain(error);
         return kExitFailure;
@@ -266,18 +269,25 @@ struct LaidPicture {
     core::TileSelection selection;
 };
 
-// Where the tile that matches no given char lies: its picture, and its column and row on the
-// area, counted as --tiles counts them.
-std::string NewCharReason(std::size_t tile, const std::vector<LaidPicture>& laid,
-                          const ScreenOptions& options) {
+// How many unmatched tiles --no-new-chars names, one line each, before it counts the rest.
+constexpr std::size_t kMostTilesNamed = 100;
+
+// A picture as a line a build's log shows names it, ahead of a place in it.
+std::string PlaceName(const std::string& path) {
+    return IsStandardInput(path) ? std::string("<stdin>") : path;
+}
+
+// Where a tile lies, as an editor or a build log jumps to it: its picture, then its column and
+// row on the area, counted as --tiles counts them.
+std::string TilePlace(std::size_t tile, const std::vector<LaidPicture>& laid,
+                      const ScreenOptions& options) {
     const auto picture = static_cast<std::size_t>(
         std::ranges::upper_bound(laid, tile, {}, &LaidPicture::firstTile) - laid.begin() - 1);
     const core::TileSelection& selection = laid[picture].selection;
     const auto inPicture = static_cast<int>(tile - laid[picture].firstTile);
-    return Named(options.pictures[picture].picture) + ": the tile at column " +
-           std::to_string(selection.SelX + inPicture % selection.SelWidth) + ", row " +
-           std::to_string(selection.SelY + inPicture / selection.SelWidth) +
-           " matches no char of " + Named(options.charsIn) + "; nothing was written";
+    return PlaceName(options.pictures[picture].picture) + ":" +
+           std::to_string(selection.SelX + inPicture % selection.SelWidth) + ":" +
+           std::to_string(selection.SelY + inPicture / selection.SelWidth);
 }
 
 std::string SizeOf(int width, int height) {
@@ -346,7 +356,9 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
     std::vector<core::Tile> everyTile;
     std::vector<std::uint16_t> entries;
     std::size_t tiles = 0;
-    std::optional<std::size_t> firstNew;
+    // The tiles that needed a new char: the first ones by number, and how many in all.
+    std::vector<std::size_t> newTiles;
+    std::size_t newTileCount = 0;
     const bool maps = WritesMaps(options);
     const AreaBands::TakeTile take = [&](const core::Tile& tile) {
         core::Placement placement{static_cast<int>(everyTile.size()), false, false};
@@ -355,8 +367,11 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
         } else {
             everyTile.push_back(tile);
         }
-        if (!firstNew && static_cast<std::size_t>(placement.charIndex) >= given.size()) {
-            firstNew = tiles;
+        if (static_cast<std::size_t>(placement.charIndex) >= given.size()) {
+            if (newTiles.size() < kMostTilesNamed) {
+                newTiles.push_back(tiles);
+            }
+            ++newTileCount;
         }
         if (maps) {
             entries.push_back(
@@ -420,8 +435,20 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
     }
     const std::vector<core::Tile> chars =
         options.unique ? std::move(set).TakeChars() : std::move(everyTile);
-    if (options.noNewChars && firstNew) {
-        return {.error = NewCharReason(*firstNew, laid, options)};
+    if (options.noNewChars && newTileCount > 0) {
+        Conversion refused;
+        for (const std::size_t tile : newTiles) {
+            refused.diagnostics.push_back(TilePlace(tile, laid, options) +
+                                          ": tile matches no char of " + options.charsIn);
+        }
+        if (newTileCount > newTiles.size()) {
+            refused.diagnostics.push_back("and " + std::to_string(newTileCount - newTiles.size()) +
+                                          " more tiles");
+        }
+        refused.error = std::to_string(newTileCount) +
+                        (newTileCount == 1 ? " tile matches" : " tiles match") + " no char of " +
+                        Named(options.charsIn) + "; nothing was written";
+        return refused;
     }
     if (std::string refusal = CharNumbersRefusal(options, chars.size()); !refusal.empty()) {
         return {.error = std::move(refusal)};

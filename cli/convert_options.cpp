@@ -254,8 +254,9 @@ struct CommandLineOptions {
         "FILE"};
     const CommandLineOption noNewChars{
         {"no-new-chars"},
-        "With --chars-in: a tile that matches no char of the set given is an error, and the "
-        "char data written is that set.",
+        "With --chars-in: a tile that matches no char of the set given is an error, each such "
+        "tile named on standard error as PICTURE:COLUMN:ROW (the first 100, then a count), and "
+        "the char data written is that set.",
         ""};
     const CommandLineOption flips{{"flips"},
                                   "With --unique: a tile equal to a written one mirrored "

@@ -19,12 +19,14 @@ struct RunOutput {
     std::string bytes;
 };
 
-// What a run produced: each of its outputs by name, or the one-line reason it could not; and
-// the notes it has for standard error either way.
+// What a run produced: each of its outputs by name, or the one-line reason it could not; the
+// notes it has for standard error either way; and before a failure's reason, the places that
+// caused it, a line each as a build's log shows them (PICTURE:COLUMN:ROW: what).
 struct Conversion {
     std::vector<RunOutput> outputs{};
     std::string error{};
     std::vector<std::string> notes{};
+    std::vector<std::string> diagnostics{};
 };
 
 } // namespace tilvane::cli
