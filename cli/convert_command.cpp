@@ -2,6 +2,7 @@
 
 #include "cli/area_bands.h"
 #include "cli/char_data.h"
+#include "cli/depfile.h"
 #include "cli/file_system.h"
 #include "cli/input_reading.h"
 #include "cli/output_file.h"
@@ -48,8 +49,10 @@ struct RunFiles {
 };
 
 RunFiles FilesOf(const ScreenOptions& options) {
-    RunFiles files{
-        {}, {{kOutputOption, options.writing.output}, {kPreviewOption, options.writing.preview}}};
+    RunFiles files{{},
+                   {{kOutputOption, options.writing.output},
+                    {kPreviewOption, options.writing.preview},
+                    {kDepfileOption, options.writing.depfile}}};
     for (const ScreenPicture& screen : options.pictures) {
         files.inputs.push_back(screen.picture);
         files.outputs.emplace_back(kMapOption, screen.map);
@@ -59,7 +62,26 @@ RunFiles FilesOf(const ScreenOptions& options) {
 }
 
 RunFiles FilesOf(const ReverseOptions& options) {
-    return {{options.chars, options.map}, {{kOutputOption, options.output}}};
+    return {{options.chars, options.map},
+            {{kOutputOption, options.output}, {kDepfileOption, options.depfile}}};
+}
+
+// The make rule --depfile asks for: every file written its target, every file read its
+// prerequisite, standard input and output left out, the rule's own file too.
+std::string DepfileOf(const RunFiles& files) {
+    std::vector<std::string> targets;
+    for (const auto& [what, path] : files.outputs) {
+        if (what != kDepfileOption && !path.empty()) {
+            targets.push_back(path);
+        }
+    }
+    std::vector<std::string> prerequisites;
+    for (const std::string& input : files.inputs) {
+        if (!input.empty() && !IsStandardInput(input)) {
+            prerequisites.push_back(input);
+        }
+    }
+    return DepfileText(targets, prerequisites);
 }
 
 // An output over a file the run reads, or two outputs on one file, would destroy what the run
@@ -227,6 +249,11 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
     if (!produced) {
         Complain(error);
         return kExitFailure;
+    }
+    for (const auto& [what, path] : files.outputs) {
+        if (what == kDepfileOption && !path.empty()) {
+            conversion.outputs.push_back({kDepfileOption, path, DepfileOf(files)});
+        }
     }
     RunOutputs outputs(closed.output);
     for (RunOutput& output : conversion.outputs) {

@@ -307,13 +307,18 @@ struct CommandLineOptions {
                                   "FFFFFF, which convert back to shades 0-3, instead of the "
                                   "preview reds.",
                                   ""};
+    const CommandLineOption depfile{
+        {"depfile"},
+        "Also write a make rule to FILE naming every file the run writes as targets and every "
+        "file it reads as prerequisites, as make and ninja read dependency files.",
+        "FILE"};
     const CommandLineOption help{{"h", "help"}, "Show this help and exit.", ""};
     const CommandLineOption version{{"v", "version"}, "Show the version and exit.", ""};
 
     [[nodiscard]] std::vector<const CommandLineOption*> All() const {
         return {&tiles,  &area,  &noComments, &background, &lineFeeds, &name,    &output, &preview,
                 &unique, &flips, &charsIn,    &noNewChars, &map,       &mapName, &base,   &palette,
-                &format, &type,  &reverse,    &columns,    &greys,     &help,    &version};
+                &format, &type,  &reverse,    &columns,    &greys,     &depfile, &help,   &version};
     }
 };
 
@@ -410,7 +415,7 @@ std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions
         }
         options.arrayName = line.Value(o.name);
     }
-    for (const CommandLineOption* file : {&o.output, &o.preview}) {
+    for (const CommandLineOption* file : {&o.output, &o.preview, &o.depfile}) {
         if (std::string refusal = OptionLikeFile(LongName(*file), line.Value(*file));
             !refusal.empty()) {
             return refusal;
@@ -418,6 +423,7 @@ std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions
     }
     options.output = line.Value(o.output);
     options.preview = line.Value(o.preview);
+    options.depfile = line.Value(o.depfile);
     if (std::string refusal = ReadFormat(line, o, &options.syntax); !refusal.empty()) {
         return refusal;
     }
@@ -532,8 +538,12 @@ std::string ReadReverseOptions(const CommandLine& line, const CommandLineOptions
         }
     }
     options.output = line.Value(o.output);
-    if (std::string refusal = OptionLikeFile("output", options.output); !refusal.empty()) {
-        return refusal;
+    options.depfile = line.Value(o.depfile);
+    for (const CommandLineOption* file : {&o.output, &o.depfile}) {
+        if (std::string refusal = OptionLikeFile(LongName(*file), line.Value(*file));
+            !refusal.empty()) {
+            return refusal;
+        }
     }
     if (options.output.empty()) {
         return "--reverse writes a PNG: name it with -o FILE.";

@@ -41,6 +41,7 @@ struct WritingOptions {
     std::string arrayName;
     std::string output;  // empty: standard output
     std::string preview; // empty: no preview
+    std::string depfile; // empty: none
     // C (with the words before the array's name), assembler, or bare words.
     core::Syntax syntax = core::Syntax::C;
     std::string declarationWords;
@@ -76,6 +77,7 @@ struct ReverseOptions {
     std::string chars; // a path, or "-" for standard input
     std::string map;   // empty: the chars in order
     std::string output;
+    std::string depfile; // empty: none
     // Bare words, or text of either syntax: the way back tells C from assembler by itself.
     core::Syntax syntax = core::Syntax::C;
     int base = 0;

@@ -10,6 +10,7 @@ namespace tilvane::cli {
 inline constexpr std::string_view kOutputOption = "--output";
 inline constexpr std::string_view kPreviewOption = "--preview";
 inline constexpr std::string_view kMapOption = "--map";
+inline constexpr std::string_view kDepfileOption = "--depfile";
 
 // One thing a run writes: the option that names it, its file (empty for --output: standard
 // output), and its bytes.

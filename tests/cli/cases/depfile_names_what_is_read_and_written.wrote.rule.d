@@ -1,0 +1,1 @@
+chars$$.h m.h: tiles.png two_tiles.h

@@ -1,0 +1,1 @@
+back.png: reverse_c_map.chars reverse_c_map.map
