@@ -21,6 +21,28 @@ void AreaBands::Begin(int wholeWidth, int wholeHeight, int width, int height) {
     pictureBand_ = picture::ArgbImage(width, core::kTileEdge);
 }
 
+void AreaBands::ReadByColours(const ShadeColours& colours, OffColour offColour) {
+    colours_ = colours;
+    offColour_ = std::move(offColour);
+}
+
+void AreaBands::ReadBandByColours() {
+    // The greys the shade rule gives each shade: the converter then reads them as their shades.
+    static const ShadeColours kGreys = Greys();
+    const int left = selection_.SelX * core::kTileEdge;
+    const int right = (selection_.SelX + selection_.SelWidth) * core::kTileEdge;
+    for (int y = 0; y < core::kTileEdge; ++y) {
+        core::Argb* row = areaBand_.Row(y);
+        for (int x = left; x < right; ++x) {
+            if (const std::optional<int> shade = ShadeOf(*colours_, row[x])) {
+                row[x] = kGreys[static_cast<std::size_t>(*shade)];
+            } else {
+                offColour_(x, band_ * core::kTileEdge + y, row[x]);
+            }
+        }
+    }
+}
+
 int AreaBands::BandsWanted() const {
     return preview_ != nullptr ? grid_.rows : selection_.SelY + selection_.SelHeight;
 }
@@ -48,6 +70,9 @@ void AreaBands::FinishBand() {
     core::CompositeOntoArea({shown.pixels, shown.width, pictureRows, shown.stride}, background_,
                             areaBand_.Rows());
     if (band_ >= selection_.SelY && band_ < selection_.SelY + selection_.SelHeight) {
+        if (colours_) {
+            ReadBandByColours();
+        }
         picture::AreaImageSurface surface(areaBand_);
         core::ConvertSelectedTiles(core::TileSelection{selection_.SelX, 0, selection_.SelWidth, 1},
                                    surface, [this](const core::Tile& tile) { take_(tile); });

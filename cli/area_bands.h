@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/shade_colours.h"
 #include "core/compositing.h"
 #include "core/tile_selection.h"
 #include "core/tile_set.h"
@@ -22,9 +23,15 @@ class AreaBands final : public picture::PictureRows {
     using TakeTile = std::function<void(const core::Tile&)>;
     // Told after each band: how many are done of how many are wanted.
     using BandDone = std::function<void(int done, int wanted)>;
+    // Told of each pixel of the selected tiles that is none of the shades' colours: its place
+    // on the area and its colour.
+    using OffColour = std::function<void(int x, int y, core::Argb colour)>;
 
     AreaBands(core::TileGrid grid, core::TileSelection selection, core::Argb background,
               TakeTile take, picture::OpaquePngRows* preview, BandDone done = {});
+
+    // The selected tiles' pixels are read by the shades' colours instead of the shade rule.
+    void ReadByColours(const ShadeColours& colours, OffColour offColour);
 
     void Begin(int wholeWidth, int wholeHeight, int width, int height) override;
     [[nodiscard]] core::Argb* Row(int y) override;
@@ -38,6 +45,8 @@ class AreaBands final : public picture::PictureRows {
     // Lays the picture's rows of the band over the background, converts the band's tiles and
     // writes its rows to the preview; then the next band begins.
     void FinishBand();
+    // Each pixel of the band's selected tiles made the grey of its shade, by the shades' colours.
+    void ReadBandByColours();
     [[nodiscard]] int BandsWanted() const;
 
     core::TileGrid grid_;
@@ -46,6 +55,8 @@ class AreaBands final : public picture::PictureRows {
     TakeTile take_;
     picture::OpaquePngRows* preview_;
     BandDone done_;
+    std::optional<ShadeColours> colours_;
+    OffColour offColour_;
     int wholeWidth_ = 0;
     int wholeHeight_ = 0;
     int pictureHeight_ = 0;

@@ -296,8 +296,10 @@ struct LaidPicture {
     core::TileSelection selection;
 };
 
-// How many unmatched tiles --no-new-chars names, one line each, before it counts the rest.
+// How many unmatched tiles --no-new-chars names, one line each, before it counts the rest; and
+// how many pixels of other colours --colours names.
 constexpr std::size_t kMostTilesNamed = 100;
+constexpr std::size_t kMostPixelsNamed = 10;
 
 // A picture as a line a build's log shows names it, ahead of a place in it.
 std::string PlaceName(const std::string& path) {
@@ -408,6 +410,9 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
     };
     std::vector<LaidPicture> laid;
     std::string previewBytes;
+    // The pixels that are none of --colours: the first ones named, and how many in all.
+    std::vector<std::string> offColours;
+    std::size_t offColourCount = 0;
     ProgressLine progress(IsTerminal(kStandardError));
     for (std::size_t i = 0; i < pictureBytes.size(); ++i) {
         const std::string name = Named(options.pictures[i].picture);
@@ -442,6 +447,16 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
                                 forgetPages[i]();
                             }
                         });
+        if (writing.colours) {
+            bands.ReadByColours(*writing.colours, [&](int x, int y, core::Argb colour) {
+                if (offColours.size() < kMostPixelsNamed) {
+                    offColours.push_back(PlaceName(options.pictures[i].picture) + ":" +
+                                         std::to_string(x) + ":" + std::to_string(y) + ": colour " +
+                                         HexColour(colour) + " is none of --colours");
+                }
+                ++offColourCount;
+            });
+        }
         if (std::string failure = picture::DecodePictureRows(pictureBytes[i], grid, bands);
             !failure.empty()) {
             return {.error = "cannot decode " + name + ": " + failure};
@@ -462,6 +477,19 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
     }
     const std::vector<core::Tile> chars =
         options.unique ? std::move(set).TakeChars() : std::move(everyTile);
+    if (offColourCount > 0) {
+        Conversion refused;
+        refused.diagnostics = std::move(offColours);
+        if (offColourCount > refused.diagnostics.size()) {
+            refused.diagnostics.push_back(
+                "and " + std::to_string(offColourCount - refused.diagnostics.size()) +
+                " more pixels");
+        }
+        refused.error = std::to_string(offColourCount) +
+                        (offColourCount == 1 ? " pixel is" : " pixels are") +
+                        " none of --colours; nothing was written";
+        return refused;
+    }
     if (options.noNewChars && newTileCount > 0) {
         Conversion refused;
         for (const std::size_t tile : newTiles) {

@@ -307,6 +307,13 @@ struct CommandLineOptions {
                                   "FFFFFF, which convert back to shades 0-3, instead of the "
                                   "preview reds.",
                                   ""};
+    const CommandLineOption colours{
+        {"colours"},
+        "The colour of each shade, 0 to 3, as RRGGBB,RRGGBB,RRGGBB,RRGGBB, or reds (the "
+        "preview's, what --reverse draws) or greys (what --reverse --greys draws): a pixel of the "
+        "selected tiles, laid over the background, must be one of them, or the run fails naming "
+        "it. With --reverse: the colours to draw in.",
+        "COLOURS"};
     const CommandLineOption depfile{
         {"depfile"},
         "Also write a make rule to FILE naming every file the run writes as targets and every "
@@ -316,9 +323,10 @@ struct CommandLineOptions {
     const CommandLineOption version{{"v", "version"}, "Show the version and exit.", ""};
 
     [[nodiscard]] std::vector<const CommandLineOption*> All() const {
-        return {&tiles,  &area,  &noComments, &background, &lineFeeds, &name,    &output, &preview,
-                &unique, &flips, &charsIn,    &noNewChars, &map,       &mapName, &base,   &palette,
-                &format, &type,  &reverse,    &columns,    &greys,     &depfile, &help,   &version};
+        return {&tiles,   &area,    &noComments, &background, &lineFeeds,  &name,    &output,
+                &preview, &unique,  &flips,      &charsIn,    &noNewChars, &map,     &mapName,
+                &base,    &palette, &format,     &type,       &reverse,    &columns, &greys,
+                &colours, &depfile, &help,       &version};
     }
 };
 
@@ -424,6 +432,14 @@ std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions
     options.output = line.Value(o.output);
     options.preview = line.Value(o.preview);
     options.depfile = line.Value(o.depfile);
+    if (line.IsSet(o.colours)) {
+        ShadeColours colours{};
+        if (std::string refusal = ParseShadeColours(line.Value(o.colours), &colours);
+            !refusal.empty()) {
+            return refusal;
+        }
+        options.colours = colours;
+    }
     if (std::string refusal = ReadFormat(line, o, &options.syntax); !refusal.empty()) {
         return refusal;
     }
@@ -570,7 +586,16 @@ std::string ReadReverseOptions(const CommandLine& line, const CommandLineOptions
     if (std::string refusal = ReadFormat(line, o, &options.syntax); !refusal.empty()) {
         return refusal;
     }
-    options.greys = line.IsSet(o.greys);
+    if (line.IsSet(o.greys) && line.IsSet(o.colours)) {
+        return "--greys and --colours both name the colours to draw in: give one.";
+    }
+    options.colours = line.IsSet(o.greys) ? Greys() : PreviewReds();
+    if (line.IsSet(o.colours)) {
+        if (std::string refusal = ParseShadeColours(line.Value(o.colours), &options.colours);
+            !refusal.empty()) {
+            return refusal;
+        }
+    }
     return {};
 }
 
@@ -606,7 +631,8 @@ std::string ReadRunOptions(const CommandLine& line, const CommandLineOptions& o,
 std::string HelpText(const CommandLine& line) {
     return "Usage: " + kProgram + " [options] PICTURE\n       " + kProgram +
            " -u [options] PICTURE...\n       " + kProgram +
-           " --reverse CHARS [--map MAP] [--base N] [--columns N] [--greys] [--format c|bin] -o "
+           " --reverse CHARS [--map MAP] [--base N] [--columns N] [--greys|--colours COLOURS] "
+           "[--format c|bin] -o "
            "PICTURE.png\n" +
            kDescription + "\n\n" +
            line.OptionsHelp("PICTURE",

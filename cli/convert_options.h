@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/shade_colours.h"
 #include "core/char_map_writer.h"
 #include "core/compositing.h"
 #include "core/tile_selection.h"
@@ -42,6 +43,9 @@ struct WritingOptions {
     std::string output;  // empty: standard output
     std::string preview; // empty: no preview
     std::string depfile; // empty: none
+    // The colour of each shade, which the pixels of the selected tiles must be; none: the shade
+    // rule decides.
+    std::optional<ShadeColours> colours;
     // C (with the words before the array's name), assembler, or bare words.
     core::Syntax syntax = core::Syntax::C;
     std::string declarationWords;
@@ -82,7 +86,7 @@ struct ReverseOptions {
     core::Syntax syntax = core::Syntax::C;
     int base = 0;
     int columns = core::kGridColumns;
-    bool greys = false;
+    ShadeColours colours = PreviewReds(); // what each shade is drawn in
 };
 
 using RunOptions = std::variant<ScreenOptions, ReverseOptions>;

@@ -20,21 +20,15 @@ namespace {
 constexpr int kMostTilesDrawn = 512 * 512;
 constexpr int kMostTileRows = 16384 / core::kTileEdge;
 
-core::Argb ColourOf(int level, bool greys) {
-    const core::PackedColour colour =
-        greys ? core::kGreyOfLevel[level] : core::kPreviewOfLevel[level];
-    return core::OpaqueArgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
-
 void DrawTile(picture::ArgbImage& picture, int cell, int columns, const core::Tile& tile,
-              const core::MapEntry& mirrors, bool greys) {
+              const core::MapEntry& mirrors, const ShadeColours& colours) {
     const int left = cell % columns * core::kTileEdge;
     const int top = cell / columns * core::kTileEdge;
     for (int y = 0; y < core::kTileEdge; ++y) {
         for (int x = 0; x < core::kTileEdge; ++x) {
             const int level =
                 core::LevelAt(tile, x, y, mirrors.horizontalFlip, mirrors.verticalFlip);
-            picture.At(left + x, top + y) = ColourOf(level, greys);
+            picture.At(left + x, top + y) = colours[static_cast<std::size_t>(level)];
         }
     }
 }
@@ -100,7 +94,7 @@ DrawnChars DrawChars(std::string_view chars, const std::string_view* map,
     for (int cell = 0; cell < static_cast<int>(cellCount); ++cell) {
         const core::MapEntry& entry = cells[static_cast<std::size_t>(cell)];
         DrawTile(picture, cell, options.columns, tiles[static_cast<std::size_t>(entry.charNumber)],
-                 entry, options.greys);
+                 entry, options.colours);
     }
     drawn.png = picture::EncodedPng(picture);
     if (drawn.png.empty()) {

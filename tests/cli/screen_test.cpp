@@ -106,6 +106,8 @@ class ScreenTest : public QObject {
     void anyWholeGridTextComesBackFromItsGreyPicture();
     void anyGreyScreenComesBackThroughUniqueTilesAndItsMap();
     void screensOfAnyAreaComeBack();
+    void aScreenDrawnInItsOwnColoursComesBack_data();
+    void aScreenDrawnInItsOwnColoursComesBack();
     void thePreviewShowsTheWholeArea_data();
     void thePreviewShowsTheWholeArea();
     void severalScreensComeBackThroughOneCharSet();
@@ -300,6 +302,49 @@ void ScreenTest::screensOfAnyAreaComeBack() {
             return;
         }
     }
+}
+
+void ScreenTest::aScreenDrawnInItsOwnColoursComesBack_data() {
+    QTest::addColumn<QStringList>("drawnIn");
+    QTest::addColumn<QString>("colours");
+    QTest::newRow("the preview's reds, as --reverse draws by default")
+        << QStringList{} << QStringLiteral("reds");
+    QTest::newRow("four colours of an artist's palette")
+        << QStringList{QStringLiteral("--colours"), QStringLiteral("1A2B3C,FF8000,00FF7F,7F00FF")}
+        << QStringLiteral("1A2B3C,FF8000,00FF7F,7F00FF");
+}
+
+// The chars and map of the fixture screen, drawn back in colours of their own and read again by
+// the same colours, are the chars and map again, byte for byte.
+void ScreenTest::aScreenDrawnInItsOwnColoursComesBack() {
+    QFETCH(QStringList, drawnIn);
+    QFETCH(QString, colours);
+    QVERIFY(Screen(kFixture).save(In(QStringLiteral("fixture.png"))));
+    const QStringList forward = {QStringLiteral("-t"), QStringLiteral("0,0,5,2"),
+                                 QStringLiteral("-u"), QStringLiteral("--flips"),
+                                 QStringLiteral("-m")};
+    const Run first = RunConvert(
+        forward + QStringList{In(QStringLiteral("first.map")), QStringLiteral("-o"),
+                              In(QStringLiteral("first.h")), In(QStringLiteral("fixture.png"))});
+    QVERIFY2(first.exitCode == 0, qPrintable(first.standardError));
+    const Run drawn =
+        RunConvert(QStringList{QStringLiteral("--reverse"), In(QStringLiteral("first.h")),
+                               QStringLiteral("--map"), In(QStringLiteral("first.map")),
+                               QStringLiteral("--columns"), QStringLiteral("5"),
+                               QStringLiteral("-o"), In(QStringLiteral("drawn.png"))} +
+                   drawnIn);
+    QVERIFY2(drawn.exitCode == 0, qPrintable(drawn.standardError));
+    const Run again =
+        RunConvert(QStringList{QStringLiteral("--colours"), colours} + forward +
+                   QStringList{In(QStringLiteral("again.map")), QStringLiteral("-o"),
+                               In(QStringLiteral("again.h")), In(QStringLiteral("drawn.png"))});
+    QVERIFY2(again.exitCode == 0, qPrintable(again.standardError));
+    const auto contents = [this](const char* name) {
+        QFile file(In(QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QCOMPARE(contents("again.h"), contents("first.h"));
+    QCOMPARE(contents("again.map"), contents("first.map"));
 }
 
 void ScreenTest::thePreviewShowsTheWholeArea_data() {

@@ -1,0 +1,95 @@
+#include "cli/shade_colours.h"
+
+#include "core/hex_digits.h"
+#include "core/shade_classifier.h"
+
+#include <algorithm>
+
+namespace tilvane::cli {
+
+namespace {
+
+ShadeColours FromPacked(const core::PackedColour (&packed)[4]) {
+    ShadeColours colours{};
+    for (std::size_t shade = 0; shade < colours.size(); ++shade) {
+        const core::PackedColour colour = packed[shade];
+        colours[shade] = core::OpaqueArgb(static_cast<int>(colour & 0xFF),
+                                          static_cast<int>((colour >> 8) & 0xFF),
+                                          static_cast<int>((colour >> 16) & 0xFF));
+    }
+    return colours;
+}
+
+std::optional<core::Argb> ParseHex(std::string_view text) {
+    if (text.size() != 6) {
+        return std::nullopt;
+    }
+    core::Argb colour = 0xFF000000u;
+    for (int i = 0; i < 6; ++i) {
+        const auto digit = core::kHexDigits.find(static_cast<char>(
+            std::toupper(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]))));
+        if (digit == std::string_view::npos) {
+            return std::nullopt;
+        }
+        colour |= static_cast<core::Argb>(digit) << (4 * (5 - i));
+    }
+    return colour;
+}
+
+} // namespace
+
+ShadeColours PreviewReds() {
+    return FromPacked(core::kPreviewOfLevel);
+}
+
+ShadeColours Greys() {
+    return FromPacked(core::kGreyOfLevel);
+}
+
+std::string HexColour(core::Argb colour) {
+    std::string text;
+    for (int shift = 20; shift >= 0; shift -= 4) {
+        text += core::kHexDigits[(colour >> shift) & 0xF];
+    }
+    return text;
+}
+
+std::string ParseShadeColours(std::string_view text, ShadeColours* colours) {
+    if (text == "reds") {
+        *colours = PreviewReds();
+        return {};
+    }
+    if (text == "greys") {
+        *colours = Greys();
+        return {};
+    }
+    const std::string refusal = "--colours takes reds, greys, or four RRGGBB colours separated by "
+                                "commas, shades 0 to 3, not '" +
+                                std::string(text) + "'.";
+    ShadeColours read{};
+    std::size_t at = 0;
+    for (std::size_t shade = 0; shade < read.size(); ++shade) {
+        const std::size_t comma = text.find(',', at);
+        const bool last = shade + 1 == read.size();
+        if ((comma == std::string_view::npos) != last) {
+            return refusal;
+        }
+        const std::optional<core::Argb> colour =
+            ParseHex(text.substr(at, last ? std::string_view::npos : comma - at));
+        if (!colour) {
+            return refusal;
+        }
+        read[shade] = *colour;
+        at = comma + 1;
+    }
+    for (std::size_t shade = 0; shade < read.size(); ++shade) {
+        if (std::count(read.begin(), read.end(), read[shade]) > 1) {
+            return "--colours gives " + HexColour(read[shade]) +
+                   " twice: each shade needs a colour of its own.";
+        }
+    }
+    *colours = read;
+    return {};
+}
+
+} // namespace tilvane::cli

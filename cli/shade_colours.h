@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/compositing.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tilvane::cli {
+
+// The colour of each shade 0-3, opaque: what --colours reads pictures by and --reverse draws in.
+using ShadeColours = std::array<core::Argb, 4>;
+
+// The preview's four reds, which the window draws and --reverse draws by default.
+[[nodiscard]] ShadeColours PreviewReds();
+// The four greys that convert back to shades 0-3 by the shade rule.
+[[nodiscard]] ShadeColours Greys();
+
+// --colours' value: "reds", "greys", or four RRGGBB colours separated by commas; the reason when
+// it is none of these, or names a colour twice.
+[[nodiscard]] std::string ParseShadeColours(std::string_view text, ShadeColours* colours);
+
+// A colour as --colours writes it, RRGGBB.
+[[nodiscard]] std::string HexColour(core::Argb colour);
+
+// The shade whose colour the pixel is, its alpha aside; none for any other colour.
+[[nodiscard]] constexpr std::optional<int> ShadeOf(const ShadeColours& colours, core::Argb pixel) {
+    for (std::size_t shade = 0; shade < colours.size(); ++shade) {
+        if (((colours[shade] ^ pixel) & 0xFFFFFFu) == 0) {
+            return static_cast<int>(shade);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace tilvane::cli
