@@ -70,6 +70,15 @@ void AreaBands::FinishBand() {
     core::CompositeOntoArea({shown.pixels, shown.width, pictureRows, shown.stride}, background_,
                             areaBand_.Rows());
     if (band_ >= selection_.SelY && band_ < selection_.SelY + selection_.SelHeight) {
+        if (tally_ != nullptr) {
+            for (int y = 0; y < core::kTileEdge; ++y) {
+                const core::Argb* row = areaBand_.Row(y);
+                for (int x = selection_.SelX * core::kTileEdge;
+                     x < (selection_.SelX + selection_.SelWidth) * core::kTileEdge; ++x) {
+                    tally_->Add(row[x]);
+                }
+            }
+        }
         if (colours_) {
             ReadBandByColours();
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/colour_tally.h"
 #include "cli/shade_colours.h"
 #include "core/compositing.h"
 #include "core/tile_selection.h"
@@ -32,6 +33,8 @@ class AreaBands final : public picture::PictureRows {
 
     // The selected tiles' pixels are read by the shades' colours instead of the shade rule.
     void ReadByColours(const ShadeColours& colours, OffColour offColour);
+    // The selected tiles' pixels are counted by colour too, as they are laid over the background.
+    void TallyColours(ColourTally& tally) { tally_ = &tally; }
 
     void Begin(int wholeWidth, int wholeHeight, int width, int height) override;
     [[nodiscard]] core::Argb* Row(int y) override;
@@ -57,6 +60,7 @@ class AreaBands final : public picture::PictureRows {
     BandDone done_;
     std::optional<ShadeColours> colours_;
     OffColour offColour_;
+    ColourTally* tally_ = nullptr;
     int wholeWidth_ = 0;
     int wholeHeight_ = 0;
     int pictureHeight_ = 0;

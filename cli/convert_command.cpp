@@ -243,6 +243,9 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
     for (const std::string& note : conversion.notes) {
         Complain(note);
     }
+    for (const std::string& line : conversion.report) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
     for (const std::string& line : conversion.diagnostics) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
@@ -300,6 +303,34 @@ struct LaidPicture {
 // how many pixels of other colours --colours names.
 constexpr std::size_t kMostTilesNamed = 100;
 constexpr std::size_t kMostPixelsNamed = 10;
+
+// How many colours --colour-report names, a line each, before it counts the rest.
+constexpr std::size_t kMostColoursTold = 64;
+
+// The lines of --colour-report: each colour with its shade and its pixels, most common first.
+std::vector<std::string> ColourReport(ColourTally& tally,
+                                      const std::optional<ShadeColours>& colours) {
+    const ColourTally::Summary summary = tally.MostCommon(kMostColoursTold);
+    std::vector<std::string> lines;
+    for (const ColourTally::Count& count : summary.mostCommon) {
+        std::string shade = "-";
+        if (!colours) {
+            const core::PackedColour packed = core::PackColour(core::ChannelOf(count.colour, 16),
+                                                               core::ChannelOf(count.colour, 8),
+                                                               core::ChannelOf(count.colour, 0));
+            shade = std::to_string(static_cast<int>(core::ClassifyShade(packed).level));
+        } else if (const std::optional<int> level = ShadeOf(*colours, count.colour)) {
+            shade = std::to_string(*level);
+        }
+        lines.push_back("colour " + HexColour(count.colour) + ": shade " + shade + ", " +
+                        std::to_string(count.pixels) + " pixels");
+    }
+    if (summary.otherColours > 0) {
+        lines.push_back("and " + std::to_string(summary.otherColours) + " colours more, " +
+                        std::to_string(summary.otherPixels) + " pixels");
+    }
+    return lines;
+}
 
 // A picture as a line a build's log shows names it, ahead of a place in it.
 std::string PlaceName(const std::string& path) {
@@ -410,6 +441,7 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
     };
     std::vector<LaidPicture> laid;
     std::string previewBytes;
+    ColourTally tally;
     // The pixels that are none of --colours: the first ones named, and how many in all.
     std::vector<std::string> offColours;
     std::size_t offColourCount = 0;
@@ -447,6 +479,9 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
                                 forgetPages[i]();
                             }
                         });
+        if (writing.colourReport) {
+            bands.TallyColours(tally);
+        }
         if (writing.colours) {
             bands.ReadByColours(*writing.colours, [&](int x, int y, core::Argb colour) {
                 if (offColours.size() < kMostPixelsNamed) {
@@ -477,8 +512,12 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
     }
     const std::vector<core::Tile> chars =
         options.unique ? std::move(set).TakeChars() : std::move(everyTile);
+    if (writing.colourReport) {
+        conversion.report = ColourReport(tally, writing.colours);
+    }
     if (offColourCount > 0) {
         Conversion refused;
+        refused.report = std::move(conversion.report);
         refused.diagnostics = std::move(offColours);
         if (offColourCount > refused.diagnostics.size()) {
             refused.diagnostics.push_back(
@@ -492,6 +531,7 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
     }
     if (options.noNewChars && newTileCount > 0) {
         Conversion refused;
+        refused.report = std::move(conversion.report);
         for (const std::size_t tile : newTiles) {
             refused.diagnostics.push_back(TilePlace(tile, laid, options) +
                                           ": tile matches no char of " + options.charsIn);

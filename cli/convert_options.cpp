@@ -314,6 +314,12 @@ struct CommandLineOptions {
         "selected tiles, laid over the background, must be one of them, or the run fails naming "
         "it. With --reverse: the colours to draw in.",
         "COLOURS"};
+    const CommandLineOption colourReport{
+        {"colour-report"},
+        "Tell on standard error every colour of the selected tiles, laid over the background, "
+        "with its shade (- for none of --colours) and its pixels, most common first (the first "
+        "64, then a count), then convert as usual.",
+        ""};
     const CommandLineOption depfile{
         {"depfile"},
         "Also write a make rule to FILE naming every file the run writes as targets and every "
@@ -323,10 +329,10 @@ struct CommandLineOptions {
     const CommandLineOption version{{"v", "version"}, "Show the version and exit.", ""};
 
     [[nodiscard]] std::vector<const CommandLineOption*> All() const {
-        return {&tiles,   &area,    &noComments, &background, &lineFeeds,  &name,    &output,
-                &preview, &unique,  &flips,      &charsIn,    &noNewChars, &map,     &mapName,
-                &base,    &palette, &format,     &type,       &reverse,    &columns, &greys,
-                &colours, &depfile, &help,       &version};
+        return {&tiles,   &area,         &noComments, &background, &lineFeeds,  &name,    &output,
+                &preview, &unique,       &flips,      &charsIn,    &noNewChars, &map,     &mapName,
+                &base,    &palette,      &format,     &type,       &reverse,    &columns, &greys,
+                &colours, &colourReport, &depfile,    &help,       &version};
     }
 };
 
@@ -432,6 +438,7 @@ std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions
     options.output = line.Value(o.output);
     options.preview = line.Value(o.preview);
     options.depfile = line.Value(o.depfile);
+    options.colourReport = line.IsSet(o.colourReport);
     if (line.IsSet(o.colours)) {
         ShadeColours colours{};
         if (std::string refusal = ParseShadeColours(line.Value(o.colours), &colours);
@@ -547,8 +554,9 @@ std::string ReadScreenOptions(const CommandLine& line, const CommandLineOptions&
 std::string ReadReverseOptions(const CommandLine& line, const CommandLineOptions& o,
                                ReverseOptions& options) {
     for (const CommandLineOption* forwardOnly :
-         {&o.tiles, &o.area, &o.noComments, &o.background, &o.name, &o.preview, &o.unique, &o.flips,
-          &o.mapName, &o.palette, &o.lineFeeds, &o.type, &o.charsIn, &o.noNewChars}) {
+         {&o.tiles, &o.area, &o.colourReport, &o.noComments, &o.background, &o.name, &o.preview,
+          &o.unique, &o.flips, &o.mapName, &o.palette, &o.lineFeeds, &o.type, &o.charsIn,
+          &o.noNewChars}) {
         if (line.IsSet(*forwardOnly)) {
             return "--" + LongName(*forwardOnly) + " does not go with --reverse.";
         }

@@ -46,6 +46,7 @@ struct WritingOptions {
     // The colour of each shade, which the pixels of the selected tiles must be; none: the shade
     // rule decides.
     std::optional<ShadeColours> colours;
+    bool colourReport = false; // every colour of the selected tiles told on standard error
     // C (with the words before the array's name), assembler, or bare words.
     core::Syntax syntax = core::Syntax::C;
     std::string declarationWords;

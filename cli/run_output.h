@@ -28,6 +28,8 @@ struct Conversion {
     std::string error{};
     std::vector<std::string> notes{};
     std::vector<std::string> diagnostics{};
+    // What --colour-report tells, a line each, before the rest.
+    std::vector<std::string> report{};
 };
 
 } // namespace tilvane::cli

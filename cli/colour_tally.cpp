@@ -1,0 +1,87 @@
+#include "cli/colour_tally.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tilvane::cli {
+
+namespace {
+
+constexpr std::size_t kColours = std::size_t{1} << 24;
+
+} // namespace
+
+void ColourTally::FreeDeleter::operator()(std::uint32_t* counts) const {
+    std::free(counts);
+}
+
+void ColourTally::Spill(const Slot& slot) {
+    if (slot.colour != kNoColour) {
+        AddMany(slot.colour, slot.pixels);
+    }
+}
+
+void ColourTally::AddMany(core::Argb colour, std::uint64_t pixels) {
+    if (everyColour_) {
+        everyColour_.get()[colour] += static_cast<std::uint32_t>(pixels);
+        return;
+    }
+    table_[colour] += pixels;
+    if (table_.size() > kMostInTable) {
+        // Zeroed pages are the system's until they are written: only the colours met cost memory.
+        auto* counts = static_cast<std::uint32_t*>(std::calloc(kColours, sizeof(std::uint32_t)));
+        if (counts == nullptr) {
+            return; // the table goes on growing instead
+        }
+        everyColour_.reset(counts);
+        for (const auto& [counted, pixels] : table_) {
+            counts[counted] = static_cast<std::uint32_t>(pixels);
+        }
+        table_.clear();
+    }
+}
+
+ColourTally::Summary ColourTally::MostCommon(std::size_t most) {
+    for (Slot& slot : cache_) {
+        Spill(slot);
+        slot = {};
+    }
+    // Whether a comes before b in the report.
+    const auto before = [](const Count& a, const Count& b) {
+        return a.pixels != b.pixels ? a.pixels > b.pixels : a.colour < b.colour;
+    };
+    // A heap whose top is the last of the ones kept so far.
+    Summary summary;
+    std::vector<Count>& kept = summary.mostCommon;
+    const auto take = [&](Count count) {
+        if (kept.size() < most) {
+            kept.push_back(count);
+            std::ranges::push_heap(kept, before);
+            return;
+        }
+        ++summary.otherColours;
+        if (most > 0 && before(count, kept.front())) {
+            std::ranges::pop_heap(kept, before);
+            summary.otherPixels += kept.back().pixels;
+            kept.back() = count;
+            std::ranges::push_heap(kept, before);
+        } else {
+            summary.otherPixels += count.pixels;
+        }
+    };
+    if (everyColour_) {
+        for (std::size_t colour = 0; colour < kColours; ++colour) {
+            if (everyColour_.get()[colour] != 0) {
+                take({static_cast<core::Argb>(colour), everyColour_.get()[colour]});
+            }
+        }
+    } else {
+        for (const auto& [colour, pixels] : table_) {
+            take({colour, pixels});
+        }
+    }
+    std::ranges::sort_heap(kept, before);
+    return summary;
+}
+
+} // namespace tilvane::cli

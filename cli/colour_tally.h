@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/compositing.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace tilvane::cli {
+
+// How many pixels of each colour the selected tiles hold, for --colour-report. A pixel is counted
+// first in a small cache of the colours met last, where drawn art keeps its few colours; what
+// falls out of it goes to a table while the colours are few, and past that to one count for
+// each of the 2^24 colours, so a photo of millions of colours costs no more than 64 MiB.
+class ColourTally {
+  public:
+    struct Count {
+        core::Argb colour; // 0xRRGGBB
+        std::uint64_t pixels;
+    };
+
+    void Add(core::Argb pixel) {
+        const core::Argb colour = pixel & 0xFFFFFFu;
+        Slot& slot = cache_[(colour * 0x9E3779B1u) >> (32 - kCacheBits)];
+        if (slot.colour == colour && slot.pixels < kMostInSlot) {
+            ++slot.pixels;
+            return;
+        }
+        Spill(slot);
+        slot = {colour, 1};
+    }
+
+    // The `most` most common colours, most pixels first, equal counts by colour; and of the
+    // others, how many colours and pixels there are. Found in one pass, holding no more than
+    // `most` colours, however many were counted.
+    struct Summary {
+        std::vector<Count> mostCommon;
+        std::size_t otherColours = 0;
+        std::uint64_t otherPixels = 0;
+    };
+    [[nodiscard]] Summary MostCommon(std::size_t most);
+
+  private:
+    static constexpr std::size_t kMostInTable = std::size_t{1} << 16;
+    static constexpr int kCacheBits = 10;
+    static constexpr core::Argb kNoColour = 0xFF000000u; // no 24-bit colour
+    static constexpr std::uint32_t kMostInSlot = 0xFFFFFFFFu;
+    struct Slot {
+        core::Argb colour = kNoColour;
+        std::uint32_t pixels = 0;
+    };
+
+    void Spill(const Slot& slot);
+    void AddMany(core::Argb colour, std::uint64_t pixels);
+
+    struct FreeDeleter {
+        void operator()(std::uint32_t* counts) const;
+    };
+
+    std::array<Slot, std::size_t{1} << kCacheBits> cache_{};
+    std::unordered_map<core::Argb, std::uint64_t> table_;
+    std::unique_ptr<std::uint32_t, FreeDeleter> everyColour_;
+};
+
+} // namespace tilvane::cli
