@@ -12,6 +12,7 @@
 #include "core/quoted_text.h"
 #include "core/shade_classifier.h"
 #include "core/tile_map.h"
+#include "core/tile_order.h"
 #include "picture/area_image.h"
 #include "picture/picture_decoding.h"
 #include "picture/picture_format.h"
@@ -344,7 +345,9 @@ std::string TilePlace(std::size_t tile, const std::vector<LaidPicture>& laid,
     const auto picture = static_cast<std::size_t>(
         std::ranges::upper_bound(laid, tile, {}, &LaidPicture::firstTile) - laid.begin() - 1);
     const core::TileSelection& selection = laid[picture].selection;
-    const auto inPicture = static_cast<int>(tile - laid[picture].firstTile);
+    const auto inPicture =
+        static_cast<int>(core::VisitedTile(selection.SelWidth, selection.SelHeight,
+                                           options.writing.order, tile - laid[picture].firstTile));
     return PlaceName(options.pictures[picture].picture) + ":" +
            std::to_string(selection.SelX + inPicture % selection.SelWidth) + ":" +
            std::to_string(selection.SelY + inPicture / selection.SelWidth);
@@ -470,7 +473,16 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
                                     : std::span<const core::Argb>());
         }
         laid.push_back({tiles, *selection});
-        AreaBands bands(grid, *selection, writing.background, take, preview ? &*preview : nullptr,
+        // In rows the tiles are taken as they are converted; in any other order, once all are.
+        std::vector<core::Tile> pictureTiles;
+        AreaBands::TakeTile inRows = take;
+        if (!writing.order.IsRows()) {
+            if (std::string refusal = WholeObjects(*selection, writing.order); !refusal.empty()) {
+                return {.error = refusal};
+            }
+            inRows = [&pictureTiles](const core::Tile& tile) { pictureTiles.push_back(tile); };
+        }
+        AreaBands bands(grid, *selection, writing.background, inRows, preview ? &*preview : nullptr,
                         [&](int done, int wanted) {
                             progress.Update(name, done, wanted);
                             // A picture read from end to end leaves only its last pages held.
@@ -495,6 +507,13 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
         if (std::string failure = picture::DecodePictureRows(pictureBytes[i], grid, bands);
             !failure.empty()) {
             return {.error = "cannot decode " + name + ": " + failure};
+        }
+        // Converted row by row, the tiles are visited in the order asked for.
+        if (!writing.order.IsRows()) {
+            for (const std::size_t tile :
+                 core::VisitingOrder(selection->SelWidth, selection->SelHeight, writing.order)) {
+                take(pictureTiles[tile]);
+            }
         }
         const int areaWidth = grid.columns * core::kTileEdge;
         const int areaHeight = grid.rows * core::kTileEdge;
@@ -570,11 +589,13 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
             static_cast<std::size_t>(laid[i].selection.TileCount()));
         conversion.outputs.push_back(
             {kMapOption, screen.map,
-             core::WriteMap(pictureEntries, laid[i].selection.SelWidth,
-                            {.arrayName = screen.mapName,
-                             .lineBreak = lineBreak,
-                             .syntax = writing.syntax,
-                             .declarationWords = writing.declarationWords})});
+             core::WriteMap(
+                 pictureEntries,
+                 writing.order.LineLength(laid[i].selection.SelWidth, laid[i].selection.SelHeight),
+                 {.arrayName = screen.mapName,
+                  .lineBreak = lineBreak,
+                  .syntax = writing.syntax,
+                  .declarationWords = writing.declarationWords})});
     }
     return conversion;
 }

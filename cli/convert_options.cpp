@@ -320,6 +320,19 @@ struct CommandLineOptions {
         "with its shade (- for none of --colours) and its pixels, most common first (the first "
         "64, then a count), then convert as usual.",
         ""};
+    const CommandLineOption object{
+        {"object"},
+        "Visit the selected tiles in objects of WxH tiles, 1 to 16 each (1x2 for 8 x 16 sprites, "
+        "2x2 for 16 x 16): the objects row by row, each object's tiles row by row; the map one "
+        "line an object. The selection must be whole objects. With --reverse: fill the picture "
+        "so, --columns a whole number of objects.",
+        "WxH"};
+    const CommandLineOption columnMajor{
+        {"column-major"},
+        "Visit the tiles column by column, top to bottom, the columns left to right (with "
+        "--object, the objects and their tiles alike); the map one line a column of tiles. With "
+        "--reverse: fill the picture so.",
+        ""};
     const CommandLineOption depfile{
         {"depfile"},
         "Also write a make rule to FILE naming every file the run writes as targets and every "
@@ -329,10 +342,11 @@ struct CommandLineOptions {
     const CommandLineOption version{{"v", "version"}, "Show the version and exit.", ""};
 
     [[nodiscard]] std::vector<const CommandLineOption*> All() const {
-        return {&tiles,   &area,         &noComments, &background, &lineFeeds,  &name,    &output,
-                &preview, &unique,       &flips,      &charsIn,    &noNewChars, &map,     &mapName,
-                &base,    &palette,      &format,     &type,       &reverse,    &columns, &greys,
-                &colours, &colourReport, &depfile,    &help,       &version};
+        return {&tiles,       &area,    &noComments, &background, &lineFeeds,    &name,
+                &output,      &preview, &unique,     &flips,      &charsIn,      &noNewChars,
+                &map,         &mapName, &base,       &palette,    &format,       &type,
+                &reverse,     &columns, &greys,      &colours,    &colourReport, &object,
+                &columnMajor, &depfile, &help,       &version};
     }
 };
 
@@ -390,6 +404,32 @@ std::string PartnerMissing(const CommandLine& line, const CommandLineOptions& o)
     return {};
 }
 
+// The order --object and --column-major name; the reason when --object's size is none.
+std::string ReadOrder(const CommandLine& line, const CommandLineOptions& o,
+                      core::TileOrder* order) {
+    order->columnMajor = line.IsSet(o.columnMajor);
+    if (!line.IsSet(o.object)) {
+        return {};
+    }
+    const std::string& text = line.Value(o.object);
+    const std::size_t by = text.find('x');
+    const std::optional<int> width =
+        by == std::string::npos ? std::nullopt : WholeNumber(std::string_view(text).substr(0, by));
+    const std::optional<int> height =
+        by == std::string::npos ? std::nullopt : WholeNumber(std::string_view(text).substr(by + 1));
+    constexpr int kLargestObject = 16;
+    const auto fits = [](std::optional<int> edge) {
+        return edge && *edge >= 1 && *edge <= kLargestObject;
+    };
+    if (!fits(width) || !fits(height)) {
+        return "--object takes WxH in tiles, each from 1 to " + std::to_string(kLargestObject) +
+               ", not '" + text + "'.";
+    }
+    order->objectWidth = *width;
+    order->objectHeight = *height;
+    return {};
+}
+
 // How the tiles of a conversion from a picture are chosen and written; the reason when an option
 // is wrong.
 std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions& o,
@@ -408,6 +448,17 @@ std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions
         }
         options.tiles = *selection;
         notices = ShrinkNotices(line.Value(o.tiles), *selection);
+    }
+    if (std::string refusal = ReadOrder(line, o, &options.order); !refusal.empty()) {
+        return refusal;
+    }
+    // On an area of fixed size the selection is known now, and must be whole objects.
+    if (options.area) {
+        const core::TileSelection selection = options.tiles.value_or(
+            core::TileSelection{0, 0, options.area->columns, options.area->rows});
+        if (std::string refusal = WholeObjects(selection, options.order); !refusal.empty()) {
+            return refusal;
+        }
     }
     options.comments = !line.IsSet(o.noComments);
     options.background = picture::kDesktopTeal;
@@ -591,6 +642,13 @@ std::string ReadReverseOptions(const CommandLine& line, const CommandLineOptions
         !refusal.empty()) {
         return refusal;
     }
+    if (std::string refusal = ReadOrder(line, o, &options.order); !refusal.empty()) {
+        return refusal;
+    }
+    if (options.columns % options.order.objectWidth != 0) {
+        return "--columns " + std::to_string(options.columns) + " is no whole number of objects " +
+               std::to_string(options.order.objectWidth) + " tiles wide.";
+    }
     if (std::string refusal = ReadFormat(line, o, &options.syntax); !refusal.empty()) {
         return refusal;
     }
@@ -667,6 +725,17 @@ std::vector<std::string> ArgumentsAsGiven(int argc, char* argv[]) {
     return {argv, argv + argc};
 }
 #endif
+
+std::string WholeObjects(const core::TileSelection& selection, core::TileOrder order) {
+    if (selection.SelWidth % order.objectWidth == 0 &&
+        selection.SelHeight % order.objectHeight == 0) {
+        return {};
+    }
+    return "the selection of " + std::to_string(selection.SelWidth) + " x " +
+           std::to_string(selection.SelHeight) + " tiles is no whole number of objects of " +
+           std::to_string(order.objectWidth) + " x " + std::to_string(order.objectHeight) +
+           " tiles.";
+}
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const CommandLineOptions o;

@@ -3,6 +3,7 @@
 #include "cli/shade_colours.h"
 #include "core/char_map_writer.h"
 #include "core/compositing.h"
+#include "core/tile_order.h"
 #include "core/tile_selection.h"
 
 #include <cstdint>
@@ -28,6 +29,10 @@ inline constexpr int kExitUsage = 2;
 // The largest area, in tiles a side: 16384 pixels, as large as the largest picture Tilvane takes.
 inline constexpr int kLargestAreaTiles = 16384 / core::kTileEdge;
 
+// Why a selection of tiles cannot be cut into the order's objects: its width or height is no
+// multiple of theirs. Nothing when it can.
+[[nodiscard]] std::string WholeObjects(const core::TileSelection& selection, core::TileOrder order);
+
 // How the tiles of a conversion from a picture are chosen and written.
 struct WritingOptions {
     // The area the picture is laid on: the window's 32 x 16 tiles unless --area says otherwise;
@@ -47,6 +52,7 @@ struct WritingOptions {
     // rule decides.
     std::optional<ShadeColours> colours;
     bool colourReport = false; // every colour of the selected tiles told on standard error
+    core::TileOrder order;     // rows, columns or objects
     // C (with the words before the array's name), assembler, or bare words.
     core::Syntax syntax = core::Syntax::C;
     std::string declarationWords;
@@ -88,6 +94,7 @@ struct ReverseOptions {
     int base = 0;
     int columns = core::kGridColumns;
     ShadeColours colours = PreviewReds(); // what each shade is drawn in
+    core::TileOrder order;                // the cells filled in the order the tiles were visited
 };
 
 using RunOptions = std::variant<ScreenOptions, ReverseOptions>;

@@ -4,6 +4,7 @@
 #include "core/char_data_reader.h"
 #include "core/shade_classifier.h"
 #include "core/tile_map.h"
+#include "core/tile_order.h"
 #include "core/tile_set.h"
 #include "picture/png_encoding.h"
 
@@ -82,7 +83,11 @@ DrawnChars DrawChars(std::string_view chars, const std::string_view* map,
     }
 
     const auto cellCount = static_cast<std::int64_t>(cells.size());
-    const std::int64_t rows = (cellCount + options.columns - 1) / options.columns;
+    // As many rows as the cells need, whole objects of them.
+    const std::int64_t objectRows = options.order.objectHeight;
+    const std::int64_t rows =
+        ((cellCount + options.columns - 1) / options.columns + objectRows - 1) / objectRows *
+        objectRows;
     if (cellCount > kMostTilesDrawn || rows > kMostTileRows) {
         return fail("a picture of " + std::to_string(cellCount) + " tiles in " +
                     std::to_string(rows) + " rows is larger than --reverse draws: at most " +
@@ -93,8 +98,11 @@ DrawnChars DrawChars(std::string_view chars, const std::string_view* map,
                                static_cast<int>(rows) * core::kTileEdge);
     for (int cell = 0; cell < static_cast<int>(cellCount); ++cell) {
         const core::MapEntry& entry = cells[static_cast<std::size_t>(cell)];
-        DrawTile(picture, cell, options.columns, tiles[static_cast<std::size_t>(entry.charNumber)],
-                 entry, options.colours);
+        // The cells are filled in the order the tiles were visited.
+        const std::size_t place = core::VisitedTile(options.columns, static_cast<int>(rows),
+                                                    options.order, static_cast<std::size_t>(cell));
+        DrawTile(picture, static_cast<int>(place), options.columns,
+                 tiles[static_cast<std::size_t>(entry.charNumber)], entry, options.colours);
     }
     drawn.png = picture::EncodedPng(picture);
     if (drawn.png.empty()) {

@@ -106,6 +106,7 @@ class ScreenTest : public QObject {
     void anyWholeGridTextComesBackFromItsGreyPicture();
     void anyGreyScreenComesBackThroughUniqueTilesAndItsMap();
     void screensOfAnyAreaComeBack();
+    void spriteSheetsComeBackInTheirOrder();
     void aScreenDrawnInItsOwnColoursComesBack_data();
     void aScreenDrawnInItsOwnColoursComesBack();
     void thePreviewShowsTheWholeArea_data();
@@ -117,7 +118,8 @@ class ScreenTest : public QObject {
     [[nodiscard]] QByteArray Contents(const QString& name) const;
     void Write(const QString& name, const QByteArray& bytes) const;
     void ScreenComesBack(QRandomGenerator& random, int round, int columns, int rows,
-                         int oneInRandom, const QStringList& area) const;
+                         int oneInRandom, const QStringList& area, QSize object = {1, 1},
+                         bool columnMajor = false) const;
 
     QTemporaryDir folder_;
 };
@@ -230,7 +232,8 @@ void ScreenTest::anyWholeGridTextComesBackFromItsGreyPicture() {
 // `oneInRandom`, tiles of random rows; converted at a random selection, base, palette and format
 // with the area options given, then drawn back with its map: the selection pixel for pixel.
 void ScreenTest::ScreenComesBack(QRandomGenerator& random, int round, int columns, int rows,
-                                 int oneInRandom, const QStringList& area) const {
+                                 int oneInRandom, const QStringList& area, QSize object,
+                                 bool columnMajor) const {
     const QList<Rows> alphabet = {kA, kHA, kVA, kHVA, kS, kVS, kB, Rows{}};
     QList<QList<Rows>> tiles(rows, QList<Rows>(columns));
     for (auto& row : tiles) {
@@ -245,10 +248,19 @@ void ScreenTest::ScreenComesBack(QRandomGenerator& random, int round, int column
     }
     const QImage screen = Screen(tiles);
     QVERIFY(screen.save(In(QStringLiteral("random.png"))));
-    const int x = random.bounded(columns);
-    const int y = random.bounded(rows);
-    const int width = 1 + random.bounded(columns - x);
-    const int height = 1 + random.bounded(rows - y);
+    // A selection of whole objects.
+    const int x = random.bounded(columns - object.width() + 1);
+    const int y = random.bounded(rows - object.height() + 1);
+    const int width = object.width() * (1 + random.bounded((columns - x) / object.width()));
+    const int height = object.height() * (1 + random.bounded((rows - y) / object.height()));
+    QStringList order;
+    if (object != QSize(1, 1)) {
+        order << QStringLiteral("--object")
+              << QStringLiteral("%1x%2").arg(object.width()).arg(object.height());
+    }
+    if (columnMajor) {
+        order << QStringLiteral("--column-major");
+    }
     const int base = random.bounded(1000);
     const auto [format, readBack] = FormatOfRound(round);
     const Run forward = RunConvert(
@@ -260,7 +272,7 @@ void ScreenTest::ScreenComesBack(QRandomGenerator& random, int round, int column
                     QString::number(base), QStringLiteral("--palette"),
                     QString::number(random.bounded(4)), QStringLiteral("-o"),
                     In(QStringLiteral("random.chars")), In(QStringLiteral("random.png"))} +
-        format);
+        format + order);
     QVERIFY2(forward.exitCode == 0, qPrintable(forward.standardError));
     const Run back = RunConvert(
         QStringList{QStringLiteral("--reverse"), In(QStringLiteral("random.chars")),
@@ -268,7 +280,7 @@ void ScreenTest::ScreenComesBack(QRandomGenerator& random, int round, int column
                     QStringLiteral("--base"), QString::number(base), QStringLiteral("--columns"),
                     QString::number(width), QStringLiteral("--greys"), QStringLiteral("-o"),
                     In(QStringLiteral("random_back.png"))} +
-        readBack);
+        readBack + order);
     QVERIFY2(back.exitCode == 0, qPrintable(back.standardError));
     const QImage drawn(In(QStringLiteral("random_back.png")));
     QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32),
@@ -298,6 +310,22 @@ void ScreenTest::screensOfAnyAreaComeBack() {
                            : QStringList{QStringLiteral("--area"),
                                          QStringLiteral("%1x%2").arg(columns * 8).arg(rows * 8)};
         ScreenComesBack(random, round, columns, rows, 16, area);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+}
+
+// Random sheets converted in objects and columns: drawn back in the same order, --columns as
+// wide as the selection, they give the selection pixel for pixel.
+void ScreenTest::spriteSheetsComeBackInTheirOrder() {
+    QRandomGenerator random(29);
+    const QSize objects[] = {{1, 2}, {2, 2}, {2, 1}, {3, 2}, {1, 1}};
+    for (int round = 0; round < 10; ++round) {
+        const QSize object = objects[round % std::size(objects)];
+        const bool columnMajor = round % 3 != 0;
+        ScreenComesBack(random, round, 12 + random.bounded(20), 6 + random.bounded(10), 8, {},
+                        object, columnMajor);
         if (QTest::currentTestFailed()) {
             return;
         }

@@ -1,0 +1,4 @@
+static HWORD chBgMap[] = {
+    0x0000, 0x0001,
+    0x0002, 0x0003
+};
