@@ -1,7 +1,6 @@
 #include "core/tile_order.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using namespace tilvane::core;
