@@ -28,26 +28,9 @@ cmp -s "$work/tilvane.h" "$work/yardstick.h" || {
     echo "the yardstick writes other bytes than tilvane-convert" >&2
     exit 1
 }
-/usr/bin/python3 - "$runs" "$build/cli/tilvane-convert" "$build/bench/png_yardstick" "$work" <<'PY'
-import os, statistics, sys
-runs, convert, yardstick, work = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
-picture = os.path.join(work, "sprite.png")
-commands = {"tilvane-convert": [convert, picture, "-o", os.path.join(work, "a.h")],
-            "yardstick": [yardstick, picture, os.path.join(work, "b.h")]}
-cpu = {name: [] for name in commands}
-for turn in range(runs):
-    order = list(commands) if turn % 2 == 0 else list(reversed(commands))
-    for name in order:
-        pid = os.fork()
-        if pid == 0:
-            os.execv(commands[name][0], commands[name])
-        _, _, usage = os.wait4(pid, 0)
-        cpu[name].append(usage.ru_utime + usage.ru_stime)
-medians = {name: statistics.median(times) * 1000 for name, times in cpu.items()}
-for name, ms in medians.items():
-    print("%s: %.2f ms CPU (median of %d, in turns)" % (name, ms, runs))
-print("tilvane-convert / yardstick: %.2f" % (medians["tilvane-convert"] / medians["yardstick"]))
-PY
+/usr/bin/python3 "$(dirname "$0")/in_turns.py" "$runs" \
+    "tilvane-convert=$build/cli/tilvane-convert $work/sprite.png -o $work/a.h" \
+    "yardstick=$build/bench/png_yardstick $work/sprite.png $work/b.h"
 
 for format in jpg gif tif webp; do
     convert "$work/sprite.png" "$work/sprite.$format"
@@ -124,30 +107,9 @@ cmp -s "$work/t.h" "$work/y.h" && cmp -s "$work/t.map" "$work/y.map" || {
 peak=$(/usr/bin/time -f %M "$build/cli/tilvane-convert" "${screen[@]}" -m "$work/t.map" \
     -o "$work/t.h" "$work/screen4k.png" 2>&1 >/dev/null | tail -n 1)
 echo "4096 x 4096 screen, -u --flips -m: peak resident memory $((peak / 1024)) MB ($peak kB)"
-/usr/bin/python3 - "${SCREEN_RUNS:-10}" "$build/cli/tilvane-convert" \
-    "$build/bench/png_screen_yardstick" "$work" <<'PY'
-import os, statistics, sys
-runs, convert, yardstick, work = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
-screen = os.path.join(work, "screen4k.png")
-commands = {"tilvane-convert": [convert, "--area", "picture", "-u", "--flips", "-m",
-                                os.path.join(work, "a.map"), "-o", os.path.join(work, "a.h"),
-                                screen],
-            "yardstick": [yardstick, screen, os.path.join(work, "b.h"),
-                          os.path.join(work, "b.map")]}
-cpu = {name: [] for name in commands}
-for turn in range(runs):
-    for name in (list(commands) if turn % 2 == 0 else list(reversed(commands))):
-        pid = os.fork()
-        if pid == 0:
-            os.execv(commands[name][0], commands[name])
-        _, _, usage = os.wait4(pid, 0)
-        cpu[name].append(usage.ru_utime + usage.ru_stime)
-medians = {name: statistics.median(times) * 1000 for name, times in cpu.items()}
-for name, ms in medians.items():
-    print("4096 x 4096 screen, %s: %.1f ms CPU (median of %d, in turns)" % (name, ms, runs))
-print("tilvane-convert / screen yardstick: %.2f" %
-      (medians["tilvane-convert"] / medians["yardstick"]))
-PY
+/usr/bin/python3 "$(dirname "$0")/in_turns.py" "${SCREEN_RUNS:-10}" \
+    "tilvane-convert=$build/cli/tilvane-convert ${screen[*]} -m $work/a.map -o $work/a.h $work/screen4k.png" \
+    "screen yardstick=$build/bench/png_screen_yardstick $work/screen4k.png $work/b.h $work/b.map"
 wall=$( { /usr/bin/time -f '%e s, peak %M kB' "$build/cli/tilvane-convert" "${screen[@]}" \
     -m "$work/t16.map" -o "$work/t16.h" "$work/screen16k.png" >/dev/null; } 2>&1 | tail -n 1)
 echo "16384 x 16384 screen, -u --flips -m, start to exit: $wall (its map's text $(($(stat -c %s "$work/t16.map") / 1048576)) MiB)"
