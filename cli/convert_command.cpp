@@ -357,6 +357,33 @@ std::string SizeOf(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
+// The note for a picture its area does not hold whole, or nothing.
+std::string LargerThanItsArea(const std::string& name, const AreaBands& bands,
+                              core::TileGrid grid) {
+    const int areaWidth = grid.columns * core::kTileEdge;
+    const int areaHeight = grid.rows * core::kTileEdge;
+    if (bands.WholeWidth() <= areaWidth && bands.WholeHeight() <= areaHeight) {
+        return {};
+    }
+    return name + " is " + SizeOf(bands.WholeWidth(), bands.WholeHeight()) +
+           " pixels, larger than the area of " + SizeOf(areaWidth, areaHeight) +
+           ": only the area's part is converted (--area picture takes the picture's own size)";
+}
+
+// A run refused for the places named, a line each, and as many more as `count` says beyond them;
+// the report told first.
+Conversion RefusedFor(std::vector<std::string> named, std::size_t count, const std::string& what,
+                      std::string reason, std::vector<std::string> report) {
+    Conversion refused;
+    refused.report = std::move(report);
+    if (count > named.size()) {
+        named.push_back("and " + std::to_string(count - named.size()) + " more " + what);
+    }
+    refused.diagnostics = std::move(named);
+    refused.error = std::move(reason);
+    return refused;
+}
+
 // A picture's whole size, as its reader tells it before the first row, which is not read.
 class PictureSize final : public picture::PictureRows {
   public:
@@ -515,15 +542,10 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
                 take(pictureTiles[tile]);
             }
         }
-        const int areaWidth = grid.columns * core::kTileEdge;
-        const int areaHeight = grid.rows * core::kTileEdge;
-        if (!writing.tiles &&
-            (bands.WholeWidth() > areaWidth || bands.WholeHeight() > areaHeight)) {
-            conversion.notes.push_back(
-                name + " is " + SizeOf(bands.WholeWidth(), bands.WholeHeight()) +
-                " pixels, larger than the area of " + SizeOf(areaWidth, areaHeight) +
-                ": only the area's part is converted (--area picture takes the picture's own "
-                "size)");
+        // Without --tiles nothing the user chose leaves the picture's other part out.
+        if (std::string note = LargerThanItsArea(name, bands, grid);
+            !writing.tiles && !note.empty()) {
+            conversion.notes.push_back(std::move(note));
         }
         if (preview) {
             previewBytes = preview->Finish();
@@ -535,34 +557,23 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
         conversion.report = ColourReport(tally, writing.colours);
     }
     if (offColourCount > 0) {
-        Conversion refused;
-        refused.report = std::move(conversion.report);
-        refused.diagnostics = std::move(offColours);
-        if (offColourCount > refused.diagnostics.size()) {
-            refused.diagnostics.push_back(
-                "and " + std::to_string(offColourCount - refused.diagnostics.size()) +
-                " more pixels");
-        }
-        refused.error = std::to_string(offColourCount) +
-                        (offColourCount == 1 ? " pixel is" : " pixels are") +
-                        " none of --colours; nothing was written";
-        return refused;
+        return RefusedFor(std::move(offColours), offColourCount, "pixels",
+                          std::to_string(offColourCount) +
+                              (offColourCount == 1 ? " pixel is" : " pixels are") +
+                              " none of --colours; nothing was written",
+                          std::move(conversion.report));
     }
     if (options.noNewChars && newTileCount > 0) {
-        Conversion refused;
-        refused.report = std::move(conversion.report);
+        std::vector<std::string> named;
         for (const std::size_t tile : newTiles) {
-            refused.diagnostics.push_back(TilePlace(tile, laid, options) +
-                                          ": tile matches no char of " + options.charsIn);
+            named.push_back(TilePlace(tile, laid, options) + ": tile matches no char of " +
+                            options.charsIn);
         }
-        if (newTileCount > newTiles.size()) {
-            refused.diagnostics.push_back("and " + std::to_string(newTileCount - newTiles.size()) +
-                                          " more tiles");
-        }
-        refused.error = std::to_string(newTileCount) +
-                        (newTileCount == 1 ? " tile matches" : " tiles match") + " no char of " +
-                        Named(options.charsIn) + "; nothing was written";
-        return refused;
+        return RefusedFor(std::move(named), newTileCount, "tiles",
+                          std::to_string(newTileCount) +
+                              (newTileCount == 1 ? " tile matches" : " tiles match") +
+                              " no char of " + Named(options.charsIn) + "; nothing was written",
+                          std::move(conversion.report));
     }
     if (std::string refusal = CharNumbersRefusal(options, chars.size()); !refusal.empty()) {
         return {.error = std::move(refusal)};
