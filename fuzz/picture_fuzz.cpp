@@ -1,13 +1,15 @@
 // The picture road on any bytes: as a device-independent bitmap from the Windows clipboard, and
 // as a picture's bytes (a file for tilvane-convert, or a picture format's bytes on the
-// clipboard), through the same decoding, compositing and conversion as the programs. Nothing
-// crashes, leaks or reads out of bounds, a decoded picture always fits the picture area, and
-// decoding the same bytes twice gives the same picture.
+// clipboard), through the same decoding, compositing and conversion as the programs; and handed
+// over a row at a time on a larger area, as tilvane-convert reads it. Nothing crashes, leaks or
+// reads out of bounds, a decoded picture always fits the picture area, decoding the same bytes
+// twice gives the same picture, and the rows handed over are that picture's where they overlap.
 #include "core/char_map_writer.h"
 #include "picture/area_image.h"
 #include "picture/device_independent_bitmap.h"
 #include "picture/picture_decoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -35,6 +37,47 @@ tilvane::picture::DecodedPicture DecodedAlike(std::string_view bytes) {
     return decoded;
 }
 
+// Takes the rows a reader hands over, checking that they come in order and fit what Begin said.
+class CheckedRows final : public tilvane::picture::PictureRows {
+  public:
+    void Begin(int wholeWidth, int wholeHeight, int width, int height) override {
+        if (width > wholeWidth || height > wholeHeight || width > kEdge || height > kEdge) {
+            std::abort();
+        }
+        image = tilvane::picture::ArgbImage(width, height);
+    }
+    [[nodiscard]] tilvane::core::Argb* Row(int y) override {
+        if (y != next++ || y >= image.Height()) {
+            std::abort();
+        }
+        return image.Row(y);
+    }
+    void End() override {}
+
+    static constexpr int kEdge = 512;
+    tilvane::picture::ArgbImage image;
+    int next = 0;
+};
+
+// The same bytes a row at a time on an area of 512 x 512: where they overlap the window's
+// 256 x 128, the pixels are the window's.
+void CheckRows(std::string_view bytes, const tilvane::picture::DecodedPicture& decoded) {
+    CheckedRows rows;
+    const std::string error = tilvane::picture::DecodePictureRows(
+        bytes, {CheckedRows::kEdge / 8, CheckedRows::kEdge / 8}, rows);
+    if (!error.empty() || decoded.picture.IsNull()) {
+        return;
+    }
+    const tilvane::picture::ArgbImage& shown = decoded.picture.Image();
+    for (int y = 0; y < std::min(shown.Height(), rows.image.Height()); ++y) {
+        for (int x = 0; x < std::min(shown.Width(), rows.image.Width()); ++x) {
+            if (shown.At(x, y) != rows.image.At(x, y)) {
+                std::abort();
+            }
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -46,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const DecodedPicture decoded = DecodedAlike(bytes);
+    CheckRows(bytes, decoded);
     if (!decoded.picture.IsNull()) {
         ArgbImage area = AreaImage(decoded.picture, AreaBackground());
         AreaImageSurface surface(area);
