@@ -242,11 +242,8 @@ bool ReadBmpRows(std::string_view bmp, int width, int height, PictureRows& sink,
 }
 
 ArgbImage ReadBmpTopLeft(std::string_view bmp, int width, int height, std::string* error) {
-    ImageRows image;
-    if (!ReadBmpRows(bmp, width, height, image, error)) {
-        return {};
-    }
-    return std::move(image).Take();
+    return ImageOfRows(
+        [&](PictureRows& rows) { return ReadBmpRows(bmp, width, height, rows, error); });
 }
 
 } // namespace tilvane::picture

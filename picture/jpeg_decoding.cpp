@@ -226,11 +226,8 @@ bool ReadJpegRows(std::string_view bytes, int width, int height, PictureRows& ro
 }
 
 ArgbImage ReadJpegTopLeft(std::string_view bytes, int width, int height, std::string* error) {
-    ImageRows image;
-    if (!ReadJpegRows(bytes, width, height, image, error)) {
-        return {};
-    }
-    return std::move(image).Take();
+    return ImageOfRows(
+        [&](PictureRows& rows) { return ReadJpegRows(bytes, width, height, rows, error); });
 }
 
 } // namespace tilvane::picture

@@ -298,11 +298,8 @@ ArgbImage ReadNetpbmTopLeft(std::string_view bytes, int width, int height, std::
                  std::to_string(header.height) + " pixels is larger than Tilvane decodes";
         return {};
     }
-    ImageRows image;
-    if (!ReadNetpbmRows(bytes, width, height, image, error)) {
-        return {};
-    }
-    return std::move(image).Take();
+    return ImageOfRows(
+        [&](PictureRows& rows) { return ReadNetpbmRows(bytes, width, height, rows, error); });
 }
 
 } // namespace tilvane::picture

@@ -162,16 +162,7 @@ std::string DecodePictureRows(std::string_view bytes, core::TileGrid grid, Pictu
     if (decoded.picture.IsNull()) {
         return decoded.error;
     }
-    const ArgbImage& image = decoded.picture.Image();
-    rows.Begin(image.WholeWidth(), image.WholeHeight(), image.Width(), image.Height());
-    for (int y = 0; y < image.Height(); ++y) {
-        core::Argb* row = rows.Row(y);
-        if (row == nullptr) {
-            break;
-        }
-        std::copy_n(image.Row(y), image.Width(), row);
-    }
-    rows.End();
+    HandOver(decoded.picture.Image(), rows);
     return {};
 }
 

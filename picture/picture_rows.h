@@ -2,6 +2,9 @@
 
 #include "picture/argb_image.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace tilvane::picture {
 
 // Where a reader hands over the rows of a picture's top-left part, top row first, so that a
@@ -37,5 +40,27 @@ class ImageRows final : public PictureRows {
   private:
     ArgbImage image_;
 };
+
+// A picture decoded whole, handed over a row at a time, as far as the rows are wanted.
+inline void HandOver(const ArgbImage& image, PictureRows& rows) {
+    rows.Begin(image.WholeWidth(), image.WholeHeight(), image.Width(), image.Height());
+    for (int y = 0; y < image.Height(); ++y) {
+        core::Argb* row = rows.Row(y);
+        if (row == nullptr) {
+            break;
+        }
+        std::copy_n(image.Row(y), image.Width(), row);
+    }
+    rows.End();
+}
+
+// What a row reader, called as `read(rows)`, hands over, kept as an image; empty when it fails.
+template <typename Read> ArgbImage ImageOfRows(Read read) {
+    ImageRows image;
+    if (!read(image)) {
+        return {};
+    }
+    return std::move(image).Take();
+}
 
 } // namespace tilvane::picture

@@ -218,11 +218,8 @@ bool ReadPngRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRow
 }
 
 ArgbImage ReadPngTopLeft(std::string_view bytes, int maxWidth, int maxHeight, std::string* reason) {
-    ImageRows image;
-    if (!ReadPngRows(bytes, maxWidth, maxHeight, image, reason)) {
-        return {};
-    }
-    return std::move(image).Take();
+    return ImageOfRows(
+        [&](PictureRows& rows) { return ReadPngRows(bytes, maxWidth, maxHeight, rows, reason); });
 }
 
 } // namespace tilvane::picture

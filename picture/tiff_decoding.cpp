@@ -472,16 +472,9 @@ bool ReadRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& 
                 picture = ReadThroughLibtiff(tiff, layout, maxWidth, maxHeight);
             }
             if (picture) {
-                rows.Begin(static_cast<int>(layout.width), static_cast<int>(layout.height),
-                           picture->Width(), picture->Height());
-                for (int y = 0; y < picture->Height(); ++y) {
-                    core::Argb* out = rows.Row(y);
-                    if (out == nullptr) {
-                        break;
-                    }
-                    std::copy_n(picture->Row(y), picture->Width(), out);
-                }
-                rows.End();
+                picture->SetWholeSize(static_cast<int>(layout.width),
+                                      static_cast<int>(layout.height));
+                HandOver(*picture, rows);
                 read = true;
             }
         }
@@ -501,11 +494,8 @@ bool ReadTiffRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRo
 }
 
 ArgbImage ReadTiffTopLeft(std::string_view bytes, int maxWidth, int maxHeight, std::string* error) {
-    ImageRows image;
-    if (!ReadRows(bytes, maxWidth, maxHeight, image, error, true)) {
-        return {};
-    }
-    return std::move(image).Take();
+    return ImageOfRows(
+        [&](PictureRows& rows) { return ReadRows(bytes, maxWidth, maxHeight, rows, error, true); });
 }
 
 } // namespace tilvane::picture
