@@ -136,6 +136,18 @@ QByteArray TallBmp(int width, int height) {
     return bmp;
 }
 
+// A colour table as BMPs and icons store it: blue, green, red and a zero byte each.
+QByteArray ColourTable(const QList<QRgb>& colours) {
+    QByteArray table;
+    for (const QRgb colour : colours) {
+        table += static_cast<char>(qBlue(colour));
+        table += static_cast<char>(qGreen(colour));
+        table += static_cast<char>(qRed(colour));
+        table += '\0';
+    }
+    return table;
+}
+
 // A palette BMP of `width` x `height` pixels with its rows run-length encoded as given, bottom
 // row first. RLE8 at 8 bits a pixel, RLE4 at 4.
 QByteArray RleBmp(int width, int height, bool fourBits, const QList<QRgb>& palette,
@@ -149,13 +161,7 @@ QByteArray RleBmp(int width, int height, bool fourBits, const QList<QRgb>& palet
     qToLittleEndian<quint32>(fourBits ? 2 : 1, info.data() + 16);
     qToLittleEndian<quint32>(static_cast<quint32>(runs.size()), info.data() + 20);
     qToLittleEndian<quint32>(static_cast<quint32>(palette.size()), info.data() + 32);
-    QByteArray colours;
-    for (const QRgb colour : palette) {
-        colours += static_cast<char>(qBlue(colour));
-        colours += static_cast<char>(qGreen(colour));
-        colours += static_cast<char>(qRed(colour));
-        colours += '\0';
-    }
+    const QByteArray colours = ColourTable(palette);
     QByteArray header(14, '\0');
     header[0] = 'B';
     header[1] = 'M';
@@ -1243,13 +1249,7 @@ QImage PictureOfRows(const QList<QList<QRgb>>& rows) {
 void PictureDecodingTest::iconsReadEveryBitAndMask() {
     const QList<QRgb> colour = {qRgb(3, 2, 1), qRgb(6, 5, 4), qRgb(9, 8, 7), qRgb(1, 1, 1),
                                 qRgb(2, 2, 2)};
-    QByteArray table;
-    for (const QRgb c : colour) {
-        table += static_cast<char>(qBlue(c));
-        table += static_cast<char>(qGreen(c));
-        table += static_cast<char>(qRed(c));
-        table += '\0';
-    }
+    const QByteArray table = ColourTable(colour);
     const QByteArray bits("\xFF\0\0\0\xA0\0\0\0", 8);
     const QByteArray bitsMask("\0\0\0\0\x01\0\0\0", 8);
     const QtDecoded oneBit = DecodePicture(IconWith(1, 8, 2, 5, table + bits + bitsMask));
