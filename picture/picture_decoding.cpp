@@ -71,7 +71,7 @@ DecodedPicture DecodeBmp(std::string_view bytes, core::TileGrid grid) {
     // Its runs are expanded into the rows shown, held whole: judged before they are.
     const std::optional<BmpHeaders> headers = ReadBmpHeaders(bytes);
     const int shownRows = grid.rows * core::kTileEdge;
-    if (headers && headers->width > 0 &&
+    if (headers && headers->width > 0 && headers->height > 0 &&
         PastWholePictureLimit(headers->width, std::min(headers->height, shownRows))) {
         return {{},
                 "a run-length BMP of " + std::to_string(headers->width) + " x " +

@@ -951,6 +951,12 @@ void PictureDecodingTest::rleBmpsWhoseHeadersDoNotFitAreRefused_data() {
     broken("no width", 18, qint32{0},
            QStringLiteral("the BMP's header gives it no width or no height"));
     broken("top row first", 22, qint32{-2});
+    // Judged before the runs are expanded, its size must not overflow on the way.
+    QByteArray farWideTopFirst = sound;
+    qToLittleEndian<qint32>(0x605FFFFF, farWideTopFirst.data() + 18);
+    qToLittleEndian<qint32>(static_cast<qint32>(0x99EA8600u), farWideTopFirst.data() + 22);
+    QTest::newRow("top row first, far wider than any picture")
+        << farWideTopFirst << QStringLiteral("the run-length BMP's headers do not fit its data");
     broken("RLE8 at 4 bits a pixel", 28, quint16{4});
     broken("wider than any picture", 18, qint32{1} << 20);
 }
