@@ -12,11 +12,23 @@ Run RunConvert(const QStringList& arguments, const QByteArray& input, const QStr
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(environment);
+    // No input is the null device rather than a pipe written with nothing: a run that ends
+    // before reading then leaves no write pending on a pipe nobody reads.
+    if (input.isEmpty()) {
+        process.setStandardInputFile(QProcess::nullDevice());
+    }
     process.start(QStringLiteral(TILVANE_CONVERT), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000)) {
-        qFatal("tilvane-convert did not finish");
+    if (!input.isEmpty()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
+    // Waiting also fails on a run that ended before the wait began; only a run still going, or
+    // one that never started, is a failure of the test.
+    if (!process.waitForFinished(30000) && process.state() != QProcess::NotRunning) {
+        qFatal("tilvane-convert did not finish: %s", qPrintable(process.errorString()));
+    }
+    if (process.error() == QProcess::FailedToStart) {
+        qFatal("tilvane-convert did not start: %s", qPrintable(process.errorString()));
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
