@@ -3,6 +3,8 @@
 #include "picture/device_independent_bitmap.h"
 #include "picture/picture_decoding.h"
 #include "platform/argb_qimage.h"
+#include "platform/copied_files.h"
+#include "platform/picture_file.h"
 
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -133,7 +135,8 @@ AreaPicture PictureFromMimeData(const QMimeData* mime, const DibReader& readDib)
             return AreaPicture(ArgbFromQImage(picture));
         }
     }
-    return {};
+    // A file manager's copy holds the files, not their pixels.
+    return mime != nullptr ? PictureFromFiles(CopiedFiles(*mime)) : AreaPicture();
 }
 
 QMimeData* TextBesideHeldFormats(const QString& text, const QMimeData* held,

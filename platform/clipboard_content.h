@@ -18,8 +18,9 @@ using DibReader = std::function<std::optional<QByteArray>()>;
 // The picture among the formats of clipboard content. Two requests at most: the list of
 // formats, then the bytes of one picture format, lossless ones first (PNG, then BMP, then the
 // others in the order offered), or else of the device-independent bitmap `readDib` finds; a
-// picture handed over already decoded needs neither. Undecodable, empty or hostile pictures
-// give no picture.
+// picture handed over already decoded needs neither. With no picture at all, the first picture
+// file of the files the content offers (platform/copied_files.h). Undecodable, empty or
+// hostile pictures give no picture.
 [[nodiscard]] picture::AreaPicture PictureFromMimeData(const QMimeData* mime,
                                                        const DibReader& readDib = {});
 

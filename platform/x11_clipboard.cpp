@@ -1,6 +1,7 @@
 #include "platform/x11_clipboard.h"
 
-#include "picture/picture_format.h"
+#include "picture/picture_limits.h"
+#include "platform/copied_files.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -125,8 +126,10 @@ class SelectionReader {
     // The bytes the owner gives for a format, or none.
     std::optional<QByteArray> Read(const QString& format, TransferSpool& spool) {
         const auto known = atoms_.find(format);
-        if (known == atoms_.end() ||
-            !Convert(known->second, spool, picture::kLargestPictureBytes)) {
+        const qint64 mostBytes = format == kUriListFormat || format == kGnomeCopiedFilesFormat
+                                     ? kMostFileListBytes
+                                     : picture::kLargestPictureBytes;
+        if (known == atoms_.end() || !Convert(known->second, spool, mostBytes)) {
             return std::nullopt;
         }
         return spool.Bytes();

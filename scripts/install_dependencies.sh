@@ -8,6 +8,8 @@ packages=(
     g++ cmake make libgtest-dev libbenchmark-dev clang-format
     # the window
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation
+    # window tests that drag files onto the window through Qt's own platform events
+    qt6-base-private-dev
     # the picture road: each format read by its own library
     libpng-dev zlib1g-dev libjpeg62-turbo-dev libgif-dev libtiff-dev libwebp-dev
     # the X clipboard read over a connection of Tilvane's own, with bounds

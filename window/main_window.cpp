@@ -6,15 +6,18 @@
 #include "platform/clickable_label.h"
 #include "platform/clipboard.h"
 #include "platform/command_button.h"
+#include "platform/copied_files.h"
 #include "platform/event_pump.h"
 #include "platform/marquee.h"
 #include "platform/message_box.h"
 #include "platform/picture_area.h"
+#include "platform/picture_file.h"
 #include "platform/spinner.h"
 #include "platform/style.h"
 #include "tilvane_version.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -177,6 +180,9 @@ void frmMain::CreateTextControls() {
 
     txtCharMap = Place<QPlainTextEdit>(this, "txtCharMap", {8, 168, 505, 249});
     platform::SetUpCharMapBox(*txtCharMap, kCharMapPointSize);
+    // A picture file may be dropped anywhere in the window, the text box too.
+    setAcceptDrops(true);
+    txtCharMap->viewport()->installEventFilter(this);
 }
 
 void frmMain::SetFocusOrder() {
@@ -255,7 +261,12 @@ void frmMain::ShowSelection() {
 // Reads the clipboard once: the picture it checks is the picture it shows, even if another
 // program changes the clipboard in between. The new picture replaces the old one whole.
 void frmMain::cmdPaste_Click() {
-    const picture::AreaPicture picture = services_.clipboard.Picture();
+    ShowPasted(services_.clipboard.Picture());
+}
+
+// A pasted or dropped picture replaces the old one whole; no picture changes nothing but the
+// message.
+void frmMain::ShowPasted(const picture::AreaPicture& picture) {
     if (picture.IsNull()) {
         // Another program may have kept the clipboard waiting for seconds; a close asked for
         // meanwhile is honoured rather than lost behind the message.
@@ -268,6 +279,59 @@ void frmMain::cmdPaste_Click() {
     picCharMap->SetPicture(picture);
     picCharMap->SetSelectionShown(true);
     cmdConvert->setEnabled(true);
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (!TakeFileDrag(event)) {
+        event->ignore();
+    }
+}
+
+void frmMain::dragMoveEvent(QDragMoveEvent* event) {
+    if (!TakeFileDrag(event)) {
+        event->ignore();
+    }
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+    if (!TakeFileDrag(event)) {
+        event->ignore();
+    }
+}
+
+// Files dragged over the text box are the window's too; dragged text stays the box's.
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtCharMap->viewport() && TakeFileDrag(event)) {
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Takes a drag that offers files, as a copy: Tilvane only reads them, and a drag taken as a
+// move would have the file manager delete them. The files are listed at the drop, while the
+// drag's data lasts; the picture is read once the drop is over, so the program the files came
+// from is kept waiting neither for the reading nor for a message.
+bool frmMain::TakeFileDrag(QEvent* event) {
+    const bool dragged = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove;
+    if (!dragged && event->type() != QEvent::Drop) {
+        return false;
+    }
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (drop->mimeData() == nullptr || !platform::OffersFiles(*drop->mimeData()) ||
+        !drop->possibleActions().testFlag(Qt::CopyAction)) {
+        return false;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (!dragged) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, files = platform::CopiedFiles(*drop->mimeData())] {
+                ShowPasted(platform::PictureFromFiles(files));
+            },
+            Qt::QueuedConnection);
+    }
+    return true;
 }
 
 void frmMain::cmdClear_Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tile_selection.h"
+#include "picture/area_picture.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -45,6 +46,12 @@ class frmMain : public QWidget {
     // "2" in any case; 0 for any other name.
     [[nodiscard]] std::int32_t UnRGB(const std::int32_t& RGBCol, const QString& Colour) const;
 
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void CreatePictureControls();
     void CreateCommandButtons();
@@ -63,6 +70,8 @@ class frmMain : public QWidget {
     void ShowSelection();
 
     void cmdPaste_Click();
+    void ShowPasted(const picture::AreaPicture& picture);
+    [[nodiscard]] bool TakeFileDrag(QEvent* event);
     void cmdClear_Click();
     void cmdCopy_Click();
     void cmdConvert_Click();

@@ -14,10 +14,6 @@ using namespace tilvane::testing;
 
 namespace {
 
-QString Unix(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
 // The enabled state of the commands and the text box, the convert caption and the marquee.
 struct CommandState {
     bool paste, convert, copy, clear, text;

@@ -81,6 +81,11 @@ struct Window {
     QString TypeIntoCharMap(const char* typed, QTextCursor::MoveOperation at) const;
 };
 
+// Text as the char map box holds it: each line break one LF.
+inline QString Unix(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 inline constexpr core::TileSelection kWholeGrid{0, 0, core::kGridColumns, core::kGridRows};
 inline constexpr QStyle::SubControl kUpArrow = QStyle::SC_ScrollBarSubLine;
 inline constexpr QStyle::SubControl kDownArrow = QStyle::SC_ScrollBarAddLine;
