@@ -2,8 +2,8 @@
 # Tilvane on Wayland, natively: a real compositor (weston, drawn into the tests' Xvfb, since its
 # headless backend has no seat and so no clipboard), the picture put on the Wayland clipboard by
 # wl-copy, Paste, Convert and Copy from the keyboard alone, the text read back with wl-paste and
-# compared byte for byte with tilvane-convert's. Then text on the clipboard gives the message
-# box. Weston's kiosk shell gives the window the keyboard; where it puts the window is its own
+# compared byte for byte with tilvane-convert's; then the same with the picture copied as a file
+# (text/uri-list). Then text on the clipboard gives the message box. Weston's kiosk shell gives the window the keyboard; where it puts the window is its own
 # choice, as on any Wayland desktop, so the window's centring is not checked here.
 # Usage: wayland_clipboard.sh TILVANE MAKE_TEST_PICTURE TILVANE_CONVERT
 set -euo pipefail
@@ -57,6 +57,18 @@ wait_for copied_expected_text || fail "the text on the Wayland clipboard differs
 echo "copied char map matches tilvane-convert's byte for byte ($(wc -c <"$work/copied.txt") bytes)"
 wl-paste --list-types | grep -qx 'image/png' || fail "the picture left the Wayland clipboard on Copy"
 echo "the picture stays on the Wayland clipboard beside the text"
+
+# The picture copied as a file manager copies it: its URI, the name escaped, after a comment.
+# From Copy: Clear, so no earlier picture stands in for the file's, then Paste, Convert, Copy.
+mkdir "$work/my art"
+cp "$work/picture.png" "$work/my art/100% sure.png"
+uri=$("$python" -c 'import sys, urllib.parse; print("file://" + urllib.parse.quote(sys.argv[1]))' "$work/my art/100% sure.png")
+printf '# copied\r\n%s\r\n' "$uri" | wl-copy --type text/uri-list 2>/dev/null
+offers_files() { wl-paste --list-types | grep -qx text/uri-list; }
+wait_for offers_files || fail "wl-copy did not offer the file"
+keys Tab space shift+Tab space Tab space Tab space
+wait_for copied_expected_text || fail "the file on the Wayland clipboard gave another text"
+echo "a file on the Wayland clipboard pasted: the copied text is tilvane-convert's byte for byte"
 
 peak_kb=$(awk '/VmHWM/ {print $2}' "/proc/$app_pid/status")
 ((peak_kb <= longest_peak_kb)) || fail "peak memory on Wayland is $((peak_kb / 1024)) MB"
