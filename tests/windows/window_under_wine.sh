@@ -7,8 +7,9 @@
 # offers as the "PNG" format, then a BMP with a version 5 header, which wine offers as a
 # device-independent bitmap (CF_DIB); wine makes that through a device bitmap, which has no
 # alpha, so the BMP is an opaque picture of other colours (windows_clipboard_test puts a
-# translucent one there itself). Then text on the clipboard gives the message box, which
-# Return closes. Leaves a screenshot of the converted window in the build folder. Run inside
+# translucent one there itself). Then a picture file copied as Explorer copies it (CF_HDROP, put
+# there by a program of the tests' own) pastes as the picture did. Then text on the clipboard
+# gives the message box, which Return closes. Leaves a screenshot of the converted window in the build folder. Run inside
 # test_windows.sh's wine setup. Usage: window_under_wine.sh WINDOWS_BUILD LINUX_BUILD
 set -euo pipefail
 windows_build=$(realpath "$1")
@@ -65,6 +66,19 @@ press Tab Return
 wait_for copied || fail "the BMP's text is not the Linux converter's: $(head -c 200 "$work/copied.txt")"
 wait_for picture_kept || fail "Copy did not keep the bitmap on the clipboard"
 echo "a BMP through wine's CF_DIB gave the Linux converter's text; the bitmap stayed"
+
+# A picture copied as a file in Explorer: CF_HDROP, put there by a program of the tests' own.
+mkdir "$work/my art"
+cp "$work/picture.png" "$work/my art/100% sure.png"
+"$linux_build/cli/tilvane-convert" --lf "$work/my art/100% sure.png" >"$work/expected.txt"
+windows_name=$(printf 'Z:%s' "${work//\//\\}")'\my art\100% sure.png'
+wine "$windows_build/tests/window/put_copied_files.exe" "$windows_name" ||
+    fail "could not put the file on the clipboard"
+press shift+Tab shift+Tab Return
+press Tab Return
+press Tab Return
+wait_for copied || fail "the file copied as Explorer copies it gave another text: $(head -c 200 "$work/copied.txt")"
+echo "a picture file on the clipboard as CF_HDROP gave the Linux converter's text"
 
 printf 'not a picture' | xclip -selection clipboard -i
 press shift+Tab shift+Tab Return
