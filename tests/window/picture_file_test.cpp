@@ -28,8 +28,9 @@ using platform::PictureFromFiles;
 
 namespace {
 
-// Every refusal comes at once: nothing is waited for.
+// Every refusal comes at once: nothing is waited for. Any picture is read within these too.
 constexpr qint64 kLongestRefusal = 2000; // ms
+constexpr qint64 kMostBytesBesideTheWindow = qint64{300} << 20;
 
 void Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -73,6 +74,7 @@ class PictureFileTest : public QObject {
     void refusesWhatIsNoReadablePicture();
     void refusesAFileTheUserCannotRead();
     void aFileCutShortWhileReadGivesNoPicture();
+    void theLargestPictureFileIsReadWithinBounds();
     void longListsNamingNoPictureAreBounded();
 
   private:
@@ -231,6 +233,26 @@ void PictureFileTest::aFileCutShortWhileReadGivesNoPicture() {
 #endif
 }
 
+// The largest picture there is, 16384 x 16384 at three bytes a pixel: only the rows the area
+// shows are read from the file, so memory stays far below the file's size.
+void PictureFileTest::theLargestPictureFileIsReadWithinBounds() {
+    const QString path = folder_.filePath(QStringLiteral("largest.bmp"));
+    WriteLargeBmp(path, 16384, 16384);
+    ResetPeakResident();
+    const qint64 before = PeakResidentBytes();
+    QElapsedTimer timer;
+    timer.start();
+    const QImage read = Read({Named(path)});
+    QVERIFY2(timer.elapsed() < kLongestRefusal, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(read.size(), QSize(256, 128));
+    QCOMPARE(read.pixel(255, 127), qRgb(0, 0, 0));
+    qInfo("the largest picture file read in %lld ms, %lld MB beside the window",
+          timer.elapsed(), (PeakResidentBytes() - before) >> 20);
+    if (before > 0) {
+        QVERIFY(PeakResidentBytes() - before < kMostBytesBesideTheWindow);
+    }
+}
+
 void PictureFileTest::longListsNamingNoPictureAreBounded() {
     const QByteArray folder = QUrl::fromLocalFile(folder_.path()).toEncoded();
     QByteArray many;
@@ -243,8 +265,15 @@ void PictureFileTest::longListsNamingNoPictureAreBounded() {
         mime.setData(platform::kUriListFormat, list);
         QElapsedTimer timer;
         timer.start();
+        ResetPeakResident();
+        const qint64 before = PeakResidentBytes();
         QVERIFY(PictureFromFiles(platform::CopiedFiles(mime)).IsNull());
         QVERIFY2(timer.elapsed() < kLongestRefusal, qPrintable(QString::number(timer.elapsed())));
+        qInfo("a list of %lld bytes refused in %lld ms, %lld MB beside the window", list.size(),
+              timer.elapsed(), (PeakResidentBytes() - before) >> 20);
+        if (before > 0) {
+            QVERIFY(PeakResidentBytes() - before < kMostBytesBesideTheWindow);
+        }
     }
 }
 
