@@ -246,8 +246,8 @@ void PictureFileTest::theLargestPictureFileIsReadWithinBounds() {
     QVERIFY2(timer.elapsed() < kLongestRefusal, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(read.size(), QSize(256, 128));
     QCOMPARE(read.pixel(255, 127), qRgb(0, 0, 0));
-    qInfo("the largest picture file read in %lld ms, %lld MB beside the window",
-          timer.elapsed(), (PeakResidentBytes() - before) >> 20);
+    qInfo("the largest picture file read in %lld ms, %lld MB beside the window", timer.elapsed(),
+          (PeakResidentBytes() - before) >> 20);
     if (before > 0) {
         QVERIFY(PeakResidentBytes() - before < kMostBytesBesideTheWindow);
     }

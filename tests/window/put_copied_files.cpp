@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 #include <windows.h>
+
+// DROPFILES, after the system's own header it builds on.
 #include <shlobj.h>
 
 namespace {
