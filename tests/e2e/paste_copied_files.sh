@@ -4,7 +4,7 @@
 # GNOME's x-special/gnome-copied-files naming this machine in capitals; Paste, Convert and Copy
 # must give tilvane-convert's text for the file byte for byte. Then lists that name no picture
 # Tilvane may read (a web address, another machine's file, a pipe with no writer) each give the
-# message box at once.
+# message box at once, as do a list of 100,000 missing files and one line of 10 MB.
 # Usage: paste_copied_files.sh TILVANE MAKE_TEST_PICTURE TILVANE_CONVERT
 set -euo pipefail
 
@@ -56,5 +56,13 @@ started=$(date +%s%N)
 expect_message_box "a pipe with no writer"
 took_ms=$((($(date +%s%N) - started) / 1000000))
 ((took_ms < 5000)) || fail "a pipe with no writer kept the window waiting $took_ms ms"
+
+# Lists no file manager writes, each at once: 100,000 files that are not there, one 10 MB line.
+"$python" -c 'import sys
+for i in range(100000): sys.stdout.write("file://%s/missing-%d.png\r\n" % (sys.argv[1], i))' "$work" |
+    offer text/uri-list
+expect_message_box "100,000 missing files"
+{ printf 'file://%s/' "$work"; head -c 10000000 /dev/zero | tr '\0' a; } | offer text/uri-list
+expect_message_box "one 10 MB line"
 
 echo "1 passed, 0 failed"
