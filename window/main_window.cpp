@@ -299,10 +299,18 @@ void frmMain::dropEvent(QDropEvent* event) {
     }
 }
 
-// Files dragged over the text box are the window's too; dragged text stays the box's.
+// Files of this machine dragged over the text box are the window's too; any other drag stays
+// the box's, a web address dragged from a browser included, which the box takes as text. It is
+// judged once, as the drag enters.
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtCharMap->viewport() && TakeFileDrag(event)) {
-        return true;
+    if (watched == txtCharMap->viewport()) {
+        if (event->type() == QEvent::DragEnter) {
+            const QMimeData* dragged = static_cast<QDropEvent*>(event)->mimeData();
+            boxDragNamesFiles_ = dragged != nullptr && !platform::CopiedFiles(*dragged).empty();
+        }
+        if (boxDragNamesFiles_ && TakeFileDrag(event)) {
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -81,6 +81,8 @@ class frmMain : public QWidget {
 
     WindowServices services_;
     core::TileSelection selection_;
+    // Whether the drag over the text box names files of this machine.
+    bool boxDragNamesFiles_ = false;
 
     platform::PictureArea* picCharMap = nullptr;
     QPushButton* cmdPaste = nullptr;

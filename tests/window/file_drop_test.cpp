@@ -61,7 +61,7 @@ class FileDropTest : public QObject {
     void aPictureFileDroppedAnywhereIsPasted();
     void aDropLeavesTheClipboardAlone();
     void aDropOfNoPictureOnlySaysSo();
-    void onlyTheTextBoxTakesDraggedText();
+    void onlyTheTextBoxTakesDraggedTextAndWebAddresses();
     void aPasteReadsCopiedFilesWhenNoPictureIsThere();
 
   private:
@@ -123,7 +123,7 @@ void FileDropTest::aDropOfNoPictureOnlySaysSo() {
     QCOMPARE(w.CharMapText(), Unix(kTwoTilesWithComments));
 }
 
-void FileDropTest::onlyTheTextBoxTakesDraggedText() {
+void FileDropTest::onlyTheTextBoxTakesDraggedTextAndWebAddresses() {
     Window w;
     QMimeData text;
     text.setText(QStringLiteral("dropped"));
@@ -133,6 +133,16 @@ void FileDropTest::onlyTheTextBoxTakesDraggedText() {
     QVERIFY(DragAndDrop(w, box->viewport(), text).accepted);
     QCOMPARE(box->toPlainText(), QStringLiteral("dropped"));
     QVERIFY(!w.Find<QPushButton>("cmdConvert")->isEnabled());
+    // A web address dragged from a browser is text to the box; elsewhere it is a list of no
+    // file Tilvane reads.
+    QMimeData link;
+    link.setData(platform::kUriListFormat, "https://example.org/picture.png\r\n");
+    link.setText(QStringLiteral(" https://example.org/picture.png"));
+    QVERIFY(DragAndDrop(w, box->viewport(), link).accepted);
+    QCOMPARE(box->toPlainText(), QStringLiteral("dropped https://example.org/picture.png"));
+    QCOMPARE(w.messageBox.shown, 0);
+    QVERIFY(DragAndDrop(w, w.Find<QWidget>("picCharMap"), link).accepted);
+    QCOMPARE(w.messageBox.prompt, QStringLiteral("Unable to paste image."));
 }
 
 void FileDropTest::aPasteReadsCopiedFilesWhenNoPictureIsThere() {
