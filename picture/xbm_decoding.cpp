@@ -1,5 +1,6 @@
 #include "picture/xbm_decoding.h"
 
+#include "core/hex_digits.h"
 #include "picture/colour_conversion.h"
 #include "picture/picture_limits.h"
 
@@ -105,14 +106,8 @@ int DefinedNumber(std::string_view line, std::ptrdiff_t length) {
     return static_cast<int>(negative ? -value : value);
 }
 
-int HexValue(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0
-               ? c - '0'
-               : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
-}
-
 bool IsHexDigit(char c) {
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+    return core::HexDigitValue(c) >= 0;
 }
 
 // The picture's bytes as the C array writes them, whatever its line lengths: each 0x and the one
@@ -141,8 +136,8 @@ class XbmBytes {
             return Next::NoHexNumber;
         }
         const bool twoDigits = IsHexDigit(digitAt(1));
-        *value =
-            twoDigits ? HexValue(digitAt(0)) << 4 | HexValue(digitAt(1)) : HexValue(digitAt(0));
+        *value = twoDigits ? core::HexDigitValue(digitAt(0)) << 4 | core::HexDigitValue(digitAt(1))
+                           : core::HexDigitValue(digitAt(0));
         at_ = digits + (twoDigits ? 2 : 1);
         return Next::Byte;
     }

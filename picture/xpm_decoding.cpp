@@ -1,5 +1,6 @@
 #include "picture/xpm_decoding.h"
 
+#include "core/hex_digits.h"
 #include "picture/colour_conversion.h"
 #include "picture/picture_limits.h"
 #include "picture/x11_colour_names.h"
@@ -164,16 +165,6 @@ bool MayNameNone(std::string_view description) {
     return false;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 // #RGB, #RRGGBB, #RRRGGGBBB or #RRRRGGGGBBBB, brought to 8 bits a channel through 16.
 std::optional<core::Argb> HexColour(std::string_view digits) {
     const std::size_t perChannel = digits.size() % 3 == 0 ? digits.size() / 3 : 0;
@@ -184,7 +175,7 @@ std::optional<core::Argb> HexColour(std::string_view digits) {
     for (std::size_t c = 0; c < 3; ++c) {
         int value = 0;
         for (std::size_t i = 0; i < perChannel; ++i) {
-            const int digit = HexDigit(digits[c * perChannel + i]);
+            const int digit = core::HexDigitValue(digits[c * perChannel + i]);
             if (digit < 0) {
                 return std::nullopt;
             }

@@ -1,5 +1,7 @@
 #include "platform/copied_files.h"
 
+#include "core/hex_digits.h"
+
 #include <QMimeData>
 #include <QSysInfo>
 #include <algorithm>
@@ -25,19 +27,6 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
                       [&lower](char x, char y) { return lower(x) == lower(y); });
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // The bytes a URI's path stands for; none when an escape is cut short, is no escape, or stands
 // for a NUL, which no file name holds.
 std::optional<std::string> Unescaped(std::string_view text) {
@@ -48,8 +37,8 @@ std::optional<std::string> Unescaped(std::string_view text) {
             bytes += text[at];
             continue;
         }
-        const int high = at + 2 < text.size() ? HexValue(text[at + 1]) : -1;
-        const int low = high >= 0 ? HexValue(text[at + 2]) : -1;
+        const int high = at + 2 < text.size() ? core::HexDigitValue(text[at + 1]) : -1;
+        const int low = high >= 0 ? core::HexDigitValue(text[at + 2]) : -1;
         if (low < 0 || (high == 0 && low == 0)) {
             return std::nullopt;
         }
