@@ -3,6 +3,8 @@
   clipboard_owner.py silent          takes the clipboard and never answers any request
   clipboard_owner.py listing N       answers the list of formats with N picture types, then
                                      never sends the data of any of them
+  clipboard_owner.py files           lists copied files (text/uri-list and GNOME's list), then
+                                     never sends either
   clipboard_owner.py dying           lists a PNG, starts sending 100 MB of it in pieces (INCR)
                                      and ends before the first piece
   clipboard_owner.py close WINDOW    asks the window to close, as a window manager's close
@@ -172,6 +174,8 @@ if __name__ == "__main__":
                          "image/gif", "image/webp", "image/x-portable-pixmap", "image/x-tga",
                          "image/x-xbitmap", "image/x-xpixmap", "image/svg+xml"]
         own(picture_types[:count])
+    elif sys.argv[1] == "files":
+        own(["text/uri-list", "x-special/gnome-copied-files"])
     elif sys.argv[1] == "dying":
         own(["image/png"], dies_sending=True)
     elif sys.argv[1] == "close":

@@ -35,6 +35,7 @@ paste_from_stalled_owner() {
 
 paste_from_stalled_owner silent
 paste_from_stalled_owner listing 12
+paste_from_stalled_owner files
 paste_from_stalled_owner dying
 
 # The memory a process holds now, and the most it has held, in KiB.
