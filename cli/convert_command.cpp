@@ -67,22 +67,41 @@ RunFiles FilesOf(const ReverseOptions& options) {
             {{kOutputOption, options.output}, {kDepfileOption, options.depfile}}};
 }
 
-// The make rule --depfile asks for: every file written its target, every file read its
+// The names of --depfile's make rule: every file written a target, every file read a
 // prerequisite, standard input and output left out, the rule's own file too.
-std::string DepfileOf(const RunFiles& files) {
+struct DepfileNames {
     std::vector<std::string> targets;
+    std::vector<std::string> prerequisites;
+};
+
+DepfileNames DepfileNamesOf(const RunFiles& files) {
+    DepfileNames names;
     for (const auto& [what, path] : files.outputs) {
         if (what != kDepfileOption && !path.empty()) {
-            targets.push_back(path);
+            names.targets.push_back(path);
         }
     }
-    std::vector<std::string> prerequisites;
     for (const std::string& input : files.inputs) {
         if (!input.empty() && !IsStandardInput(input)) {
-            prerequisites.push_back(input);
+            names.prerequisites.push_back(input);
         }
     }
-    return DepfileText(targets, prerequisites);
+    return names;
+}
+
+bool WritesDepfile(const RunFiles& files) {
+    return std::ranges::any_of(files.outputs, [](const auto& output) {
+        return output.first == kDepfileOption && !output.second.empty();
+    });
+}
+
+// A make rule cannot spell every name: refused before anything is read.
+std::string UnspellableInDepfile(const RunFiles& files) {
+    if (!WritesDepfile(files)) {
+        return {};
+    }
+    const DepfileNames names = DepfileNamesOf(files);
+    return DepfileRefusal(names.targets, names.prerequisites);
 }
 
 // An output over a file the run reads, or two outputs on one file, would destroy what the run
@@ -229,6 +248,9 @@ bool Produce(const ReverseOptions& options, ClosedStreams closed, Conversion* co
 template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
     const RunFiles files = FilesOf(options);
     std::string refusal = OverlappingFiles(files);
+    if (refusal.empty()) {
+        refusal = UnspellableInDepfile(files);
+    }
     if constexpr (std::is_same_v<Mode, ScreenOptions>) {
         if (refusal.empty()) {
             refusal = RawWordsOntoTerminal(options.writing.syntax, files);
@@ -256,7 +278,9 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
     }
     for (const auto& [what, path] : files.outputs) {
         if (what == kDepfileOption && !path.empty()) {
-            conversion.outputs.push_back({kDepfileOption, path, DepfileOf(files)});
+            const DepfileNames names = DepfileNamesOf(files);
+            conversion.outputs.push_back(
+                {kDepfileOption, path, DepfileText(names.targets, names.prerequisites)});
         }
     }
     RunOutputs outputs(closed.output);
@@ -334,8 +358,19 @@ std::vector<std::string> ColourReport(ColourTally& tally,
 }
 
 // A picture as a line a build's log shows names it, ahead of a place in it.
+// A picture's name where a message names a place in it. A plain name stands as it is, so that
+// an editor or a build log can jump to PICTURE:X:Y; a name with a control byte in it (a line
+// feed that would forge a line of the log, an escape a terminal would act on) is quoted, as
+// every other message quotes names, and so is one that starts as a quoted name would.
 std::string PlaceName(const std::string& path) {
-    return IsStandardInput(path) ? std::string("<stdin>") : path;
+    if (IsStandardInput(path)) {
+        return "<stdin>";
+    }
+    const bool plain = !path.starts_with('\'') && std::ranges::none_of(path, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+    return plain ? path : core::QuotedText(path);
 }
 
 // Where a tile lies, as an editor or a build log jumps to it: its picture, then its column and
@@ -567,7 +602,7 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
         std::vector<std::string> named;
         for (const std::size_t tile : newTiles) {
             named.push_back(TilePlace(tile, laid, options) + ": tile matches no char of " +
-                            options.charsIn);
+                            PlaceName(options.charsIn));
         }
         return RefusedFor(std::move(named), newTileCount, "tiles",
                           std::to_string(newTileCount) +
