@@ -23,7 +23,13 @@ void ColourTally::Spill(const Slot& slot) {
 
 void ColourTally::AddMany(core::Argb colour, std::uint64_t pixels) {
     if (everyColour_) {
-        everyColour_.get()[colour] += static_cast<std::uint32_t>(pixels);
+        // A count past 32 bits carries into a table of its own, which only a colour met more
+        // than 2^32 times reaches.
+        const std::uint64_t sum = everyColour_.get()[colour] + pixels;
+        everyColour_.get()[colour] = static_cast<std::uint32_t>(sum);
+        if (const std::uint64_t carried = sum >> 32; carried != 0) {
+            carries_[colour] += carried;
+        }
         return;
     }
     table_[colour] += pixels;
@@ -34,10 +40,11 @@ void ColourTally::AddMany(core::Argb colour, std::uint64_t pixels) {
             return; // the table goes on growing instead
         }
         everyColour_.reset(counts);
-        for (const auto& [counted, pixels] : table_) {
-            counts[counted] = static_cast<std::uint32_t>(pixels);
+        std::unordered_map<core::Argb, std::uint64_t> moved;
+        table_.swap(moved);
+        for (const auto& [counted, pixels] : moved) {
+            AddMany(counted, pixels);
         }
-        table_.clear();
     }
 }
 
@@ -71,8 +78,11 @@ ColourTally::Summary ColourTally::MostCommon(std::size_t most) {
     };
     if (everyColour_) {
         for (std::size_t colour = 0; colour < kColours; ++colour) {
-            if (everyColour_.get()[colour] != 0) {
-                take({static_cast<core::Argb>(colour), everyColour_.get()[colour]});
+            const auto carried = carries_.find(static_cast<core::Argb>(colour));
+            const std::uint64_t pixels = everyColour_.get()[colour] +
+                                         (carried == carries_.end() ? 0 : carried->second << 32);
+            if (pixels != 0) {
+                take({static_cast<core::Argb>(colour), pixels});
             }
         }
     } else {

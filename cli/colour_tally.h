@@ -63,6 +63,7 @@ class ColourTally {
     std::array<Slot, std::size_t{1} << kCacheBits> cache_{};
     std::unordered_map<core::Argb, std::uint64_t> table_;
     std::unique_ptr<std::uint32_t, FreeDeleter> everyColour_;
+    std::unordered_map<core::Argb, std::uint64_t> carries_; // in units of 2^32 pixels
 };
 
 } // namespace tilvane::cli
