@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <optional>
 
 namespace tilvane::picture {
@@ -125,7 +126,12 @@ std::string Refusal(std::string_view bytes) {
 
 } // namespace
 
-DecodedPicture DecodePicture(std::string_view bytes, core::TileGrid grid) {
+namespace {
+
+// An allocation that fails is a refusal like any other, in the command and the window alike.
+constexpr std::string_view kOutOfMemory = "there is not enough memory to decode the picture";
+
+DecodedPicture Decode(std::string_view bytes, core::TileGrid grid) {
     if (std::string refusal = Refusal(bytes); !refusal.empty()) {
         return {{}, std::move(refusal)};
     }
@@ -141,7 +147,7 @@ DecodedPicture DecodePicture(std::string_view bytes, core::TileGrid grid) {
     return DecodeBmp(bytes, grid);
 }
 
-std::string DecodePictureRows(std::string_view bytes, core::TileGrid grid, PictureRows& rows) {
+std::string DecodeRows(std::string_view bytes, core::TileGrid grid, PictureRows& rows) {
     if (std::string refusal = Refusal(bytes); !refusal.empty()) {
         return refusal;
     }
@@ -164,6 +170,24 @@ std::string DecodePictureRows(std::string_view bytes, core::TileGrid grid, Pictu
     }
     HandOver(decoded.picture.Image(), rows);
     return {};
+}
+
+} // namespace
+
+DecodedPicture DecodePicture(std::string_view bytes, core::TileGrid grid) {
+    try {
+        return Decode(bytes, grid);
+    } catch (const std::bad_alloc&) {
+        return {{}, std::string(kOutOfMemory)};
+    }
+}
+
+std::string DecodePictureRows(std::string_view bytes, core::TileGrid grid, PictureRows& rows) {
+    try {
+        return DecodeRows(bytes, grid, rows);
+    } catch (const std::bad_alloc&) {
+        return std::string(kOutOfMemory);
+    }
 }
 
 } // namespace tilvane::picture

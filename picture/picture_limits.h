@@ -20,6 +20,19 @@ inline constexpr std::int64_t kMostWholePictureBytes = std::int64_t{128} << 20;
     return width * height * 4 > kMostWholePictureBytes;
 }
 
+// The least a reader may decode to give the area its rows, however wide the picture. A reader
+// that decodes whole rows (or whole tiles) of a picture wider than the area may decode at most
+// this, or twice the part the area shows where that is more: so a picture 2^27 pixels wide is
+// refused at once rather than decoded for seconds, while any picture no wider than the area,
+// and a wide one on a small area, is read.
+inline constexpr std::int64_t kLeastDecodingBudget = std::int64_t{256} << 20;
+
+// Whether decoding `decoded` bytes, to give the area the `shown` bytes of its part of the rows
+// (in the same bytes a pixel), is past the budget.
+[[nodiscard]] constexpr bool PastDecodingBudget(std::int64_t decoded, std::int64_t shown) {
+    return decoded > kLeastDecodingBudget && decoded > 2 * shown;
+}
+
 // The most white space, comments or other text a picture written as text (XBM, plain PBM, PGM
 // and PPM) may hold between two of its values: far more than any writer puts there, and little
 // enough that a file of nothing else is refused as soon as it is read that far.

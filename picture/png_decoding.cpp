@@ -1,6 +1,7 @@
 #include "picture/png_decoding.h"
 
 #include "picture/byte_order.h"
+#include "picture/picture_limits.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,13 +19,12 @@ constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
 constexpr std::size_t kChunkOverhead = 12; // length, type and CRC
 constexpr std::uint32_t kLargestChunkLength = 0x7FFFFFFF;
 
-// Widest and tallest pictures the decoder accepts, and the most memory the kept rows of an
-// interlaced picture may take: 128 rows of a 16384-pixel-wide picture take 8 MB.
+// Widest and tallest pictures the decoder accepts.
 constexpr png_uint_32 kLargestEdge = 1u << 20;
-constexpr std::size_t kMostKeptRowBytes = std::size_t{64} << 20;
 // An interlaced picture spreads the rows the area shows over all seven passes, so every row of
-// every pass is decoded. A 16-bit RGBA picture of 32 million pixels (5792 x 5792) takes about
-// 1 s, one of 64 million 3 s; past 32 million the picture is refused.
+// every pass is decoded, and the rows the area shows are kept whole until the last pass: at most
+// 128 MiB at four bytes a pixel. A 16-bit RGBA picture of 32 million pixels (5792 x 5792) takes
+// about 1 s, one of 64 million 3 s; past 32 million the picture is refused.
 constexpr std::uint64_t kMostInterlacedPixels = std::uint64_t{32} << 20;
 // Ancillary chunks (text, colour profiles) are decompressed by the decoder; this bounds them.
 constexpr png_alloc_size_t kLargestChunkAllocation = 8u << 20;
@@ -97,6 +97,13 @@ class PngReader {
         }
         const int keptWidth = static_cast<int>(std::min<png_uint_32>(width, maxWidth));
         const int keptHeight = static_cast<int>(std::min<png_uint_32>(height, maxHeight));
+        // Each row is decoded whole, however little of it the area shows.
+        const auto pixelBytes = static_cast<std::int64_t>(rowBytes_ / width);
+        if (passes == 1 && PastDecodingBudget(static_cast<std::int64_t>(rowBytes_) * keptHeight,
+                                              pixelBytes * keptWidth * keptHeight)) {
+            png_error(png_, "the picture's rows are too wide to decode for the part the area "
+                            "shows");
+        }
         scratchRow_.assign(rowBytes_, 0);
         if (passes == 1) {
             // Rows below the ones wanted are never decoded: decoding stops there.
@@ -114,9 +121,6 @@ class PngReader {
         }
         // An interlaced picture's passes each add pixels to the rows, so the kept rows keep
         // their buffers across the passes and are handed over at the end.
-        if (rowBytes_ * static_cast<std::size_t>(keptHeight) > kMostKeptRowBytes) {
-            png_error(png_, "the picture is too wide");
-        }
         keptRows_.assign(rowBytes_ * static_cast<std::size_t>(keptHeight), 0);
         for (int pass = 0; pass < passes; ++pass) {
             for (png_uint_32 y = 0; y < height; ++y) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <tiffio.h>
 #include <vector>
@@ -208,10 +209,25 @@ TiffKind KindOf(const TiffLayout& layout) {
     return TiffKind::ThroughLibtiff;
 }
 
-// The bytes a stored row of the kind takes in the picture Qt's reader reads it into; a TIFF
-// whose rows are longer is refused, as that reader refuses it.
-std::size_t RowBytesOf(TiffKind kind, uint32_t width) {
-    const std::size_t pixels = width;
+// The bytes one pixel takes in a stored row of a kind of whole bytes: 16-bit RGB keeps every
+// sample it stores, extra ones past alpha too, though only the first four are read.
+std::size_t PixelBytesOf(TiffKind kind, uint16_t samples) {
+    switch (kind) {
+    case TiffKind::Grey16:
+        return 2;
+    case TiffKind::Rgb16:
+    case TiffKind::Rgba16:
+        return std::size_t{2} * samples;
+    default:
+        return 1;
+    }
+}
+
+// The bytes a stored row of the kind takes in the picture Qt's reader reads it into, or its
+// samples where they take more; a TIFF whose rows are longer is refused, as that reader refuses
+// it.
+std::size_t RowBytesOf(TiffKind kind, const TiffLayout& layout) {
+    const std::size_t pixels = layout.width;
     switch (kind) {
     case TiffKind::Bilevel:
         return (pixels + 31) / 32 * 4;
@@ -221,21 +237,7 @@ std::size_t RowBytesOf(TiffKind kind, uint32_t width) {
     case TiffKind::Grey16:
         return (pixels * 2 + 3) / 4 * 4;
     default:
-        return pixels * 8;
-    }
-}
-
-// The bytes one pixel takes in a stored row of a kind of whole bytes.
-std::size_t PixelBytesOf(TiffKind kind) {
-    switch (kind) {
-    case TiffKind::Grey16:
-        return 2;
-    case TiffKind::Rgb16:
-        return 6;
-    case TiffKind::Rgba16:
-        return 8;
-    default:
-        return 1;
+        return pixels * std::max<std::size_t>(8, PixelBytesOf(kind, layout.samples));
     }
 }
 
@@ -277,23 +279,19 @@ core::Argb SixteenBitPixel(const uint8_t* pixel, bool alpha, bool premultiplied)
     return premultiplied ? Unpremultiplied(eightBits) : eightBits;
 }
 
-// The stored rows the area shows, handed over a row at a time: read a scanline at a time from
-// strips, or a row of tiles at a time from tiles; false when the data is damaged or its strips or
-// tiles do not fit the picture.
-bool HandOverStoredRows(TIFF* tiff, const TiffLayout& layout, TiffKind kind, int keptWidth,
-                        int keptHeight, PictureRows& rows) {
-    std::optional<std::vector<core::Argb>> table;
-    if (kind == TiffKind::Indexed && !(table = ColourTableOf(tiff, layout))) {
-        return false;
-    }
+// How the stored rows of a kind become pixels.
+struct StoredPixels {
+    TiffKind kind = TiffKind::Grey;
+    std::size_t pixelBytes = 1;
+    bool blackIsZero = false;
     // Alpha stored unspecified, or said to be straight, is taken as it is.
-    const bool premultiplied = layout.extraKind.has_value() &&
-                               layout.extraKind != EXTRASAMPLE_UNSPECIFIED &&
-                               layout.extraKind != EXTRASAMPLE_UNASSALPHA;
-    const bool blackIsZero = layout.photometric == PHOTOMETRIC_MINISBLACK;
-    const auto convert = [&](const uint8_t* row, core::Argb* out) {
-        for (int x = 0; x < keptWidth; ++x) {
-            const uint8_t* pixel = row + PixelBytesOf(kind) * static_cast<std::size_t>(x);
+    bool premultiplied = false;
+    std::vector<core::Argb> table; // an indexed picture's colours
+
+    // The first `count` pixels of a stored row, or of a tile's row.
+    void Convert(const uint8_t* row, int count, core::Argb* out) const {
+        for (int x = 0; x < count; ++x) {
+            const uint8_t* pixel = row + pixelBytes * static_cast<std::size_t>(x);
             switch (kind) {
             case TiffKind::Bilevel: {
                 const bool set = ((row[x / 8] >> (7 - x % 8)) & 1) != 0;
@@ -304,7 +302,7 @@ bool HandOverStoredRows(TIFF* tiff, const TiffLayout& layout, TiffKind kind, int
                 out[x] = Rgb(*pixel, *pixel, *pixel);
                 break;
             case TiffKind::Indexed:
-                out[x] = (*table)[*pixel];
+                out[x] = table[*pixel];
                 break;
             case TiffKind::Grey16: {
                 const int grey = EightBitsOf16(SampleAt(pixel, 0));
@@ -316,67 +314,139 @@ bool HandOverStoredRows(TIFF* tiff, const TiffLayout& layout, TiffKind kind, int
                                          kind == TiffKind::Rgba16 && premultiplied);
             }
         }
-    };
-    const std::size_t rowBytes = RowBytesOf(kind, layout.width);
-    rows.Begin(static_cast<int>(layout.width), static_cast<int>(layout.height), keptWidth,
-               keptHeight);
-    if (!TIFFIsTiled(tiff)) {
-        if (static_cast<std::size_t>(TIFFScanlineSize64(tiff)) > rowBytes) {
-            return false;
-        }
-        std::vector<uint8_t> row(rowBytes);
-        for (int y = 0; y < keptHeight; ++y) {
-            core::Argb* out = rows.Row(y);
-            if (out == nullptr) {
-                break;
-            }
-            if (TIFFReadScanline(tiff, row.data(), static_cast<uint32_t>(y)) < 0) {
-                return false;
-            }
-            convert(row.data(), out);
-        }
-        rows.End();
-        return true;
     }
+};
+
+std::optional<StoredPixels> StoredPixelsOf(TIFF* tiff, const TiffLayout& layout, TiffKind kind) {
+    StoredPixels pixels{kind,
+                        PixelBytesOf(kind, layout.samples),
+                        layout.photometric == PHOTOMETRIC_MINISBLACK,
+                        layout.extraKind.has_value() &&
+                            layout.extraKind != EXTRASAMPLE_UNSPECIFIED &&
+                            layout.extraKind != EXTRASAMPLE_UNASSALPHA,
+                        {}};
+    if (kind == TiffKind::Indexed) {
+        std::optional<std::vector<core::Argb>> table = ColourTableOf(tiff, layout);
+        if (!table) {
+            return std::nullopt;
+        }
+        pixels.table = std::move(*table);
+    }
+    return pixels;
+}
+
+constexpr std::string_view kDamaged = "the TIFF's data is damaged";
+
+// The part the area shows, in bytes as stored (a whole byte for a pixel of fewer bits): what
+// decoding more than a reader's budget is measured against.
+std::int64_t ShownBytes(const StoredPixels& pixels, int keptWidth, int keptHeight) {
+    return static_cast<std::int64_t>(pixels.pixelBytes) * keptWidth * keptHeight;
+}
+
+std::string TooWideToDecode(const TiffLayout& layout, std::string_view pieces) {
+    return "a TIFF of " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
+           " pixels stores its rows in " + std::string(pieces) +
+           " that take too long to decode for the part the area shows";
+}
+
+// Rows in strips, read a scanline at a time; each decoded whole, however wide.
+std::string HandOverStrips(TIFF* tiff, const TiffLayout& layout, const StoredPixels& pixels,
+                           std::size_t rowBytes, int keptWidth, int keptHeight, PictureRows& rows) {
+    const std::int64_t scanline = TIFFScanlineSize64(tiff);
+    if (scanline <= 0 || static_cast<std::size_t>(scanline) > rowBytes) {
+        return std::string(kDamaged);
+    }
+    if (PastDecodingBudget(scanline * keptHeight, ShownBytes(pixels, keptWidth, keptHeight))) {
+        return TooWideToDecode(layout, "strips");
+    }
+    std::vector<uint8_t> row(rowBytes);
+    for (int y = 0; y < keptHeight; ++y) {
+        core::Argb* out = rows.Row(y);
+        if (out == nullptr) {
+            break;
+        }
+        if (TIFFReadScanline(tiff, row.data(), static_cast<uint32_t>(y)) < 0) {
+            return std::string(kDamaged);
+        }
+        pixels.Convert(row.data(), keptWidth, out);
+    }
+    rows.End();
+    return {};
+}
+
+// Rows in tiles, read a row of tiles at a time: only the tiles the area's columns reach, each
+// converted into a band of the area's width, which is then handed over a row at a time.
+std::string HandOverTiles(TIFF* tiff, const TiffLayout& layout, const StoredPixels& pixels,
+                          int keptWidth, int keptHeight, PictureRows& rows) {
     uint32_t tileWidth = 0;
     uint32_t tileLength = 0;
     TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
     TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength);
-    const bool bilevel = kind == TiffKind::Bilevel;
-    const std::size_t storedWidth =
-        bilevel ? (std::size_t{layout.width} + 7) / 8 : layout.width * PixelBytesOf(kind);
-    const std::size_t tileRowBytes = bilevel ? tileWidth / 8 : tileWidth * PixelBytesOf(kind);
-    const auto tileBytes = static_cast<std::size_t>(TIFFTileSize64(tiff));
+    const std::int64_t tileBytes = TIFFTileSize64(tiff);
     if (tileWidth == 0 || tileLength == 0 || tileWidth % 16 != 0 || tileLength % 16 != 0 ||
-        tileBytes > rowBytes * layout.height || tileBytes / tileLength < tileRowBytes) {
-        return false;
+        tileBytes <= 0) {
+        return std::string(kDamaged);
     }
-    std::vector<uint8_t> tile(tileBytes);
-    std::vector<uint8_t> band(rowBytes * tileLength);
-    for (uint32_t top = 0; top < static_cast<uint32_t>(keptHeight); top += tileLength) {
-        for (uint32_t left = 0; left < layout.width; left += tileWidth) {
-            if (TIFFReadTile(tiff, tile.data(), left, top, 0, 0) < 0) {
-                return false;
+    const std::size_t tileRowBytes = pixels.kind == TiffKind::Bilevel
+                                         ? tileWidth / 8
+                                         : std::size_t{tileWidth} * pixels.pixelBytes;
+    if (static_cast<std::size_t>(tileBytes) / tileLength < tileRowBytes) {
+        return std::string(kDamaged);
+    }
+    const std::int64_t tilesAcross = (keptWidth + std::int64_t{tileWidth} - 1) / tileWidth;
+    const std::int64_t tilesDown = (keptHeight + std::int64_t{tileLength} - 1) / tileLength;
+    if (PastDecodingBudget(tileBytes * tilesAcross * tilesDown,
+                           ShownBytes(pixels, keptWidth, keptHeight))) {
+        return TooWideToDecode(layout, "tiles");
+    }
+    const auto bandLines = static_cast<int>(std::min<std::int64_t>(tileLength, keptHeight));
+    if (PastWholePictureLimit(keptWidth, bandLines)) {
+        return "a TIFF of " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
+               " pixels stores its rows in tiles of " + std::to_string(tileLength) +
+               " rows, too tall to read across the area";
+    }
+    std::vector<uint8_t> tile(static_cast<std::size_t>(tileBytes));
+    std::vector<core::Argb> band(static_cast<std::size_t>(keptWidth) * bandLines);
+    for (int top = 0; top < keptHeight; top += bandLines) {
+        const int lines = std::min(bandLines, keptHeight - top);
+        for (int left = 0; left < keptWidth; left += static_cast<int>(tileWidth)) {
+            if (TIFFReadTile(tiff, tile.data(), static_cast<uint32_t>(left),
+                             static_cast<uint32_t>(top), 0, 0) < 0) {
+                return std::string(kDamaged);
             }
-            const std::size_t offset = bilevel ? left / 8 : left * PixelBytesOf(kind);
-            const std::size_t copied = std::min(tileRowBytes, storedWidth - offset);
-            for (uint32_t line = 0; line < tileLength; ++line) {
-                std::memcpy(band.data() + rowBytes * line + offset,
-                            tile.data() + tileRowBytes * line, copied);
+            const int count = std::min(static_cast<int>(tileWidth), keptWidth - left);
+            for (int line = 0; line < lines; ++line) {
+                pixels.Convert(tile.data() + tileRowBytes * static_cast<std::size_t>(line), count,
+                               band.data() + static_cast<std::size_t>(keptWidth) * line + left);
             }
         }
-        const uint32_t lines = std::min(tileLength, static_cast<uint32_t>(keptHeight) - top);
-        for (uint32_t line = 0; line < lines; ++line) {
-            core::Argb* out = rows.Row(static_cast<int>(top + line));
+        for (int line = 0; line < lines; ++line) {
+            core::Argb* out = rows.Row(top + line);
             if (out == nullptr) {
                 rows.End();
-                return true;
+                return {};
             }
-            convert(band.data() + rowBytes * line, out);
+            std::copy_n(band.data() + static_cast<std::size_t>(keptWidth) * line, keptWidth, out);
         }
     }
     rows.End();
-    return true;
+    return {};
+}
+
+// The stored rows the area shows, handed over a row at a time; the reason when the data is
+// damaged, its strips or tiles do not fit the picture, or decoding them would cost too much.
+std::string HandOverStoredRows(TIFF* tiff, const TiffLayout& layout, TiffKind kind, int keptWidth,
+                               int keptHeight, PictureRows& rows) {
+    const std::optional<StoredPixels> pixels = StoredPixelsOf(tiff, layout, kind);
+    if (!pixels) {
+        return std::string(kDamaged);
+    }
+    rows.Begin(static_cast<int>(layout.width), static_cast<int>(layout.height), keptWidth,
+               keptHeight);
+    return TIFFIsTiled(tiff) != 0
+               ? HandOverTiles(tiff, layout, *pixels, keptWidth, keptHeight, rows)
+               : HandOverStrips(tiff, layout, *pixels, RowBytesOf(kind, layout), keptWidth,
+                                keptHeight, rows);
 }
 
 // Any other picture, by libtiff's conversion to 8-bit RGBA of the rows the area shows alone, in
@@ -439,8 +509,11 @@ bool ReadRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& 
     MemoryFile file{bytes, 0};
     // "O": where each strip or tile lies is read when it is needed, not for millions of strips
     // at once.
-    TIFF* tiff =
-        TIFFClientOpen("picture", "rmO", &file, Read, Write, Seek, Close, Size, nullptr, nullptr);
+    // Closed however the reading ends, an allocation that fails included.
+    const std::unique_ptr<TIFF, decltype(&TIFFClose)> open(
+        TIFFClientOpen("picture", "rmO", &file, Read, Write, Seek, Close, Size, nullptr, nullptr),
+        TIFFClose);
+    TIFF* tiff = open.get();
     if (tiff == nullptr) {
         *error = "the TIFF's header is damaged";
         return false;
@@ -461,7 +534,8 @@ bool ReadRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& 
         const int keptWidth = static_cast<int>(std::min<uint32_t>(layout.width, maxWidth));
         const int keptHeight = static_cast<int>(std::min<uint32_t>(layout.height, maxHeight));
         if (stored) {
-            read = HandOverStoredRows(tiff, layout, kind, keptWidth, keptHeight, rows);
+            *error = HandOverStoredRows(tiff, layout, kind, keptWidth, keptHeight, rows);
+            read = error->empty();
         } else {
             std::optional<ArgbImage> picture;
             if (HasStraightAlpha(tiff, layout)) {
@@ -478,11 +552,10 @@ bool ReadRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& 
                 read = true;
             }
         }
-        if (!read) {
-            *error = "the TIFF's data is damaged";
+        if (!read && error->empty()) {
+            *error = std::string(kDamaged);
         }
     }
-    TIFFClose(tiff);
     return read;
 }
 

@@ -148,6 +148,82 @@ def one_row_strips(name):
         f.write(struct.pack("<H", 1) * rows)
 
 
+def tiles_of_huge_width(name):
+    """2147483664 x 16 grey in 16 x 16 tiles, their places read past the file's end: 408 bytes."""
+    tiles = 2147483664 // 16
+    head, _, _ = tiff([(256, LONG, 1, 2147483664), (257, SHORT, 1, 16), (258, SHORT, 1, 8),
+                       (259, SHORT, 1, 1), (262, SHORT, 1, 1), (277, SHORT, 1, 1),
+                       (322, SHORT, 1, 16), (323, SHORT, 1, 16), (324, LONG, tiles, 256),
+                       (325, LONG, tiles, 300)], 0, b"")
+    with open(name, "wb") as f:
+        f.write(head.ljust(256, b"\0") + struct.pack("<I", 400) + bytes(40) +
+                struct.pack("<I", 8) + bytes(100))
+
+
+def tiles_taller_than_the_picture(name):
+    """1048576 x 32 grey in tiles of 16 x 2097152: each 32 MiB, 65536 of them across."""
+    tiles = 1048576 // 16
+    head, _, _ = tiff([(256, LONG, 1, 1048576), (257, SHORT, 1, 32), (258, SHORT, 1, 8),
+                       (259, SHORT, 1, 1), (262, SHORT, 1, 1), (277, SHORT, 1, 1),
+                       (322, SHORT, 1, 16), (323, LONG, 1, 2097152), (324, LONG, tiles, 512),
+                       (325, LONG, tiles, 512 + 4 * tiles)], 0, b"")
+    with open(name, "wb") as f:
+        f.write(head)
+        f.seek(512)
+        f.write(struct.pack("<I", 1024) * tiles + struct.pack("<I", 16) * tiles)
+
+
+def strips_of_huge_width(name):
+    """2^27 x 128 grey, Deflate strips of one row that all point at one row of zeros."""
+    width, rows = 1 << 27, 128
+    strip = zlib.compress(bytes(width), 9)
+    head, _, _ = tiff([(256, LONG, 1, width), (257, SHORT, 1, rows), (258, SHORT, 1, 8),
+                       (259, SHORT, 1, 8), (262, SHORT, 1, 1), (273, LONG, rows, 512),
+                       (277, SHORT, 1, 1), (278, SHORT, 1, 1), (279, LONG, rows, 1024)],
+                      0, b"")
+    with open(name, "wb") as f:
+        f.write(head.ljust(512, b"\0") + struct.pack("<I", 2048) * rows +
+                struct.pack("<I", len(strip)) * rows)
+        f.seek(2048)
+        f.write(strip)
+
+
+def png_chunk(kind, data):
+    return (struct.pack(">I", len(data)) + kind + data +
+            struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+
+def png_of_huge_width(name):
+    """1048576 x 512 grey of zeros: 512 KB, each row 1 MiB decoded."""
+    width, height = 1 << 20, 512
+    squeezer = zlib.compressobj(9)
+    row = bytes(width + 1)
+    data = b"".join(squeezer.compress(row) for _ in range(height)) + squeezer.flush()
+    with open(name, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" +
+                png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)) +
+                png_chunk(b"IDAT", data) + png_chunk(b"IEND", b""))
+
+
+def interlaced_rgb_png(name):
+    """5000 x 5000 Adam7-interlaced RGB, every pixel (12, 200, 99): 25 million pixels."""
+    width = height = 5000
+    squeezer = zlib.compressobj(9)
+    parts = []
+    # Adam7's passes: (first column, first row, column step, row step).
+    for x0, y0, dx, dy in ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4),
+                           (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)):
+        columns = (width - x0 + dx - 1) // dx
+        rows = (height - y0 + dy - 1) // dy
+        row = b"\0" + bytes([12, 200, 99]) * columns
+        parts.extend(squeezer.compress(row) for _ in range(rows))
+    data = b"".join(parts) + squeezer.flush()
+    with open(name, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" +
+                png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 1)) +
+                png_chunk(b"IDAT", data) + png_chunk(b"IEND", b""))
+
+
 def webp_of_many_frames(name):
     """An animation of 2,500,001 frames, each the same 50 x 50 lossless picture."""
     still = subprocess.run(["/usr/bin/convert", "-size", "50x50", "xc:red", "-define",
@@ -213,6 +289,11 @@ MAKERS = {
     "huge_tiles.tif": separate_planes_in_huge_tiles,
     "one_row_strips.tif": one_row_strips,
     "many_frames.webp": webp_of_many_frames,
+    "tiles_of_huge_width.tif": tiles_of_huge_width,
+    "tiles_taller_than_the_picture.tif": tiles_taller_than_the_picture,
+    "strips_of_huge_width.tif": strips_of_huge_width,
+    "png_of_huge_width.png": png_of_huge_width,
+    "interlaced_rgb.png": interlaced_rgb_png,
     "many_colours.xpm": xpm_of_many_colours,
     "many_words.xpm": xpm_colour_of_many_words,
     "spaces.pgm": pgm_of_spaces,

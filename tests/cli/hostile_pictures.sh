@@ -6,14 +6,16 @@ set -uo pipefail
 
 source "$(dirname "$(realpath "$0")")/bounds.sh" "$1"
 
-# hostile EXPECTED_RC NAME WHAT: makes the picture, converts it, and checks the bounds.
+# hostile EXPECTED_RC NAME WHAT [OPTION...]: makes the picture, converts it with the options,
+# and checks the bounds.
 hostile() {
     local expected=$1 name=$2 what=$3
+    shift 3
     if ! python3 "$here/hostile_pictures.py" "$name"; then
         fail "$what: could not be made"
         return
     fi
-    measure "$expected" "$convert" -o chars.h "$name" && within "$what" $most_file_kb
+    measure "$expected" "$convert" "$@" -o chars.h "$name" && within "$what" $most_file_kb
     if [[ $expected != 0 && -e chars.h ]]; then
         fail "$what: refused, yet chars.h was written"
     fi
@@ -31,6 +33,19 @@ hostile 0 many_colours.xpm "XPM, 16,777,216 colours of one code"
 hostile 0 many_words.xpm "XPM, a colour of 10,000,001 words"
 hostile 1 spaces.pgm "plain PGM, 900 MiB of spaces before its width"
 hostile 1 line_feeds.xbm "XBM, 900 MiB of line feeds between two bytes"
+hostile 1 tiles_of_huge_width.tif "TIFF, 2147483664 x 16 in tiles of 16 x 16"
+hostile 1 tiles_taller_than_the_picture.tif "TIFF, 1048576 x 32 in tiles of 16 x 2097152"
+hostile 1 strips_of_huge_width.tif "TIFF, 2^27 pixels wide, every strip the same row"
+hostile 1 png_of_huge_width.png "PNG, 1048576 x 512 of zeros on an area of 8 x 512" --area 8x512
+hostile 0 interlaced_rgb.png "PNG, interlaced RGB of 5000 x 5000, on its own area" --area picture
+
+# A picture of 25 million pixels, under the 32 million an interlaced one may have, converts
+# whole: every pixel is (12, 200, 99), packed 0x63C80C, shade 1, in 625 x 625 tiles.
+python3 "$here/hostile_pictures.py" interlaced_rgb.png
+"$convert" --area picture interlaced_rgb.png >out.txt 2>err.txt
+[[ $(grep -c '0x5555, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555, 0x5555' out.txt) == 390625 ]] ||
+    fail "the interlaced 5000 x 5000 PNG did not convert to 390,625 tiles of shade 1"
+rm -f interlaced_rgb.png
 
 # What the runs that never end their line leave: a row of 16 pixels of the first run's colour 0,
 # black (shade 0), over the teal background below it (packed 0x808000, shade 1).
