@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <array>
 #include <gif_lib.h>
 #include <tiffio.h>
 #include <vector>
@@ -213,6 +214,8 @@ class FormatReadersTest : public QObject {
     void floatingPointTiffsAreRefused();
     void greyTiffsKeepTheirAlpha_data();
     void greyTiffsKeepTheirAlpha();
+    void sixteenBitRgbWithExtraSamplesReadsItsFirstFour_data();
+    void sixteenBitRgbWithExtraSamplesReadsItsFirstFour();
 };
 
 void FormatReadersTest::everyKindOfBmpDecodesLikeQt_data() {
@@ -503,6 +506,81 @@ void FormatReadersTest::greyTiffsKeepTheirAlpha() {
     QCOMPARE(picture.size(), QSize(3, 1));
     for (int x = 0; x < 3; ++x) {
         QCOMPARE(QString::number(picture.pixel(x, 0), 16), QString::number(expected[x], 16));
+    }
+}
+
+void FormatReadersTest::sixteenBitRgbWithExtraSamplesReadsItsFirstFour_data() {
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<bool>("tiled");
+    for (const int samples : {5, 6}) {
+        for (const bool tiled : {false, true}) {
+            QTest::addRow("%d samples, %s", samples, tiled ? "tiles" : "strips")
+                << samples << tiled;
+        }
+    }
+}
+
+// 16-bit RGB, straight alpha and one or two samples more, each pixel (x, y) one of three whose
+// samples are multiples of 257, so each is exactly an 8-bit value: the extra samples past alpha
+// are stepped over, never read as the next pixel's.
+void FormatReadersTest::sixteenBitRgbWithExtraSamplesReadsItsFirstFour() {
+    QFETCH(int, samples);
+    QFETCH(bool, tiled);
+    constexpr int kWidth = 20;
+    constexpr int kHeight = 3;
+    constexpr int kTileEdge = 16;
+    const std::array<std::array<uint16_t, 4>, 3> kPixels = {
+        {{200, 100, 17, 255}, {0, 255, 50, 85}, {1, 2, 3, 255}}};
+    const auto pixelAt = [&](int x, int y) { return kPixels[static_cast<std::size_t>(x + y) % 3]; };
+    const auto fill = [&](std::vector<uint16_t>& out, int width, int left, int top, int rows) {
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < width && left + x < kWidth && top + y < kHeight; ++x) {
+                const auto pixel = pixelAt(left + x, top + y);
+                uint16_t* at = out.data() + (static_cast<std::size_t>(y) * width + x) * samples;
+                for (int sample = 0; sample < samples; ++sample) {
+                    at[sample] = sample < 4 ? static_cast<uint16_t>(pixel[sample] * 257)
+                                            : static_cast<uint16_t>(0x1234 * sample);
+                }
+            }
+        }
+    };
+    const QByteArray tiff = TiffWrittenBy([&](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kWidth);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, kHeight);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        const std::array<uint16_t, 3> extras = {EXTRASAMPLE_UNASSALPHA, EXTRASAMPLE_UNSPECIFIED,
+                                                EXTRASAMPLE_UNSPECIFIED};
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, samples - 3, extras.data());
+        if (tiled) {
+            TIFFSetField(t, TIFFTAG_TILEWIDTH, kTileEdge);
+            TIFFSetField(t, TIFFTAG_TILELENGTH, kTileEdge);
+            for (int left = 0; left < kWidth; left += kTileEdge) {
+                std::vector<uint16_t> tile(std::size_t{kTileEdge} * kTileEdge * samples);
+                fill(tile, kTileEdge, left, 0, kTileEdge);
+                TIFFWriteTile(t, tile.data(), static_cast<uint32_t>(left), 0, 0, 0);
+            }
+        } else {
+            TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, kHeight);
+            for (int y = 0; y < kHeight; ++y) {
+                std::vector<uint16_t> row(std::size_t{kWidth} * samples);
+                fill(row, kWidth, 0, y, 1);
+                TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0);
+            }
+        }
+    });
+    const QtDecoded decoded = DecodePicture(tiff);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    const QImage& picture = decoded.picture.Image();
+    QCOMPARE(picture.size(), QSize(kWidth, kHeight));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const auto pixel = pixelAt(x, y);
+            QCOMPARE(QString::number(picture.pixel(x, y), 16),
+                     QString::number(qRgba(pixel[0], pixel[1], pixel[2], pixel[3]), 16));
+        }
     }
 }
 
