@@ -170,9 +170,18 @@ bool ReadRows(jpeg_decompress_struct& info, ErrorManager& errors, PictureRows& r
     const int height = std::min(static_cast<int>(info.output_height), maxHeight);
     rows.Begin(static_cast<int>(info.output_width), static_cast<int>(info.output_height), width,
                height);
+    jpeg_start_decompress(&info);
+    // Only the columns the area shows are decoded, and one block column more, so that the last
+    // ones shown are smoothed as in the whole picture: a row of 65500 pixels costs no more than
+    // the area's.
+    const auto blockColumn = static_cast<JDIMENSION>(info.max_h_samp_factor * DCTSIZE);
+    if (info.output_width > static_cast<JDIMENSION>(width) + blockColumn) {
+        JDIMENSION left = 0;
+        JDIMENSION decodedWidth = static_cast<JDIMENSION>(width) + blockColumn;
+        jpeg_crop_scanline(&info, &left, &decodedWidth);
+    }
     JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                                info.output_width * info.output_components, 1);
-    jpeg_start_decompress(&info);
     while (static_cast<int>(info.output_scanline) < height) {
         core::Argb* out = rows.Row(static_cast<int>(info.output_scanline));
         if (out == nullptr) {

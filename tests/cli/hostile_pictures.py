@@ -224,6 +224,19 @@ def interlaced_rgb_png(name):
                 png_chunk(b"IDAT", data) + png_chunk(b"IEND", b""))
 
 
+def jpeg_of_no_scan_data(name):
+    """A 65500 x 16384 CMYK JPEG whose scan has no data: every row decoded is the library's own."""
+    small = subprocess.run(["/usr/bin/convert", "-size", "8x8", "xc:white", "-colorspace", "CMYK",
+                            "jpeg:-"], check=True, capture_output=True).stdout
+    frame = small.index(b"\xff\xc0")
+    jpeg = bytearray(small)
+    jpeg[frame + 5:frame + 9] = struct.pack(">HH", 16384, 65500)
+    scan = small.index(b"\xff\xda")
+    scan_end = scan + 2 + struct.unpack(">H", small[scan + 2:scan + 4])[0]
+    with open(name, "wb") as f:
+        f.write(bytes(jpeg[:scan_end]) + b"\xff\xd9")
+
+
 def webp_of_many_frames(name):
     """An animation of 2,500,001 frames, each the same 50 x 50 lossless picture."""
     still = subprocess.run(["/usr/bin/convert", "-size", "50x50", "xc:red", "-define",
@@ -294,6 +307,7 @@ MAKERS = {
     "strips_of_huge_width.tif": strips_of_huge_width,
     "png_of_huge_width.png": png_of_huge_width,
     "interlaced_rgb.png": interlaced_rgb_png,
+    "no_scan_data.jpg": jpeg_of_no_scan_data,
     "many_colours.xpm": xpm_of_many_colours,
     "many_words.xpm": xpm_colour_of_many_words,
     "spaces.pgm": pgm_of_spaces,

@@ -37,6 +37,8 @@ hostile 1 tiles_of_huge_width.tif "TIFF, 2147483664 x 16 in tiles of 16 x 16"
 hostile 1 tiles_taller_than_the_picture.tif "TIFF, 1048576 x 32 in tiles of 16 x 2097152"
 hostile 1 strips_of_huge_width.tif "TIFF, 2^27 pixels wide, every strip the same row"
 hostile 1 png_of_huge_width.png "PNG, 1048576 x 512 of zeros on an area of 8 x 512" --area 8x512
+hostile 0 no_scan_data.jpg "JPEG, 65500 x 16384 CMYK, no scan data, on an area of 8 x 16384" \
+    --area 8x16384
 hostile 0 interlaced_rgb.png "PNG, interlaced RGB of 5000 x 5000, on its own area" --area picture
 
 # A picture of 25 million pixels, under the 32 million an interlaced one may have, converts

@@ -397,6 +397,13 @@ void PictureDecodingTest::everyKindOfJpegDecodesLikeQt_data() {
     QTest::newRow("colour, coarsest") << JpegOfQuality(Noise(21, 9, QImage::Format_RGB32), 1);
     QTest::newRow("grey") << JpegOfQuality(Noise(21, 9, QImage::Format_Grayscale8), 75);
     QTest::newRow("past the area") << JpegOfQuality(Noise(400, 300, QImage::Format_RGB32), 75);
+    // Decoded only as wide as the area and a block column more: the columns shown are smoothed
+    // as in the whole picture.
+    QTest::newRow("far past the area") << JpegOfQuality(Noise(2001, 40, QImage::Format_RGB32), 75);
+    QTest::newRow("far past the area, grey")
+        << JpegOfQuality(Noise(2001, 40, QImage::Format_Grayscale8), 75);
+    QTest::newRow("far past the area, progressive")
+        << ProgressiveJpeg(Noise(1999, 30, QImage::Format_RGB32));
     QTest::newRow("progressive") << ProgressiveJpeg(Noise(300, 200, QImage::Format_RGB32));
     QTest::newRow("progressive, small") << ProgressiveJpeg(Noise(13, 7, QImage::Format_RGB32));
     const QByteArray whole = JpegOfQuality(Noise(300, 200, QImage::Format_RGB32), 75);
