@@ -44,6 +44,7 @@ struct JpegFrame {
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::int64_t components = 0;
+    bool scanFound = false;
 };
 
 // Where the next marker's code lies from `at` on, or -1 past the end. As the decoder does, it
@@ -95,24 +96,32 @@ std::optional<JpegFrame> FindJpegFrame(std::string_view bytes) {
         if (marker == 0xDA) {
             if (frame && at + 4 <= bytes.size()) {
                 frame->severalScans = static_cast<unsigned char>(bytes[at + 3]) < frame->components;
+                frame->scanFound = true;
             }
             return frame;
         }
         if (IsFrameMarker(marker) && !frame && at + 9 <= bytes.size()) {
-            frame = JpegFrame{IsProgressiveFrameMarker(marker), false,
+            frame = JpegFrame{IsProgressiveFrameMarker(marker),
+                              false,
                               BigEndianAt<std::uint16_t>(bytes, at + 6),
                               BigEndianAt<std::uint16_t>(bytes, at + 4),
-                              static_cast<unsigned char>(bytes[at + 8])};
+                              static_cast<unsigned char>(bytes[at + 8]),
+                              false};
         }
         at += 1 + BigEndianAt<std::uint16_t>(bytes, at + 1);
     }
     return frame;
 }
 
-// Why a JPEG would cost more to decode than it may, or nothing: a progressive JPEG, or one whose
-// components come in separate scans, is decoded whole, whatever part of it is shown.
+// Why a JPEG would cost more to decode than it may, or nothing: its first scan must start within
+// the bytes a picture may hold before its rows, and a progressive JPEG, or one whose components
+// come in separate scans, is decoded whole, whatever part of it is shown.
 std::string TooCostlyToDecode(std::string_view bytes) {
-    const std::optional<JpegFrame> frame = FindJpegFrame(bytes);
+    const std::optional<JpegFrame> frame = FindJpegFrame(bytes.substr(0, kMostBytesBeforeRows));
+    if ((!frame || !frame->scanFound) && bytes.size() > kMostBytesBeforeRows) {
+        return "the JPEG holds no picture data in its first " +
+               std::to_string(kMostBytesBeforeRows >> 20) + " MiB";
+    }
     if (!frame || (!frame->progressive && !frame->severalScans) ||
         frame->width * frame->height * frame->components * 2 <= kMostJpegCoefficientBytes) {
         return {};

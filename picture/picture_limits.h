@@ -20,6 +20,11 @@ inline constexpr std::int64_t kMostWholePictureBytes = std::int64_t{128} << 20;
     return width * height * 4 > kMostWholePictureBytes;
 }
 
+// The most bytes a picture may hold before the data of its first row: its headers, text,
+// colour profiles and chunks or segments of no use. Far more than any writer puts there; past it
+// a file that only starts as a picture is refused without being read to its end.
+inline constexpr std::size_t kMostBytesBeforeRows = std::size_t{16} << 20;
+
 // The least a reader may decode to give the area its rows, however wide the picture. A reader
 // that decodes whole rows (or whole tiles) of a picture wider than the area may decode at most
 // this, or twice the part the area shows where that is more: so a picture 2^27 pixels wide is

@@ -29,12 +29,20 @@ constexpr std::uint64_t kMostInterlacedPixels = std::uint64_t{32} << 20;
 // Ancillary chunks (text, colour profiles) are decompressed by the decoder; this bounds them.
 constexpr png_alloc_size_t kLargestChunkAllocation = 8u << 20;
 
+// Between two rows the decoder reads the row's compressed data, which holds at most about the
+// row itself, and the chunks' headers: this much beside twice the row is room enough for any
+// writer's chunks, and bounds a file of millions of empty ones.
+constexpr std::size_t kMostChunkBytesBetweenRows = std::size_t{1} << 20;
+
 // Where the decoder reads from and where its errors go. Plain data only: it survives the
 // decoder's long jump out of an error.
 struct Source {
     const unsigned char* data = nullptr;
     std::size_t size = 0;
     std::size_t position = 0;
+    // What the decoder has read since it last gave a row, and the most it may.
+    std::size_t readSinceRow = 0;
+    std::size_t mostBetweenRows = kMostBytesBeforeRows;
     char error[160] = {};
 };
 
@@ -42,6 +50,10 @@ void ReadFromMemory(png_structp png, png_bytep out, std::size_t length) {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
     if (length > source->size - source->position) {
         png_error(png, "the picture data ends early");
+    }
+    source->readSinceRow += length;
+    if (source->readSinceRow > source->mostBetweenRows) {
+        png_error(png, "the PNG holds far more data than its next row takes");
     }
     std::memcpy(out, source->data + source->position, length);
     source->position += length;
@@ -85,6 +97,9 @@ class PngReader {
         png_read_info(png_, info_);
         const png_uint_32 width = png_get_image_width(png_, info_);
         const png_uint_32 height = png_get_image_height(png_, info_);
+        // The row as stored, before it is brought to 8-bit ARGB, and its filter byte.
+        source_.mostBetweenRows =
+            2 * (png_get_rowbytes(png_, info_) + 1) + kMostChunkBytesBetweenRows;
         const int passes = AskForEightBitArgb();
         if (passes > 1 && std::uint64_t{width} * height > kMostInterlacedPixels) {
             png_error(png_, "an interlaced PNG of more than 32 million pixels takes too long to "
@@ -113,7 +128,7 @@ class PngReader {
                 if (out == nullptr) {
                     break;
                 }
-                png_read_row(png_, scratchRow_.data(), nullptr);
+                ReadRow(scratchRow_.data());
                 CopyPixels(scratchRow_.data(), keptWidth, out);
             }
             rows.End();
@@ -124,11 +139,8 @@ class PngReader {
         keptRows_.assign(rowBytes_ * static_cast<std::size_t>(keptHeight), 0);
         for (int pass = 0; pass < passes; ++pass) {
             for (png_uint_32 y = 0; y < height; ++y) {
-                png_read_row(png_,
-                             y < static_cast<png_uint_32>(keptHeight)
-                                 ? keptRows_.data() + rowBytes_ * y
-                                 : scratchRow_.data(),
-                             nullptr);
+                ReadRow(y < static_cast<png_uint_32>(keptHeight) ? keptRows_.data() + rowBytes_ * y
+                                                                 : scratchRow_.data());
             }
         }
         rows.Begin(static_cast<int>(width), static_cast<int>(height), keptWidth, keptHeight);
@@ -146,6 +158,11 @@ class PngReader {
     [[nodiscard]] std::string Error() const { return source_.error; }
 
   private:
+    void ReadRow(png_bytep row) {
+        source_.readSinceRow = 0;
+        png_read_row(png_, row, nullptr);
+    }
+
     // Every kind of PNG (palette, grey, 16-bit, with or without alpha) comes out as one 32-bit
     // 0xAARRGGBB value a pixel, not premultiplied; 16-bit channels are rounded to 8 bits.
     // Returns the number of passes the rows are delivered in.
@@ -197,18 +214,19 @@ bool IsPng(std::string_view bytes) {
 
 bool PngChunksFit(std::string_view bytes) {
     std::size_t position = kSignature.size();
-    while (position + kChunkOverhead <= bytes.size()) {
+    while (position + kChunkOverhead <= bytes.size() && position <= kMostBytesBeforeRows) {
         const auto length = BigEndianAt<std::uint32_t>(bytes, position);
         if (length > kLargestChunkLength || length > bytes.size() - position - kChunkOverhead) {
             return false;
         }
         const std::string_view type = bytes.substr(position + 4, 4);
         position += kChunkOverhead + length;
-        if (type == "IEND") {
+        // The picture's data is read a piece at a time, each checked as it is read.
+        if (type == "IEND" || type == "IDAT") {
             return true;
         }
     }
-    return position == bytes.size();
+    return position == bytes.size() || position > kMostBytesBeforeRows;
 }
 
 bool ReadPngRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& rows,

@@ -11,9 +11,11 @@ namespace tilvane::picture {
 // Whether the bytes begin with the PNG signature.
 [[nodiscard]] bool IsPng(std::string_view bytes);
 
-// Whether every chunk the PNG data declares fits in the bytes that are there. A chunk length that
+// Whether every chunk before the PNG's data fits in the bytes that are there. A chunk length that
 // runs past the end is refused before any decoder sees it: a decoder would allocate and fill the
-// declared size, up to 2 GiB, before finding out the data is not there.
+// declared size, up to 2 GiB, before finding out the data is not there. The data itself is
+// checked as it is read; chunks past 16 MiB are not looked at, so a file that only starts as a
+// PNG is not walked to its end.
 [[nodiscard]] bool PngChunksFit(std::string_view bytes);
 
 // The top-left part of a PNG picture, at most `maxWidth` x `maxHeight` pixels, handed over a row

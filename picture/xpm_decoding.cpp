@@ -36,8 +36,10 @@ class XpmStrings {
                                                 : lineEnd + 1;
     }
 
+    // The next string, or none where the file ends first or holds more than the filler a text
+    // picture may hold before it: a file that only starts as an XPM is not read to its end.
     std::optional<std::string_view> Next() {
-        const std::size_t open = bytes_.find('"', at_);
+        const std::size_t open = bytes_.substr(0, at_ + kMostFillerBytes).find('"', at_);
         if (open == std::string_view::npos) {
             return std::nullopt;
         }

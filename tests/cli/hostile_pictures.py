@@ -237,6 +237,40 @@ def jpeg_of_no_scan_data(name):
         f.write(bytes(jpeg[:scan_end]) + b"\xff\xd9")
 
 
+def sparse(name, start):
+    """1 GiB that only starts as a picture: holes after its first bytes."""
+    with open(name, "wb") as f:
+        f.write(start)
+        f.truncate(1 << 30)
+
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+GREY_16_BY_16 = struct.pack(">IIBBBBB", 16, 16, 8, 0, 0, 0, 0)
+
+
+def sparse_png(name):
+    sparse(name, PNG_SIGNATURE + png_chunk(b"IHDR", GREY_16_BY_16))
+
+
+def sparse_jpeg(name):
+    sparse(name, b"\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00")
+
+
+def sparse_xpm(name):
+    sparse(name, b"/* XPM */\n")
+
+
+def png_of_empty_chunks(name):
+    """16 x 16 grey whose data is split by 89 million empty data chunks: 1 GB."""
+    data = zlib.compress(bytes(17 * 16))
+    block = png_chunk(b"IDAT", b"") * 1000000
+    with open(name, "wb") as f:
+        f.write(PNG_SIGNATURE + png_chunk(b"IHDR", GREY_16_BY_16) + png_chunk(b"IDAT", data[:10]))
+        for _ in range(89):
+            f.write(block)
+        f.write(png_chunk(b"IDAT", data[10:]) + png_chunk(b"IEND", b""))
+
+
 def webp_of_many_frames(name):
     """An animation of 2,500,001 frames, each the same 50 x 50 lossless picture."""
     still = subprocess.run(["/usr/bin/convert", "-size", "50x50", "xc:red", "-define",
@@ -308,6 +342,10 @@ MAKERS = {
     "png_of_huge_width.png": png_of_huge_width,
     "interlaced_rgb.png": interlaced_rgb_png,
     "no_scan_data.jpg": jpeg_of_no_scan_data,
+    "sparse.png": sparse_png,
+    "sparse.jpg": sparse_jpeg,
+    "sparse.xpm": sparse_xpm,
+    "empty_chunks.png": png_of_empty_chunks,
     "many_colours.xpm": xpm_of_many_colours,
     "many_words.xpm": xpm_colour_of_many_words,
     "spaces.pgm": pgm_of_spaces,

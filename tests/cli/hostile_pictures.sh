@@ -39,6 +39,11 @@ hostile 1 strips_of_huge_width.tif "TIFF, 2^27 pixels wide, every strip the same
 hostile 1 png_of_huge_width.png "PNG, 1048576 x 512 of zeros on an area of 8 x 512" --area 8x512
 hostile 0 no_scan_data.jpg "JPEG, 65500 x 16384 CMYK, no scan data, on an area of 8 x 16384" \
     --area 8x16384
+# Files that only start as a picture, read no further than a picture's headers may run.
+hostile 1 sparse.png "1 GiB, a PNG's header chunk and then holes"
+hostile 1 sparse.jpg "1 GiB, a JPEG's APP0 and then holes"
+hostile 1 sparse.xpm "1 GiB, an XPM's first line and then holes"
+hostile 1 empty_chunks.png "PNG, its rows split by 89 million empty data chunks"
 hostile 0 interlaced_rgb.png "PNG, interlaced RGB of 5000 x 5000, on its own area" --area picture
 
 # A picture of 25 million pixels, under the 32 million an interlaced one may have, converts

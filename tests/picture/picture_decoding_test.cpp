@@ -50,12 +50,15 @@ QByteArray Header(quint32 width, quint32 height, char bitDepth, char colourType,
 }
 
 // A 1 x 1 grey PNG whose last chunk declares 2 GiB of data that is not there: 66 bytes.
-QByteArray PngDeclaringTwoGiB() {
-    const QByteArray pixels = qCompress(QByteArray("\0\x80", 2)).mid(4);
+// A 1 x 1 grey PNG with a text chunk that declares 2 GiB and holds three bytes, after its data
+// or before it.
+QByteArray PngDeclaringTwoGiB(bool afterTheData = true) {
+    const QByteArray pixels = Chunk("IDAT", qCompress(QByteArray("\0\x80", 2)).mid(4));
     QByteArray lie(8, '\0');
     qToBigEndian<quint32>(0x80000000u, lie.data());
     lie.replace(4, 4, "tEXt");
-    return Header(1, 1, 8, 0) + Chunk("IDAT", pixels) + lie + QByteArray(3, 'x');
+    lie += QByteArray(3, 'x');
+    return Header(1, 1, 8, 0) + (afterTheData ? pixels + lie : lie + pixels);
 }
 
 // A grey PNG of one bit a pixel, all black, compressed row by row as it is made, so even
@@ -781,8 +784,8 @@ void PictureDecodingTest::chunksRunningPastTheDataAreRefused_data() {
     QTest::addColumn<bool>("fits");
     const QByteArray good = Encoded(Noise(4, 4, QImage::Format_RGB32), "PNG");
     QTest::newRow("whole") << good << true;
-    QTest::newRow("cut in the last chunk") << good.left(good.size() - 3) << false;
-    QTest::newRow("declaring 2 GiB") << PngDeclaringTwoGiB() << false;
+    QTest::newRow("cut in its header chunk") << good.left(20) << false;
+    QTest::newRow("declaring 2 GiB before its data") << PngDeclaringTwoGiB(false) << false;
     QByteArray longest = good;
     qToBigEndian<quint32>(0x7FFFFFFFu, longest.data() + 8);
     QTest::newRow("header declaring the longest chunk") << longest << false;
@@ -798,14 +801,16 @@ void PictureDecodingTest::chunksRunningPastTheDataAreRefused() {
     }
 }
 
+// Past the rows the area needs, nothing is read: a chunk after the data that declares 2 GiB is
+// never looked at, and the picture, whole before it, decodes.
 void PictureDecodingTest::aPngDeclaringTwoGiBCostsNoMemory() {
     const QByteArray png = PngDeclaringTwoGiB();
     QCOMPARE(png.size(), 66);
     ResetPeakResident();
     const qint64 before = PeakResidentBytes();
     const QtDecoded decoded = DecodePicture(png);
-    QVERIFY(decoded.picture.IsNull());
-    QVERIFY(!decoded.error.isEmpty());
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    QCOMPARE(decoded.picture.Image().pixel(0, 0), qRgb(0x80, 0x80, 0x80));
     QVERIFY2(PeakResidentBytes() - before < 50 * kMiB,
              qPrintable(QString::number((PeakResidentBytes() - before) / kMiB)));
 }
