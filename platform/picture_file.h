@@ -46,7 +46,8 @@ class PictureFile {
 };
 
 // The first file of the list that starts as a picture, decoded; no picture when none does or
-// that one cannot be decoded.
+// that one cannot be decoded. Each name is looked at once, and only the first 4096 distinct
+// names, so a list of one file named a million times costs no more than a short one.
 [[nodiscard]] picture::AreaPicture PictureFromFiles(const std::vector<std::string>& paths);
 
 } // namespace tilvane::platform

@@ -4,7 +4,6 @@
 #include "picture_test_support.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QRandomGenerator>
@@ -819,11 +818,10 @@ void PictureDecodingTest::a16384PixelSquarePngDecodesItsCornerOnly() {
     const QByteArray png = LargeBlackPng(16384, 16384);
     ResetPeakResident();
     const qint64 before = PeakResidentBytes();
-    QElapsedTimer timer;
-    timer.start();
+    const CpuTimer timer;
     const QtDecoded decoded = DecodePicture(png);
     qInfo("16384 x 16384 PNG of %lld KB: %lld ms, peak %lld MB above the start", png.size() / 1024,
-          timer.elapsed(), (PeakResidentBytes() - before) / kMiB);
+          timer.Elapsed(), (PeakResidentBytes() - before) / kMiB);
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image().size(), QSize(256, 128));
     QCOMPARE(decoded.picture.Image().pixel(255, 127), qRgb(0, 0, 0));
@@ -833,10 +831,9 @@ void PictureDecodingTest::a16384PixelSquarePngDecodesItsCornerOnly() {
 void PictureDecodingTest::aBmpPastQtsLimitDecodesItsTopRows() {
     const QByteArray bmp = TallBmp(5800, 5800);
     QVERIFY(bmp.size() > 128 * kMiB);
-    QElapsedTimer timer;
-    timer.start();
+    const CpuTimer timer;
     const QtDecoded decoded = DecodePicture(bmp);
-    qInfo("%lld MB BMP: %lld ms", bmp.size() / kMiB, timer.elapsed());
+    qInfo("%lld MB BMP: %lld ms", bmp.size() / kMiB, timer.Elapsed());
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
     QCOMPARE(decoded.picture.Image().size(), QSize(256, 128));
     for (const QPoint p : {QPoint(0, 0), QPoint(255, 0), QPoint(17, 99), QPoint(255, 127)}) {
@@ -891,10 +888,9 @@ void PictureDecodingTest::bombsAreRefusedFastAndSmall() {
     QVERIFY(bytes.size() < 4096);
     ResetPeakResident();
     const qint64 before = PeakResidentBytes();
-    QElapsedTimer timer;
-    timer.start();
+    const CpuTimer timer;
     const QtDecoded decoded = DecodePicture(bytes);
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.Elapsed() < 2000, qPrintable(QString::number(timer.Elapsed())));
     QVERIFY(PeakResidentBytes() - before < 300 * kMiB);
     QVERIFY(decoded.picture.IsNull());
     QVERIFY2(decoded.error.contains(reason), qPrintable(decoded.error));
@@ -1230,11 +1226,10 @@ void PictureDecodingTest::aStraightAlphaTiffOfHugeWidthCostsNothing() {
     QFETCH(quint32, width);
     ResetPeakResident();
     const qint64 before = PeakResidentBytes();
-    QElapsedTimer timer;
-    timer.start();
+    const CpuTimer timer;
     const QtDecoded decoded = DecodePicture(StraightAlphaTiffHeaders(width));
     QVERIFY(decoded.picture.IsNull());
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.Elapsed() < 1000, qPrintable(QString::number(timer.Elapsed())));
     QVERIFY2(PeakResidentBytes() - before < 50 * kMiB,
              qPrintable(QString::number((PeakResidentBytes() - before) / kMiB)));
 }

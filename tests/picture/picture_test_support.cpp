@@ -10,6 +10,11 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtEndian>
+#include <ctime>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace tilvane::testing {
 
@@ -143,6 +148,24 @@ qint64 StatusFigure(const char* name) {
 }
 
 } // namespace
+
+qint64 CpuTimer::ProcessCpuMilliseconds() {
+#ifdef _WIN32
+    FILETIME created{};
+    FILETIME exited{};
+    FILETIME kernel{};
+    FILETIME user{};
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto hundredsOfNanoseconds = [](const FILETIME& time) {
+        return (static_cast<qint64>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    return (hundredsOfNanoseconds(kernel) + hundredsOfNanoseconds(user)) / 10000;
+#else
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+#endif
+}
 
 qint64 PeakResidentBytes() {
     return StatusFigure("VmHWM:");

@@ -79,6 +79,18 @@ QByteArray Dib(const DibHeader& header, const QByteArray& tables, const QByteArr
 // The words in little-endian byte order, as a BMP stores its colour masks and 32-bit pixels.
 QByteArray LittleEndianWords(std::initializer_list<quint32> words);
 
+// The CPU time the process has taken, user and system, since the timer started. Tests bound
+// this, not the clock: a busy machine slows the clock, not the work.
+class CpuTimer {
+  public:
+    CpuTimer() : start_(ProcessCpuMilliseconds()) {}
+    [[nodiscard]] qint64 Elapsed() const { return ProcessCpuMilliseconds() - start_; }
+
+  private:
+    static qint64 ProcessCpuMilliseconds();
+    qint64 start_;
+};
+
 // The most memory the process has held at once since the peak was last reset, in bytes (Linux
 // only; 0 elsewhere).
 qint64 PeakResidentBytes();

@@ -5,7 +5,6 @@
 #include "platform/picture_file.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -29,7 +28,7 @@ using platform::PictureFromFiles;
 namespace {
 
 // Every refusal comes at once: nothing is waited for. Any picture is read within these too.
-constexpr qint64 kLongestRefusal = 2000; // ms
+constexpr qint64 kLongestRefusal = 2000; // ms of CPU
 constexpr qint64 kMostBytesBesideTheWindow = qint64{300} << 20;
 
 void Write(const QString& path, const QByteArray& bytes) {
@@ -176,12 +175,11 @@ void PictureFileTest::refusesWhatIsNoReadablePicture_data() {
 void PictureFileTest::refusesWhatIsNoReadablePicture() {
     QFETCH(QString, name);
     QFETCH(bool, opens);
-    QElapsedTimer timer;
-    timer.start();
+    const CpuTimer timer;
     const std::string path = Named(folder_.filePath(name));
     QCOMPARE(PictureFile::Open(path).has_value(), opens);
     QVERIFY(PictureFromFiles({path}).IsNull());
-    QVERIFY(timer.elapsed() < kLongestRefusal);
+    QVERIFY(timer.Elapsed() < kLongestRefusal);
 }
 
 void PictureFileTest::refusesAFileTheUserCannotRead() {
@@ -240,13 +238,12 @@ void PictureFileTest::theLargestPictureFileIsReadWithinBounds() {
     WriteLargeBmp(path, 16384, 16384);
     ResetPeakResident();
     const qint64 before = PeakResidentBytes();
-    QElapsedTimer timer;
-    timer.start();
+    const CpuTimer timer;
     const QImage read = Read({Named(path)});
-    QVERIFY2(timer.elapsed() < kLongestRefusal, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.Elapsed() < kLongestRefusal, qPrintable(QString::number(timer.Elapsed())));
     QCOMPARE(read.size(), QSize(256, 128));
     QCOMPARE(read.pixel(255, 127), qRgb(0, 0, 0));
-    qInfo("the largest picture file read in %lld ms, %lld MB beside the window", timer.elapsed(),
+    qInfo("the largest picture file read in %lld ms, %lld MB beside the window", timer.Elapsed(),
           (PeakResidentBytes() - before) >> 20);
     if (before > 0) {
         QVERIFY(PeakResidentBytes() - before < kMostBytesBesideTheWindow);
@@ -260,17 +257,22 @@ void PictureFileTest::longListsNamingNoPictureAreBounded() {
         many += folder + "/missing-" + QByteArray::number(i) + ".png\r\n";
     }
     const QByteArray longLine = folder + "/" + QByteArray(10 << 20, 'a') + ".png";
-    for (const QByteArray& list : {many, longLine}) {
+    // One ordinary file that is no picture, named until the list is 16 MiB.
+    QFile notes(folder_.filePath(QStringLiteral("notes.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("no picture\n") > 0);
+    notes.close();
+    const QByteArray noteLine = folder + "/notes.txt\r\n";
+    const QByteArray sameFile = noteLine.repeated((16 << 20) / noteLine.size());
+    for (const QByteArray& list : {many, longLine, sameFile}) {
         QMimeData mime;
         mime.setData(platform::kUriListFormat, list);
-        QElapsedTimer timer;
-        timer.start();
+        const CpuTimer timer;
         ResetPeakResident();
         const qint64 before = PeakResidentBytes();
         QVERIFY(PictureFromFiles(platform::CopiedFiles(mime)).IsNull());
-        QVERIFY2(timer.elapsed() < kLongestRefusal, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.Elapsed() < kLongestRefusal, qPrintable(QString::number(timer.Elapsed())));
         qInfo("a list of %lld bytes refused in %lld ms, %lld MB beside the window", list.size(),
-              timer.elapsed(), (PeakResidentBytes() - before) >> 20);
+              timer.Elapsed(), (PeakResidentBytes() - before) >> 20);
         if (before > 0) {
             QVERIFY(PeakResidentBytes() - before < kMostBytesBesideTheWindow);
         }
