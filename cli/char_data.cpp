@@ -13,6 +13,10 @@ core::WordsRead ReadWords(std::string_view bytes, core::Syntax syntax) {
                                          : core::ReadCharText(bytes);
 }
 
+std::size_t CharsInWords(std::size_t bytes) {
+    return bytes / kBytesPerTile;
+}
+
 std::optional<std::vector<core::Tile>> ReadCharTiles(std::string_view bytes, core::Syntax syntax,
                                                      const std::string& name, std::string* error) {
     const core::WordsRead read = ReadWords(bytes, syntax);

@@ -15,6 +15,9 @@ namespace tilvane::cli {
 // otherwise C or assembler text, told apart by itself.
 [[nodiscard]] core::WordsRead ReadWords(std::string_view bytes, core::Syntax syntax);
 
+// How many whole chars bare words of `bytes` bytes hold: their count, told by their size alone.
+[[nodiscard]] std::size_t CharsInWords(std::size_t bytes);
+
 // Char data as tiles, eight values each; none, with the one-line reason naming the file as
 // `name`, for data that cannot be read or holds no whole number of tiles.
 [[nodiscard]] std::optional<std::vector<core::Tile>> ReadCharTiles(std::string_view bytes,

@@ -194,6 +194,14 @@ bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* con
         if (!ReadInput(options.charsIn, Content::CharData, closed.input, &chars, error)) {
             return false;
         }
+        // Bare words tell their count by their size: judged before a word is read.
+        if (options.writing.syntax == core::Syntax::Words) {
+            if (std::string refusal = CharNumbersRefusal(options, CharsInWords(chars.bytes.size()));
+                !refusal.empty()) {
+                *error = std::move(refusal);
+                return false;
+            }
+        }
         std::optional<std::vector<core::Tile>> read =
             ReadCharTiles(chars.bytes, options.writing.syntax, Named(options.charsIn), error);
         if (!read) {

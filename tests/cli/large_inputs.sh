@@ -74,14 +74,14 @@ longest_ms=4000 measure 0 "$convert" --area picture -u -m area_map.h -o area_cha
     longest_ms=4000 within "a 1 GiB BMP laid whole on its area" $most_file_kb
 rm -f area.bmp
 
-# A char set of 64 MiB of words whose count alone passes the numbers a map holds is refused
-# once it is read, before any picture is converted.
+# A char set of 64 MiB of words whose count alone passes the numbers a map holds is refused by
+# its size, before a word of it is read or any picture converted: it costs a few MB.
 printf 'P2 8 8 255\n' >black.pgm
 printf '0 %.0s' {1..64} >>black.pgm
 head -c $((64 << 20)) /dev/zero | tr '\0' '\1' >many.words
 measure 1 "$convert" --format bin --chars-in many.words -m m.bin -o chars.bin black.pgm &&
     grep -q "char numbers up to 4194303" err.txt &&
-    within "64 MiB of given chars with a map" $most_file_kb
+    within "64 MiB of given chars with a map" $((16 * 1024))
 
 # The files of a thousand pictures are checked in ten times the time of a hundred, not a
 # hundred times: each name is looked up once. (CPU seconds, the hundred's taken as at least
