@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <optional>
-#include <unordered_map>
 
 namespace tilvane::core {
 
@@ -62,16 +61,58 @@ std::vector<Tile> TilesOf(const std::vector<std::uint16_t>& rowValues) {
     return tiles;
 }
 
-// Each tile's lowest-numbered char: a repeat keeps the number of its first.
+// Each tile's lowest-numbered char: a repeat keeps the number of its first. An open table of
+// char numbers, the tiles themselves kept once, in the chars: a screen of four million distinct
+// tiles costs 4 bytes a slot here beside its chars, where a table of nodes took 50 a tile.
 struct CharSet::Written {
-    std::unordered_map<Tile, int, TileHash> numbers;
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> slots = std::vector<std::uint32_t>(16, kEmpty);
+    std::size_t used = 0;
+
+    // The slot that holds the number of a char equal to `tile`, or the empty slot where it
+    // would go.
+    [[nodiscard]] std::size_t SlotOf(const Tile& tile, const std::vector<Tile>& chars) const {
+        const std::size_t mask = slots.size() - 1;
+        std::size_t slot = TileHash{}(tile)&mask;
+        while (slots[slot] != kEmpty && chars[slots[slot]] != tile) {
+            slot = (slot + 1) & mask;
+        }
+        return slot;
+    }
+
+    [[nodiscard]] std::optional<int> Find(const Tile& tile, const std::vector<Tile>& chars) const {
+        const std::uint32_t number = slots[SlotOf(tile, chars)];
+        return number == kEmpty ? std::nullopt : std::optional(static_cast<int>(number));
+    }
+
+    // Numbers chars[number], unless an equal char has a number already.
+    void Add(std::size_t number, const std::vector<Tile>& chars) {
+        if (2 * (used + 1) > slots.size()) {
+            Grow(chars);
+        }
+        const std::size_t slot = SlotOf(chars[number], chars);
+        if (slots[slot] == kEmpty) {
+            slots[slot] = static_cast<std::uint32_t>(number);
+            ++used;
+        }
+    }
+
+    void Grow(const std::vector<Tile>& chars) {
+        std::vector<std::uint32_t> old(slots.size() * 2, kEmpty);
+        old.swap(slots);
+        for (const std::uint32_t number : old) {
+            if (number != kEmpty) {
+                slots[SlotOf(chars[number], chars)] = number;
+            }
+        }
+    }
 };
 
 CharSet::CharSet(std::vector<Tile> given, bool flips)
     : chars_(std::move(given)), givenCount_(chars_.size()), flips_(flips),
       written_(std::make_unique<Written>()) {
     for (std::size_t i = 0; i < chars_.size(); ++i) {
-        written_->numbers.emplace(chars_[i], static_cast<int>(i));
+        written_->Add(i, chars_);
     }
 }
 
@@ -81,10 +122,9 @@ Placement CharSet::Place(const Tile& tile) {
     // A char this set added matches none of the chars before it in any orientation, or it
     // would not have been added: the tile as it is takes it. Only a given char, or a mirror,
     // needs the four orientations weighed.
-    const auto exact = written_->numbers.find(tile);
-    if (exact != written_->numbers.end() &&
-        (!flips_ || static_cast<std::size_t>(exact->second) >= givenCount_)) {
-        return {exact->second, false, false};
+    const std::optional<int> exact = written_->Find(tile, chars_);
+    if (exact && (!flips_ || static_cast<std::size_t>(*exact) >= givenCount_)) {
+        return {*exact, false, false};
     }
     // The tile as it is, then mirrored horizontally, vertically and both: the order in which a
     // char's mirrors are preferred.
@@ -95,17 +135,17 @@ Placement CharSet::Place(const Tile& tile) {
         {0, false, false}, {0, true, false}, {0, false, true}, {0, true, true}};
     std::optional<Placement> best;
     for (std::size_t m = 0; m < (flips_ ? std::size(orientations) : 1); ++m) {
-        const auto match = written_->numbers.find(orientations[m]);
-        if (match != written_->numbers.end() && (!best || match->second < best->charIndex)) {
-            best = Placement{match->second, kMirrors[m].horizontalFlip, kMirrors[m].verticalFlip};
+        const std::optional<int> match = written_->Find(orientations[m], chars_);
+        if (match && (!best || *match < best->charIndex)) {
+            best = Placement{*match, kMirrors[m].horizontalFlip, kMirrors[m].verticalFlip};
         }
     }
     if (best) {
         return *best;
     }
     const Placement added{static_cast<int>(chars_.size()), false, false};
-    written_->numbers.emplace(tile, added.charIndex);
     chars_.push_back(tile);
+    written_->Add(chars_.size() - 1, chars_);
     return added;
 }
 
