@@ -72,11 +72,8 @@ void AreaBands::FinishBand() {
     if (band_ >= selection_.SelY && band_ < selection_.SelY + selection_.SelHeight) {
         if (tally_ != nullptr) {
             for (int y = 0; y < core::kTileEdge; ++y) {
-                const core::Argb* row = areaBand_.Row(y);
-                for (int x = selection_.SelX * core::kTileEdge;
-                     x < (selection_.SelX + selection_.SelWidth) * core::kTileEdge; ++x) {
-                    tally_->Add(row[x]);
-                }
+                tally_->AddRow(areaBand_.Row(y) + selection_.SelX * core::kTileEdge,
+                               selection_.SelWidth * core::kTileEdge);
             }
         }
         if (colours_) {

@@ -1,7 +1,12 @@
 #include "cli/colour_tally.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace tilvane::cli {
 
@@ -9,9 +14,23 @@ namespace {
 
 constexpr std::size_t kColours = std::size_t{1} << 24;
 
+// A photo's pixels fall all over the table of every colour: in pages of 2 MiB, which the
+// system gives where it can, its 32 MiB take 16 entries of the address cache rather than 8192.
+void AskForLargePages([[maybe_unused]] void* start, [[maybe_unused]] std::size_t size) {
+#ifdef __linux__
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const auto first =
+        (reinterpret_cast<std::uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(start) + size) & ~(kLargePage - 1);
+    if (first < end) {
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    }
+#endif
+}
+
 } // namespace
 
-void ColourTally::FreeDeleter::operator()(std::uint32_t* counts) const {
+void ColourTally::FreeDeleter::operator()(Count16* counts) const {
     std::free(counts);
 }
 
@@ -23,11 +42,9 @@ void ColourTally::Spill(const Slot& slot) {
 
 void ColourTally::AddMany(core::Argb colour, std::uint64_t pixels) {
     if (everyColour_) {
-        // A count past 32 bits carries into a table of its own, which only a colour met more
-        // than 2^32 times reaches.
         const std::uint64_t sum = everyColour_.get()[colour] + pixels;
-        everyColour_.get()[colour] = static_cast<std::uint32_t>(sum);
-        if (const std::uint64_t carried = sum >> 32; carried != 0) {
+        everyColour_.get()[colour] = static_cast<Count16>(sum);
+        if (const std::uint64_t carried = sum >> 16; carried != 0) {
             carries_[colour] += carried;
         }
         return;
@@ -35,11 +52,12 @@ void ColourTally::AddMany(core::Argb colour, std::uint64_t pixels) {
     table_[colour] += pixels;
     if (table_.size() > kMostInTable) {
         // Zeroed pages are the system's until they are written: only the colours met cost memory.
-        auto* counts = static_cast<std::uint32_t*>(std::calloc(kColours, sizeof(std::uint32_t)));
+        auto* counts = static_cast<Count16*>(std::calloc(kColours, sizeof(Count16)));
         if (counts == nullptr) {
             return; // the table goes on growing instead
         }
         everyColour_.reset(counts);
+        AskForLargePages(counts, kColours * sizeof(Count16));
         std::unordered_map<core::Argb, std::uint64_t> moved;
         table_.swap(moved);
         for (const auto& [counted, pixels] : moved) {
@@ -80,7 +98,7 @@ ColourTally::Summary ColourTally::MostCommon(std::size_t most) {
         for (std::size_t colour = 0; colour < kColours; ++colour) {
             const auto carried = carries_.find(static_cast<core::Argb>(colour));
             const std::uint64_t pixels = everyColour_.get()[colour] +
-                                         (carried == carries_.end() ? 0 : carried->second << 32);
+                                         (carried == carries_.end() ? 0 : carried->second << 16);
             if (pixels != 0) {
                 take({static_cast<core::Argb>(colour), pixels});
             }
