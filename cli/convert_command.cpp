@@ -295,6 +295,8 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
     for (RunOutput& output : conversion.outputs) {
         if (output.option == kOutputOption && output.path.empty()) {
             outputs.AddStandardOutput(std::move(output.bytes));
+        } else if (!output.path.empty() && output.spooled) {
+            outputs.AddFile(output.path, std::move(output.spooled));
         } else if (!output.path.empty()) {
             outputs.AddFile(output.path, std::move(output.bytes));
         }
@@ -513,7 +515,9 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
         ++tiles;
     };
     std::vector<LaidPicture> laid;
-    std::string previewBytes;
+    // The preview of a 16384 x 16384 area takes hundreds of MB: made straight into a spool.
+    std::unique_ptr<SpooledBytes> previewBytes;
+    int previewFailure = 0;
     ColourTally tally;
     // The pixels that are none of --colours: the first ones named, and how many in all.
     std::vector<std::string> offColours;
@@ -536,11 +540,22 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
         }
         std::optional<picture::OpaquePngRows> preview;
         if (!writing.preview.empty() && i == 0) {
+            previewBytes = SpooledBytes::Create(&error);
+            if (!previewBytes) {
+                return {.error = error};
+            }
             // With every tile selected, every pixel of the area shows one of the four reds.
             const bool allReds = *selection == core::TileSelection{0, 0, grid.columns, grid.rows};
             preview.emplace(grid.columns * core::kTileEdge, grid.rows * core::kTileEdge,
                             allReds ? std::span<const core::Argb>(kPreviewReds)
-                                    : std::span<const core::Argb>());
+                                    : std::span<const core::Argb>(),
+                            [&previewBytes, &previewFailure](std::string_view bytes) {
+                                if (previewBytes->Append(bytes)) {
+                                    return true;
+                                }
+                                previewFailure = errno;
+                                return false;
+                            });
         }
         laid.push_back({tiles, *selection});
         // In rows the tiles are taken as they are converted; in any other order, once all are.
@@ -590,8 +605,8 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
             !writing.tiles && !note.empty()) {
             conversion.notes.push_back(std::move(note));
         }
-        if (preview) {
-            previewBytes = preview->Finish();
+        if (preview && !preview->Finish()) {
+            return {.error = "cannot write the preview: " + SystemReason(previewFailure)};
         }
     }
     const std::vector<core::Tile> chars =
@@ -630,7 +645,8 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
                                     .syntax = writing.syntax,
                                     .declarationWords = writing.declarationWords})});
     if (!writing.preview.empty()) {
-        conversion.outputs.push_back({kPreviewOption, writing.preview, std::move(previewBytes)});
+        conversion.outputs.push_back(
+            {kPreviewOption, writing.preview, {}, std::move(previewBytes)});
     }
     // Each picture's tiles are its share of the placements, in picture order.
     for (std::size_t i = 0; i < options.pictures.size(); ++i) {

@@ -54,6 +54,11 @@ struct FileIdentity {
 // cannot be given to the new file.
 [[nodiscard]] int CreateTemporaryBeside(const std::string& path, std::string* temporary);
 
+// An unnamed file in the system's folder for temporary files (TMPDIR's where it is set), open
+// to read and write, that no other program can open and that is gone once closed or the run
+// ends; -1 with errno set on failure.
+[[nodiscard]] int CreateUnnamedTemporary();
+
 // Where a name's file is, as a value two names of the same file share: its device and inode
 // where it exists; where it does not, the real folder and name that writing to it creates,
 // through any link that leads nowhere yet. None when its folder cannot be found.

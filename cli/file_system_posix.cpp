@@ -223,6 +223,18 @@ int CreateTemporaryBeside(const std::string& path, std::string* temporary) {
     return descriptor;
 }
 
+int CreateUnnamedTemporary() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/tilvane-XXXXXX";
+    const int descriptor = mkstemp(pattern.data());
+    if (descriptor >= 0) {
+        // Unlinked at once: nothing is left behind however the run ends.
+        unlink(pattern.c_str());
+    }
+    return descriptor;
+}
+
 long long ReadSome(int descriptor, char* buffer, std::size_t size) {
     return read(descriptor, buffer, size);
 }

@@ -192,6 +192,35 @@ int CreateTemporaryBeside(const std::string& path, std::string* temporary) {
     return -1;
 }
 
+int CreateUnnamedTemporary() {
+    std::wstring folder(MAX_PATH + 1, L'\0');
+    const DWORD length = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    if (length == 0 || length > folder.size()) {
+        errno = ENOENT;
+        return -1;
+    }
+    folder.resize(length);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = folder + L"tilvane-" + std::to_wstring(GetCurrentProcessId()) +
+                                  L"-" + std::to_wstring(GetTickCount64() + attempt) + L".tmp";
+        int descriptor = -1;
+        // Deleted by the system once closed, however the run ends.
+        const errno_t failed =
+            _wsopen_s(&descriptor, name.c_str(),
+                      _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_NOINHERIT | _O_TEMPORARY,
+                      _SH_DENYRW, _S_IREAD | _S_IWRITE);
+        if (failed == 0) {
+            return descriptor;
+        }
+        if (failed != EEXIST) {
+            errno = failed;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 long long ReadSome(int descriptor, char* buffer, std::size_t size) {
     return _read(descriptor, buffer, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
 }

@@ -21,6 +21,7 @@ enum class Way {
 struct RunOutputs::Output {
     std::string path; // as given, for messages; empty for standard output
     std::string bytes;
+    std::unique_ptr<SpooledBytes> spooled; // when set, the bytes instead
     Way way = Way::Replace;
     std::string target;    // the file the name leads to
     std::string temporary; // Replace: the file waiting to be renamed
@@ -28,6 +29,14 @@ struct RunOutputs::Output {
     bool ownsDescriptor = false;
     std::string oldBytes;   // Rewrite: the old bytes that the new ones cover
     long long oldSize = -1; // Rewrite: the old length, restored if the write fails
+
+    [[nodiscard]] long long Size() const {
+        return spooled ? spooled->Size() : static_cast<long long>(bytes.size());
+    }
+    // Writes the bytes where the descriptor stands; false with errno set on failure.
+    [[nodiscard]] bool WriteTo(int to) const {
+        return spooled ? spooled->CopyTo(to) : cli::WriteAll(to, bytes);
+    }
 
     [[nodiscard]] std::string Failure(int reason) const {
         return "cannot write " +
@@ -91,6 +100,13 @@ void RunOutputs::AddFile(const std::string& path, std::string bytes) {
     Output output;
     output.path = path;
     output.bytes = std::move(bytes);
+    outputs_.push_back(std::move(output));
+}
+
+void RunOutputs::AddFile(const std::string& path, std::unique_ptr<SpooledBytes> spooled) {
+    Output output;
+    output.path = path;
+    output.spooled = std::move(spooled);
     outputs_.push_back(std::move(output));
 }
 
@@ -176,7 +192,7 @@ bool RunOutputs::PrepareFile(Output& output, std::string* error) {
     }
     // The disk may report a full disk or a size limit only when the data is synced or the
     // file closed, so both are checked.
-    const bool written = cli::WriteAll(descriptor, output.bytes) && Sync(descriptor);
+    const bool written = output.WriteTo(descriptor) && Sync(descriptor);
     const int reason = errno;
     if (!CloseFile(descriptor) || !written) {
         *error = output.Failure(written ? errno : reason);
@@ -195,9 +211,7 @@ bool RunOutputs::PrepareRewrite(Output& output, std::string* error) {
     output.ownsDescriptor = true;
     output.oldSize = SizeOf(output.descriptor);
     if (output.oldSize < 0 ||
-        !ReadUpTo(output.descriptor,
-                  std::min(output.oldSize, static_cast<long long>(output.bytes.size())),
-                  &output.oldBytes)) {
+        !ReadUpTo(output.descriptor, std::min(output.oldSize, output.Size()), &output.oldBytes)) {
         *error = output.Failure(errno);
         return false;
     }
@@ -227,7 +241,7 @@ bool RunOutputs::WriteThrough(Output& output, std::string* error) {
     if (output.way != Way::Through) {
         return true;
     }
-    if (!cli::WriteAll(output.descriptor, output.bytes)) {
+    if (!output.WriteTo(output.descriptor)) {
         *error = output.Failure(errno);
         return false;
     }
@@ -243,9 +257,8 @@ bool RunOutputs::PutInPlace(Output& output, std::string* error) {
         output.temporary.clear();
         return true;
     }
-    const auto newSize = static_cast<long long>(output.bytes.size());
-    const bool written = SeekTo(output.descriptor, 0) &&
-                         cli::WriteAll(output.descriptor, output.bytes) &&
+    const long long newSize = output.Size();
+    const bool written = SeekTo(output.descriptor, 0) && output.WriteTo(output.descriptor) &&
                          (output.oldSize <= newSize || Truncate(output.descriptor, newSize)) &&
                          Sync(output.descriptor);
     if (!written) {

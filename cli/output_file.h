@@ -1,5 +1,8 @@
 #pragma once
 
+#include "cli/spooled_bytes.h"
+
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +29,7 @@ class RunOutputs {
     ~RunOutputs();
 
     void AddFile(const std::string& path, std::string bytes);
+    void AddFile(const std::string& path, std::unique_ptr<SpooledBytes> spooled);
     void AddStandardOutput(std::string bytes);
 
     // Writes every output; false and the reason when any fails.

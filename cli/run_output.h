@@ -1,5 +1,8 @@
 #pragma once
 
+#include "cli/spooled_bytes.h"
+
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +16,12 @@ inline constexpr std::string_view kMapOption = "--map";
 inline constexpr std::string_view kDepfileOption = "--depfile";
 
 // One thing a run writes: the option that names it, its file (empty for --output: standard
-// output), and its bytes.
+// output), and its bytes, held or spooled.
 struct RunOutput {
     std::string_view option;
     std::string path;
     std::string bytes;
+    std::unique_ptr<SpooledBytes> spooled{}; // when set, the bytes, and `bytes` is empty
 };
 
 // What a run produced: each of its outputs by name, or the one-line reason it could not; the

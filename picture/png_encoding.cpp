@@ -107,7 +107,7 @@ struct OpaquePngRows::Encoder {
     int shift = 0;
     std::array<png_byte, 256> indexOf{};
     std::vector<png_byte> row;
-    std::string encoded;
+    Write write;
     bool failed = false;
 };
 
@@ -148,10 +148,23 @@ bool Ended(png_structp png, png_infop info) {
 
 } // namespace
 
-OpaquePngRows::OpaquePngRows(int width, int height, std::span<const core::Argb> palette)
+namespace {
+
+void WriteOnward(png_structp png, png_bytep data, std::size_t length) {
+    const auto& write = *static_cast<const OpaquePngRows::Write*>(png_get_io_ptr(png));
+    if (!write({reinterpret_cast<const char*>(data), length})) {
+        png_error(png, "the bytes could not be written");
+    }
+}
+
+} // namespace
+
+OpaquePngRows::OpaquePngRows(int width, int height, std::span<const core::Argb> palette,
+                             Write write)
     : encoder_(std::make_unique<Encoder>()) {
     Encoder& e = *encoder_;
     e.width = width;
+    e.write = std::move(write);
     const bool large = std::int64_t{width} * height > kSmallPicturePixels;
     if (large && !palette.empty() && palette.size() <= 4) {
         for (const int shift : {16, 8, 0}) {
@@ -177,7 +190,7 @@ OpaquePngRows::OpaquePngRows(int width, int height, std::span<const core::Argb> 
     e.failed = e.info == nullptr || width <= 0 || height <= 0 || width > PNG_USER_WIDTH_MAX ||
                height > PNG_USER_HEIGHT_MAX;
     if (!e.failed) {
-        png_set_write_fn(e.png, &e.encoded, AppendToString, NoFlush);
+        png_set_write_fn(e.png, &e.write, WriteOnward, NoFlush);
         // Past the window's area, a picture of thousands of rows is written quickly rather than
         // small, runs alone compressed: the encoder's default effort takes a minute on 16384 x
         // 16384 pixels.
@@ -228,12 +241,9 @@ void OpaquePngRows::Add(const core::Argb* row) {
     e.failed = !RowWritten(e.png, e.row.data());
 }
 
-std::string OpaquePngRows::Finish() {
+bool OpaquePngRows::Finish() {
     Encoder& e = *encoder_;
-    if (e.failed || !Ended(e.png, e.info)) {
-        return {};
-    }
-    return std::move(e.encoded);
+    return !e.failed && Ended(e.png, e.info);
 }
 
 } // namespace tilvane::picture

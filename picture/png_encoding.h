@@ -2,9 +2,11 @@
 
 #include "picture/argb_image.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tilvane::picture {
 
@@ -16,17 +18,20 @@ namespace tilvane::picture {
 // need not be held whole: for a picture up to 16 times the window's area, the same bytes
 // EncodedPng gives. A larger one is written with less effort; and where every pixel is one of
 // the (at most four) colours of `palette`, as 2-bit indices into them, a quarter of the bytes.
-// Its rows after a failure are passed over, and Finish then gives nothing.
+// The file's bytes go to `write` as they are made, so they need not be held either; its rows
+// after a failure (or after `write` refused bytes) are passed over, and Finish then says so.
 class OpaquePngRows {
   public:
-    OpaquePngRows(int width, int height, std::span<const core::Argb> palette = {});
+    using Write = std::function<bool(std::string_view bytes)>;
+
+    OpaquePngRows(int width, int height, std::span<const core::Argb> palette, Write write);
     ~OpaquePngRows();
     OpaquePngRows(const OpaquePngRows&) = delete;
     OpaquePngRows& operator=(const OpaquePngRows&) = delete;
 
     void Add(const core::Argb* row);
-    // The file's bytes, once every row is added; empty after a failure.
-    [[nodiscard]] std::string Finish();
+    // The file's last bytes written, once every row is added; false after a failure.
+    [[nodiscard]] bool Finish();
 
   private:
     struct Encoder;

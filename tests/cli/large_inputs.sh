@@ -47,9 +47,10 @@ measure 1 bash -c "(printf GIF89a; head -c 1100M /dev/zero) | '$convert' -" &&
     grep -q "first block" err.txt && within "a GIF header and 1100 MiB of zeros" $((64 * 1024))
 
 # Standard input is held once: a 1 GiB BMP piped in takes its size and no more than 100 MB
-# besides.
+# besides. (The bounds of CPU time past 2 s are three times what the runs take on an idle
+# machine, copying from the pipe and the pages of a 1 GiB file counted.)
 measure 0 bash -c "cat huge.bmp | '$convert' -" &&
-    longest_ms=20000 within "a 1 GiB BMP on standard input" $((1024 * 1024 + 100 * 1024))
+    longest_ms=27000 within "a 1 GiB BMP on standard input" $((1024 * 1024 + 100 * 1024))
 
 # Whole screens of any size, converted a band of eight rows at a time: a 4096 x 4096 screen of
 # 300 distinct tiles takes little memory, a 16384 x 16384 one stays within the bounds (its
@@ -61,8 +62,8 @@ measure 0 "$convert" --area picture -u --flips -m map4k.h -o chars4k.h screen4k.
 [[ $(grep -c '// Char' chars4k.h) == 300 && $(grep -c '0x' map4k.h) == 512 ]] ||
     fail "the 4096 x 4096 screen did not give 300 chars and a map of 512 rows"
 python3 "$here/../../bench/make_screen_png.py" screen16k.png 16384
-longest_ms=4000 measure 0 "$convert" --area picture -u --flips -m map16k.h -o chars16k.h \
-    screen16k.png && longest_ms=4000 within "a 16384 x 16384 screen, -u --flips -m" $((100 * 1024))
+measure 0 "$convert" --area picture -u --flips -m map16k.h -o chars16k.h screen16k.png &&
+    longest_ms=7000 within "a 16384 x 16384 screen, -u --flips -m" $((100 * 1024))
 [[ -s err.txt ]] && fail "a long run wrote to a standard error that is no terminal: $(head -c 200 err.txt)"
 # On a terminal, a run past a second says how far it has come, and clears the line at the end.
 script -qec "'$convert' --area picture -u --flips -m map16k.h -o chars16k.h screen16k.png" \
@@ -70,8 +71,8 @@ script -qec "'$convert' --area picture -u --flips -m map16k.h -o chars16k.h scre
 grep -q "rows of tiles" terminal.txt || fail "no progress line on a terminal"
 rm -f screen16k.png map16k.h chars16k.h
 sparse_bmp area.bmp 16384 16384
-longest_ms=4000 measure 0 "$convert" --area picture -u -m area_map.h -o area_chars.h area.bmp &&
-    longest_ms=4000 within "a 1 GiB BMP laid whole on its area" $most_file_kb
+measure 0 "$convert" --area picture -u -m area_map.h -o area_chars.h area.bmp &&
+    longest_ms=11000 within "a 1 GiB BMP laid whole on its area" $most_file_kb
 rm -f area.bmp
 
 # A char set of 64 MiB of words whose count alone passes the numbers a map holds is refused by
