@@ -95,9 +95,26 @@ if unshare -m true 2>/dev/null; then
             grep -q "No space left on device" "$3/err"' _ "$work/tmpfs" "$convert" "$work" \
         2>&1 || fail "full disk: the output changed, or the failure went unsaid"
     pass
+    # The preview is made in the folder for temporary files first: that folder full, or
+    # missing, fails the run with every output as it was.
+    keep_files
+    unshare -m bash -c '
+        mount -t tmpfs -o size=64k tmpfs "$1" && { cat /dev/zero >"$1/filler" 2>/dev/null; true; } &&
+        cd "$3" && TMPDIR="$1" "$2" pic.png -o keep.h -p keep.png -t 0,0,2,2 2>err' \
+        _ "$work/tmpfs" "$convert" "$work"
+    rc=$?
+    err=$(cat err)
+    expect "the temporary files' folder full" 1 "cannot write the preview: No space left on device"
+    files_kept "the temporary files' folder full"
 else
-    echo "no mount namespaces here: the full-disk case is left out"
+    echo "no mount namespaces here: the full-disk cases are left out"
 fi
+keep_files
+TMPDIR="$work/missing" "$convert" pic.png -o keep.h -p keep.png 2>err
+rc=$?
+err=$(cat err)
+expect "the temporary files' folder missing" 1 "cannot make a temporary file for the preview"
+files_kept "the temporary files' folder missing"
 
 # Pipes: /dev/stdout into a pipe, and a FIFO the test made.
 [[ $("$convert" pic.png -t 0,0,1,1 -o /dev/stdout | head -c 12) == "static HWORD" ]] ||
