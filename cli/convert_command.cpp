@@ -558,14 +558,22 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
                             });
         }
         laid.push_back({tiles, *selection});
-        // In rows the tiles are taken as they are converted; in any other order, once all are.
-        std::vector<core::Tile> pictureTiles;
+        // In rows the tiles are taken as they are converted; in any other order, once all are:
+        // each kept as the number of its first equal in a set of the picture's own, four bytes
+        // a tile where drawn art repeats its few tiles.
+        core::CharSet pictureTiles({}, false);
+        std::vector<std::uint32_t> tileNumbers;
         AreaBands::TakeTile inRows = take;
         if (!writing.order.IsRows()) {
             if (std::string refusal = WholeObjects(*selection, writing.order); !refusal.empty()) {
                 return {.error = refusal};
             }
-            inRows = [&pictureTiles](const core::Tile& tile) { pictureTiles.push_back(tile); };
+            tileNumbers.reserve(static_cast<std::size_t>(selection->SelWidth) *
+                                static_cast<std::size_t>(selection->SelHeight));
+            inRows = [&pictureTiles, &tileNumbers](const core::Tile& tile) {
+                tileNumbers.push_back(
+                    static_cast<std::uint32_t>(pictureTiles.Place(tile).charIndex));
+            };
         }
         AreaBands bands(grid, *selection, writing.background, inRows, preview ? &*preview : nullptr,
                         [&](int done, int wanted) {
@@ -595,9 +603,9 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
         }
         // Converted row by row, the tiles are visited in the order asked for.
         if (!writing.order.IsRows()) {
-            for (const std::size_t tile :
-                 core::VisitingOrder(selection->SelWidth, selection->SelHeight, writing.order)) {
-                take(pictureTiles[tile]);
+            for (std::size_t n = 0; n < tileNumbers.size(); ++n) {
+                take(pictureTiles.Chars()[tileNumbers[core::VisitedTile(
+                    selection->SelWidth, selection->SelHeight, writing.order, n)]]);
             }
         }
         // Without --tiles nothing the user chose leaves the picture's other part out.

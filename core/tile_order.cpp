@@ -39,14 +39,4 @@ std::size_t VisitedTile(int columns, int rows, TileOrder order, std::size_t n) {
            static_cast<std::size_t>(objectColumn * order.objectWidth + column);
 }
 
-std::vector<std::size_t> VisitingOrder(int columns, int rows, TileOrder order) {
-    const std::size_t count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
-    std::vector<std::size_t> visits;
-    visits.reserve(count);
-    for (std::size_t n = 0; n < count; ++n) {
-        visits.push_back(VisitedTile(columns, rows, order, n));
-    }
-    return visits;
-}
-
 } // namespace tilvane::core

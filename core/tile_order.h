@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 namespace tilvane::core {
 
@@ -26,8 +25,5 @@ struct TileOrder {
 // Where the n-th visit lands in a rectangle of `columns` x `rows` tiles, whose sides are
 // multiples of the object's: the index, counted row by row, of the tile visited n-th.
 [[nodiscard]] std::size_t VisitedTile(int columns, int rows, TileOrder order, std::size_t n);
-
-// The same for every visit in turn.
-[[nodiscard]] std::vector<std::size_t> VisitingOrder(int columns, int rows, TileOrder order);
 
 } // namespace tilvane::core

@@ -7,6 +7,19 @@ using namespace tilvane::core;
 
 using Visits = std::vector<std::size_t>;
 
+namespace {
+
+// Every visit in turn.
+Visits VisitingOrder(int columns, int rows, TileOrder order) {
+    Visits visits;
+    for (std::size_t n = 0; n < static_cast<std::size_t>(columns) * rows; ++n) {
+        visits.push_back(VisitedTile(columns, rows, order, n));
+    }
+    return visits;
+}
+
+} // namespace
+
 // Worked by hand on a rectangle of 4 x 2 tiles, numbered row by row:
 //   0 1 2 3
 //   4 5 6 7
