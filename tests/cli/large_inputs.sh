@@ -69,7 +69,37 @@ measure 0 "$convert" --area picture -u --flips -m map16k.h -o chars16k.h screen1
 script -qec "'$convert' --area picture -u --flips -m map16k.h -o chars16k.h screen16k.png" \
     /dev/null >terminal.txt
 grep -q "rows of tiles" terminal.txt || fail "no progress line on a terminal"
-rm -f screen16k.png map16k.h chars16k.h
+# Other orders and the preview keep to the same memory: the tiles of the whole screen are held
+# as numbers into its few distinct ones, and the preview goes to a file as it is made (with
+# part of the area selected, every pixel's colour, not a palette's).
+measure 0 "$convert" --area picture -u --column-major -m map16k.h -o chars16k.h screen16k.png &&
+    longest_ms=7000 within "a 16384 x 16384 screen, --column-major" $((100 * 1024))
+measure 0 "$convert" --area picture -u -m map16k.h -o chars16k.h -p preview16k.png \
+    -t 1,1,2000,2000 screen16k.png &&
+    longest_ms=30000 within "a 16384 x 16384 screen, -p of part of it" $((100 * 1024))
+rm -f screen16k.png map16k.h chars16k.h preview16k.png
+
+# A photo's noise: counting its colours, placing its tiles as chars, each cost at most three
+# times the plain conversion's CPU and a second (the table of every colour, set up once) and
+# 150 MB beside its peak. On 16384 x 16384, about twice: docs/benchmarks.md.
+python3 - <<'PY'
+import os, struct, zlib
+edge = 4096
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+squeezer = zlib.compressobj(1)
+rows = b"".join(squeezer.compress(b"\0" + os.urandom(edge * 3)) for _ in range(edge))
+with open("noise.png", "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", edge, edge, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", rows + squeezer.flush()) + chunk(b"IEND", b""))
+PY
+measure 0 "$convert" --area picture -o chars.h noise.png && within "4096 x 4096 of noise" $most_file_kb
+plain_ms=$((ms > 100 ? ms : 100)) plain_kb=$kb
+for option in --colour-report -u; do
+    measure 0 "$convert" --area picture -o chars.h "$option" noise.png &&
+        longest_ms=$((3 * plain_ms + 1000)) within "4096 x 4096 of noise, $option" $((plain_kb + 150 * 1024))
+done
+rm -f noise.png
 sparse_bmp area.bmp 16384 16384
 measure 0 "$convert" --area picture -u -m area_map.h -o area_chars.h area.bmp &&
     longest_ms=11000 within "a 1 GiB BMP laid whole on its area" $most_file_kb
