@@ -26,6 +26,23 @@ void NoFlush(png_structp) {}
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
+// The most pixels a picture written with the encoder's default effort may have: the window's
+// picture area, 256 x 128, and anything up to 16 times as large.
+constexpr std::int64_t kSmallPicturePixels = std::int64_t{1024} * 512;
+
+bool IsLarge(int width, int height) {
+    return std::int64_t{width} * height > kSmallPicturePixels;
+}
+
+// Past the window's area, a picture of thousands of rows is written quickly rather than small,
+// runs alone compressed: the encoder's default effort takes a minute on 16384 x 16384 pixels,
+// and seconds on the 4096 x 4096 pixels --reverse may draw.
+void WriteQuickly(png_structp png, bool indexed) {
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, indexed ? PNG_FILTER_NONE : PNG_FILTER_SUB);
+}
+
 bool IsOpaque(const ArgbImage& picture) {
     const core::PixelRows<const core::Argb> rows = picture.Rows();
     return std::ranges::all_of(
@@ -88,15 +105,14 @@ std::string EncodedPng(const ArgbImage& picture) {
     bool written = false;
     if (info != nullptr) {
         png_set_write_fn(png, &encoded, AppendToString, NoFlush);
+        if (IsLarge(picture.Width(), picture.Height())) {
+            WriteQuickly(png, false);
+        }
         written = Encode(png, info, picture, channels, rows.data());
     }
     png_destroy_write_struct(&png, &info);
     return written ? encoded : std::string();
 }
-
-// The most pixels a picture written with the encoder's default effort may have: the window's
-// picture area, 256 x 128, and anything up to 16 times as large.
-constexpr std::int64_t kSmallPicturePixels = std::int64_t{1024} * 512;
 
 struct OpaquePngRows::Encoder {
     png_structp png = nullptr;
@@ -165,7 +181,7 @@ OpaquePngRows::OpaquePngRows(int width, int height, std::span<const core::Argb> 
     Encoder& e = *encoder_;
     e.width = width;
     e.write = std::move(write);
-    const bool large = std::int64_t{width} * height > kSmallPicturePixels;
+    const bool large = IsLarge(width, height);
     if (large && !palette.empty() && palette.size() <= 4) {
         for (const int shift : {16, 8, 0}) {
             std::array<bool, 256> taken{};
@@ -191,14 +207,8 @@ OpaquePngRows::OpaquePngRows(int width, int height, std::span<const core::Argb> 
                height > PNG_USER_HEIGHT_MAX;
     if (!e.failed) {
         png_set_write_fn(e.png, &e.write, WriteOnward, NoFlush);
-        // Past the window's area, a picture of thousands of rows is written quickly rather than
-        // small, runs alone compressed: the encoder's default effort takes a minute on 16384 x
-        // 16384 pixels.
         if (large) {
-            png_set_compression_level(e.png, 1);
-            png_set_compression_strategy(e.png, Z_RLE);
-            png_set_filter(e.png, PNG_FILTER_TYPE_BASE,
-                           e.palette.empty() ? PNG_FILTER_SUB : PNG_FILTER_NONE);
+            WriteQuickly(e.png, !e.palette.empty());
         }
         std::vector<png_color> colours;
         for (const core::Argb colour : e.palette) {

@@ -12,6 +12,7 @@ namespace tilvane::picture {
 
 // The picture as the bytes of a PNG file, 8 bits a channel, with an alpha channel only when some
 // pixel is not opaque; empty when PNG cannot hold it (no pixels, or more than its largest edge).
+// Past 16 times the window's area it is written with less effort, as OpaquePngRows writes it.
 [[nodiscard]] std::string EncodedPng(const ArgbImage& picture);
 
 // A PNG of opaque pixels written a row at a time, top row first, so a picture area of any size

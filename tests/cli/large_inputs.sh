@@ -114,6 +114,15 @@ measure 1 "$convert" --format bin --chars-in many.words -m m.bin -o chars.bin bl
     grep -q "char numbers up to 4194303" err.txt &&
     within "64 MiB of given chars with a map" $((16 * 1024))
 
+# The largest picture the way back draws: 262,144 random chars, 512 a row, within the bounds,
+# and drawn in the greys it converts back to the same words.
+head -c $((262144 * 16)) /dev/urandom >random.words
+measure 0 "$convert" --reverse random.words --format bin --columns 512 --greys -o drawn.png &&
+    within "--reverse of 262,144 random chars" $most_file_kb
+"$convert" --format bin --area picture -o back.words drawn.png 2>/dev/null
+cmp -s back.words random.words || fail "262,144 random chars drawn did not convert back to themselves"
+rm -f random.words drawn.png back.words
+
 # The files of a thousand pictures are checked in ten times the time of a hundred, not a
 # hundred times: each name is looked up once. (CPU seconds, the hundred's taken as at least
 # 0.05 s so the clock's grain cannot fail it.)
