@@ -26,12 +26,14 @@ using ShadeColours = std::array<core::Argb, 4>;
 
 // The shade whose colour the pixel is, its alpha aside; none for any other colour.
 [[nodiscard]] constexpr std::optional<int> ShadeOf(const ShadeColours& colours, core::Argb pixel) {
-    for (std::size_t shade = 0; shade < colours.size(); ++shade) {
-        if (((colours[shade] ^ pixel) & 0xFFFFFFu) == 0) {
-            return static_cast<int>(shade);
-        }
+    // Every colour is compared, with no branch on which matched: in drawn art the shades follow
+    // no pattern a processor could guess, and a wrong guess costs more than the comparisons.
+    int shade = -1;
+    for (int candidate = static_cast<int>(colours.size()) - 1; candidate >= 0; --candidate) {
+        const bool same = ((colours[static_cast<std::size_t>(candidate)] ^ pixel) & 0xFFFFFFu) == 0;
+        shade = same ? candidate : shade;
     }
-    return std::nullopt;
+    return shade < 0 ? std::nullopt : std::optional<int>(shade);
 }
 
 } // namespace tilvane::cli
