@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 #include <memory>
 
 using namespace tilvane;
@@ -40,6 +41,37 @@ class OwnersContent : public QMimeData {
     }
 };
 
+// A little-endian TIFF of 1048576 x 32 grey pixels in tiles of 16 x 2097152, 32 MiB each, their
+// places said to lie past the file's end: once, the window set aside the whole width for every
+// row of a tile, terabytes, and ended.
+QByteArray TiffOfTilesFarTallerThanItself() {
+    struct Entry {
+        quint16 tag;
+        quint16 type; // 3: 16 bits, 4: 32 bits
+        quint32 count;
+        quint32 value;
+    };
+    const Entry entries[] = {{256, 4, 1, 1048576},   {257, 3, 1, 32},      {258, 3, 1, 8},
+                             {259, 3, 1, 1},         {262, 3, 1, 1},       {277, 3, 1, 1},
+                             {322, 3, 1, 16},        {323, 4, 1, 2097152}, {324, 4, 65536, 4096},
+                             {325, 4, 65536, 266240}};
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    const auto append = [&tiff](auto value) {
+        char bytes[sizeof value];
+        qToLittleEndian(value, bytes);
+        tiff.append(bytes, sizeof value);
+    };
+    append(static_cast<quint16>(std::size(entries)));
+    for (const Entry& entry : entries) {
+        append(entry.tag);
+        append(entry.type);
+        append(entry.count);
+        append(entry.value);
+    }
+    append(quint32{0});
+    return tiff;
+}
+
 } // namespace
 
 class ClipboardContentTest : public QObject {
@@ -50,6 +82,7 @@ class ClipboardContentTest : public QObject {
     void aPngFromAWindowsProgramIsReadAsPng();
     void pasteAsksOnceForTheFormatsAndOnceForTheBestPicture();
     void aBitmapBesideTheFormatsIsReadInPlaceOfQtsDecodedCopy();
+    void aTiffOfTilesFarTallerThanItselfIsRefused();
     void copyKeepsEveryFormatButText();
     void copyKeepsAPictureFromAWindowsProgramDecoded();
     void copyKeepsABitmapQtDecodesToNothing();
@@ -96,6 +129,16 @@ void ClipboardContentTest::pasteAsksOnceForTheFormatsAndOnceForTheBestPicture() 
 
 // Qt on Windows lists a bitmap copied by a Windows program only as its own decoded copy; the
 // bitmap's bytes take Tilvane's decoding instead, after any picture offered as bytes.
+void ClipboardContentTest::aTiffOfTilesFarTallerThanItselfIsRefused() {
+    OwnersContent content;
+    content.setData(QStringLiteral("image/tiff"), TiffOfTilesFarTallerThanItself());
+    ResetPeakResident();
+    const qint64 before = PeakResidentBytes();
+    QVERIFY(platform::PictureFromMimeData(&content).IsNull());
+    QVERIFY2(PeakResidentBytes() - before < 64 * (qint64{1} << 20),
+             qPrintable(QString::number(PeakResidentBytes() - before)));
+}
+
 void ClipboardContentTest::aBitmapBesideTheFormatsIsReadInPlaceOfQtsDecodedCopy() {
     // One blue pixel, 24 bits a pixel, its row padded to four bytes.
     const QByteArray dib =
