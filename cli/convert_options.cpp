@@ -336,7 +336,8 @@ struct CommandLineOptions {
     const CommandLineOption depfile{
         {"depfile"},
         "Also write a make rule to FILE naming every file the run writes as targets and every "
-        "file it reads as prerequisites, as make and ninja read dependency files.",
+        "file it reads as prerequisites, as make and ninja read dependency files; a name "
+        "either would misread is refused.",
         "FILE"};
     const CommandLineOption help{{"h", "help"}, "Show this help and exit.", ""};
     const CommandLineOption version{{"v", "version"}, "Show the version and exit.", ""};
