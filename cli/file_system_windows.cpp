@@ -169,18 +169,21 @@ int OpenToRewrite(const std::string& path) {
     return _wopen(Wide(path).c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT);
 }
 
-int CreateTemporaryBeside(const std::string& path, std::string* temporary) {
+namespace {
+
+// A name no other file has yet, made by `nameFor` from a number that differs on each attempt
+// (the process and the clock), opened by no one else with `flags`; its descriptor and name, or
+// -1 with errno set.
+template <typename NameFor> int CreateNewFile(NameFor nameFor, int flags, std::string* created) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string name =
-            TemporaryName(path, ".tilvane-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                    std::to_string(GetTickCount64() + attempt));
+        const std::string name = nameFor(std::to_string(GetCurrentProcessId()) + "-" +
+                                         std::to_string(GetTickCount64() + attempt));
         int descriptor = -1;
         const errno_t failed = _wsopen_s(&descriptor, Wide(name).c_str(),
-                                         _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
+                                         _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT | flags,
                                          _SH_DENYRW, _S_IREAD | _S_IWRITE);
         if (failed == 0) {
-            TrackTemporary(name);
-            *temporary = name;
+            *created = name;
             return descriptor;
         }
         if (failed != EEXIST) {
@@ -192,6 +195,18 @@ int CreateTemporaryBeside(const std::string& path, std::string* temporary) {
     return -1;
 }
 
+} // namespace
+
+int CreateTemporaryBeside(const std::string& path, std::string* temporary) {
+    const int descriptor = CreateNewFile(
+        [&path](const std::string& unique) { return TemporaryName(path, ".tilvane-" + unique); },
+        _O_WRONLY, temporary);
+    if (descriptor >= 0) {
+        TrackTemporary(*temporary);
+    }
+    return descriptor;
+}
+
 int CreateUnnamedTemporary() {
     std::wstring folder(MAX_PATH + 1, L'\0');
     const DWORD length = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
@@ -200,25 +215,11 @@ int CreateUnnamedTemporary() {
         return -1;
     }
     folder.resize(length);
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring name = folder + L"tilvane-" + std::to_wstring(GetCurrentProcessId()) +
-                                  L"-" + std::to_wstring(GetTickCount64() + attempt) + L".tmp";
-        int descriptor = -1;
-        // Deleted by the system once closed, however the run ends.
-        const errno_t failed =
-            _wsopen_s(&descriptor, name.c_str(),
-                      _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_NOINHERIT | _O_TEMPORARY,
-                      _SH_DENYRW, _S_IREAD | _S_IWRITE);
-        if (failed == 0) {
-            return descriptor;
-        }
-        if (failed != EEXIST) {
-            errno = failed;
-            return -1;
-        }
-    }
-    errno = EEXIST;
-    return -1;
+    const std::string start = Utf8FromWide(folder) + "tilvane-";
+    std::string name;
+    // Deleted by the system once closed, however the run ends.
+    return CreateNewFile([&start](const std::string& unique) { return start + unique + ".tmp"; },
+                         _O_RDWR | _O_TEMPORARY, &name);
 }
 
 long long ReadSome(int descriptor, char* buffer, std::size_t size) {

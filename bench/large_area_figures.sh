@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# tilvane-convert on the largest area, 16384 x 16384: a photo's noise and drawn art (300
+# distinct tiles of the four greys, bench/make_screen_png.py). The median CPU time of each
+# option's run against the plain conversion of the same picture, timed in turns
+# (bench/in_turns.py), and each run's peak memory beside the plain run's.
+# Usage: bench/large_area_figures.sh [BUILD_DIR] (default build/dev); RUNS=3 by default.
+set -euo pipefail
+
+build=$(realpath "${1:-build/dev}")
+runs=${RUNS:-3}
+here=$(dirname "$(realpath "$0")")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+convert="$build/cli/tilvane-convert"
+
+python3 "$here/make_screen_png.py" art.png 16384
+python3 - <<'PY'
+import os, struct, zlib
+edge = 16384
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+squeezer = zlib.compressobj(1)
+with open("noise.png", "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", edge, edge, 8, 2, 0, 0, 0)))
+    for _ in range(edge // 256):
+        f.write(chunk(b"IDAT", b"".join(squeezer.compress(b"\0" + os.urandom(edge * 3))
+                                        for _ in range(256))))
+    f.write(chunk(b"IDAT", squeezer.flush()) + chunk(b"IEND", b""))
+PY
+
+peak() {
+    /usr/bin/time -f %M "$convert" "$@" 2>&1 >/dev/null | tail -n 1
+}
+
+# compare PICTURE NAME OPTIONS: the run with OPTIONS against the plain one, in turns.
+compare() {
+    local picture=$1 name=$2
+    shift 2
+    local base="--area picture -o plain.h $picture"
+    python3 "$here/in_turns.py" "$runs" "$name=$convert --area picture -o with.h $* $picture" \
+        "plain=$convert $base" | tail -n 1
+    echo "  peak $(($(peak --area picture -o with.h "$@" "$picture") / 1024)) MB," \
+        "plain $(($(peak $base) / 1024)) MB"
+}
+
+echo "noise:"
+compare noise.png colour-report --colour-report
+compare noise.png unique -u
+compare noise.png preview-of-part -p p.png -t 1,1,2000,2000
+echo "drawn art:"
+compare art.png colours-greys --colours greys
+compare art.png column-major -u -m m.h --column-major
+compare art.png preview-of-part -u -p p.png -t 1,1,2000,2000
+compare art.png preview-of-all -u -p p.png
