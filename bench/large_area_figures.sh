@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tilvane-convert on the largest area, 16384 x 16384: a photo's noise and drawn art (300
 # distinct tiles of the four greys, bench/make_screen_png.py). The median CPU time of each
-# option's run against the plain conversion of the same picture, timed in turns
-# (bench/in_turns.py), and each run's peak memory beside the plain run's.
+# option's run against the run without it on the same picture, timed in turns
+# (bench/in_turns.py), and each run's peak memory beside the other's.
 # Usage: bench/large_area_figures.sh [BUILD_DIR] (default build/dev); RUNS=3 by default.
 set -euo pipefail
 
@@ -33,15 +33,17 @@ peak() {
     /usr/bin/time -f %M "$convert" "$@" 2>&1 >/dev/null | tail -n 1
 }
 
-# compare PICTURE NAME OPTIONS: the run with OPTIONS against the plain one, in turns.
+# compare PICTURE NAME OPTIONS: the run with OPTIONS against the one without them (with the
+# options in $base alone, none by default), in turns.
 compare() {
     local picture=$1 name=$2
     shift 2
-    local base="--area picture -o plain.h $picture"
-    python3 "$here/in_turns.py" "$runs" "$name=$convert --area picture -o with.h $* $picture" \
-        "plain=$convert $base" | tail -n 1
-    echo "  peak $(($(peak --area picture -o with.h "$@" "$picture") / 1024)) MB," \
-        "plain $(($(peak $base) / 1024)) MB"
+    local without="--area picture -o plain.h ${base:-} $picture"
+    python3 "$here/in_turns.py" "$runs" \
+        "$name=$convert --area picture -o with.h ${base:-} $* $picture" \
+        "without=$convert $without" | tail -n 1
+    echo "  peak $(($(peak --area picture -o with.h ${base:-} "$@" "$picture") / 1024)) MB," \
+        "without $(($(peak $without) / 1024)) MB"
 }
 
 echo "noise:"
@@ -50,6 +52,7 @@ compare noise.png unique -u
 compare noise.png preview-of-part -p p.png -t 1,1,2000,2000
 echo "drawn art:"
 compare art.png colours-greys --colours greys
-compare art.png column-major -u -m m.h --column-major
-compare art.png preview-of-part -u -p p.png -t 1,1,2000,2000
-compare art.png preview-of-all -u -p p.png
+echo "drawn art, its distinct tiles and a map (-u -m) with and without:"
+base="-u -m m.h" compare art.png column-major --column-major
+base="-u -m m.h" compare art.png preview-of-part -p p.png -t 1,1,2000,2000
+base="-u -m m.h" compare art.png preview-of-all -p p.png

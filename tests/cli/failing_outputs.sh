@@ -318,12 +318,11 @@ expect "closed standard output" 1 "cannot write standard output: it is closed"
 head -c 100000 /dev/urandom | { printf 'xx'; cat; } >random.bin
 run random.bin
 expect "unrelated data" 1 "no picture in a format Tilvane reads"
-start=$(date +%s%N)
-yes 'endless text' | "$convert" - 2>err
+yes 'endless text' | /usr/bin/time -f '%U %S' -o cpu.txt "$convert" - 2>err
 rc=${PIPESTATUS[1]}
 err=$(cat err)
 expect "endless text" 1 "no picture in a format Tilvane reads"
-(($(date +%s%N) - start < 2000000000)) || fail "endless text was read for over 2 s"
+tail -n 1 cpu.txt | awk '{ exit !($1 + $2 < 2) }' || fail "endless text was read for over 2 s of CPU"
 
 # File names are bytes: a name that is no UTF-8 is read and written as given.
 bad=$(printf 'bad\xff')
