@@ -38,12 +38,12 @@ peak() {
 compare() {
     local picture=$1 name=$2
     shift 2
-    local without="--area picture -o plain.h ${base:-} $picture"
-    python3 "$here/in_turns.py" "$runs" \
-        "$name=$convert --area picture -o with.h ${base:-} $* $picture" \
-        "without=$convert $without" | tail -n 1
-    echo "  peak $(($(peak --area picture -o with.h ${base:-} "$@" "$picture") / 1024)) MB," \
-        "without $(($(peak $without) / 1024)) MB"
+    local common="--area picture${base:+ $base}"
+    python3 "$here/in_turns.py" "$runs" "$name=$convert $common -o with.h $* $picture" \
+        "without=$convert $common -o plain.h $picture" | tail -n 1
+    # shellcheck disable=SC2086 # the options are words
+    echo "  peak $(($(peak $common -o with.h "$@" "$picture") / 1024)) MB," \
+        "without $(($(peak $common -o plain.h "$picture") / 1024)) MB"
 }
 
 echo "noise:"
