@@ -60,8 +60,8 @@ void ColourTally::AddMany(core::Argb colour, std::uint64_t pixels) {
         AskForLargePages(counts, kColours * sizeof(Count16));
         std::unordered_map<core::Argb, std::uint64_t> moved;
         table_.swap(moved);
-        for (const auto& [counted, pixels] : moved) {
-            AddMany(counted, pixels);
+        for (const auto& [counted, count] : moved) {
+            AddMany(counted, count);
         }
     }
 }

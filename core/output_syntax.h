@@ -68,7 +68,6 @@ struct HexPairs {
     std::array<std::array<char, 2>, 256> ofByte{};
 };
 inline constexpr HexPairs kHexPairs = [] {
-    constexpr std::string_view kHexDigits = "0123456789ABCDEF";
     HexPairs pairs;
     for (std::size_t byte = 0; byte < pairs.ofByte.size(); ++byte) {
         pairs.ofByte[byte] = {kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
