@@ -890,7 +890,7 @@ void PictureDecodingTest::bombsAreRefusedFastAndSmall() {
     const qint64 before = PeakResidentBytes();
     const CpuTimer timer;
     const QtDecoded decoded = DecodePicture(bytes);
-    QVERIFY2(timer.Elapsed() < 2000, qPrintable(QString::number(timer.Elapsed())));
+    QVERIFY2(timer.Within(2000), qPrintable(QString::number(timer.Elapsed())));
     QVERIFY(PeakResidentBytes() - before < 300 * kMiB);
     QVERIFY(decoded.picture.IsNull());
     QVERIFY2(decoded.error.contains(reason), qPrintable(decoded.error));
@@ -1229,7 +1229,7 @@ void PictureDecodingTest::aStraightAlphaTiffOfHugeWidthCostsNothing() {
     const CpuTimer timer;
     const QtDecoded decoded = DecodePicture(StraightAlphaTiffHeaders(width));
     QVERIFY(decoded.picture.IsNull());
-    QVERIFY2(timer.Elapsed() < 1000, qPrintable(QString::number(timer.Elapsed())));
+    QVERIFY2(timer.Within(1000), qPrintable(QString::number(timer.Elapsed())));
     QVERIFY2(PeakResidentBytes() - before < 50 * kMiB,
              qPrintable(QString::number((PeakResidentBytes() - before) / kMiB)));
 }

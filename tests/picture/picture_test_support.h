@@ -80,13 +80,20 @@ QByteArray Dib(const DibHeader& header, const QByteArray& tables, const QByteArr
 QByteArray LittleEndianWords(std::initializer_list<quint32> words);
 
 // The CPU time the process has taken, user and system, since the timer started. Tests bound
-// this, not the clock: a busy machine slows the clock, not the work.
+// this, not the clock: a busy machine slows the clock, not the work. `Within(ms)` allows for
+// the sanitizers' bookkeeping, which makes the same work take several times the CPU.
 class CpuTimer {
   public:
     CpuTimer() : start_(ProcessCpuMilliseconds()) {}
     [[nodiscard]] qint64 Elapsed() const { return ProcessCpuMilliseconds() - start_; }
+    [[nodiscard]] bool Within(qint64 ms) const { return Elapsed() < ms * kSanitizerSlowdown; }
 
   private:
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr qint64 kSanitizerSlowdown = 8;
+#else
+    static constexpr qint64 kSanitizerSlowdown = 1;
+#endif
     static qint64 ProcessCpuMilliseconds();
     qint64 start_;
 };

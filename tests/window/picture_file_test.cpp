@@ -179,7 +179,7 @@ void PictureFileTest::refusesWhatIsNoReadablePicture() {
     const std::string path = Named(folder_.filePath(name));
     QCOMPARE(PictureFile::Open(path).has_value(), opens);
     QVERIFY(PictureFromFiles({path}).IsNull());
-    QVERIFY(timer.Elapsed() < kLongestRefusal);
+    QVERIFY(timer.Within(kLongestRefusal));
 }
 
 void PictureFileTest::refusesAFileTheUserCannotRead() {
@@ -240,7 +240,7 @@ void PictureFileTest::theLargestPictureFileIsReadWithinBounds() {
     const qint64 before = PeakResidentBytes();
     const CpuTimer timer;
     const QImage read = Read({Named(path)});
-    QVERIFY2(timer.Elapsed() < kLongestRefusal, qPrintable(QString::number(timer.Elapsed())));
+    QVERIFY2(timer.Within(kLongestRefusal), qPrintable(QString::number(timer.Elapsed())));
     QCOMPARE(read.size(), QSize(256, 128));
     QCOMPARE(read.pixel(255, 127), qRgb(0, 0, 0));
     qInfo("the largest picture file read in %lld ms, %lld MB beside the window", timer.Elapsed(),
@@ -270,7 +270,7 @@ void PictureFileTest::longListsNamingNoPictureAreBounded() {
         ResetPeakResident();
         const qint64 before = PeakResidentBytes();
         QVERIFY(PictureFromFiles(platform::CopiedFiles(mime)).IsNull());
-        QVERIFY2(timer.Elapsed() < kLongestRefusal, qPrintable(QString::number(timer.Elapsed())));
+        QVERIFY2(timer.Within(kLongestRefusal), qPrintable(QString::number(timer.Elapsed())));
         qInfo("a list of %lld bytes refused in %lld ms, %lld MB beside the window", list.size(),
               timer.Elapsed(), (PeakResidentBytes() - before) >> 20);
         if (before > 0) {
