@@ -18,6 +18,7 @@ step configure cmake -S . -B "$build" -G Ninja \
     -DCMAKE_PREFIX_PATH="$qt;$formats" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
-    -DCMAKE_BUILD_TYPE=Release -DTILVANE_WARNINGS_AS_ERRORS=ON
+    -DCMAKE_BUILD_TYPE=Release -DTILVANE_WARNINGS_AS_ERRORS=ON \
+    -DTILVANE_GOOGLETEST_SOURCE=/usr/src/googletest
 step build cmake --build "$build" -j "$(nproc)"
 echo "$build"
