@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install_dependencies.sh
+bash scripts/install_dependencies.sh run test
 cmake --preset dev
 cmake --build --preset dev -j "$(nproc)"
 ctest --preset dev --label-exclude e2e -j "$(nproc)"

@@ -1,19 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Tilvane needs to build, run and test, when any is missing.
-# Does nothing when all are there; refreshes the package lists only when it must install.
+# Installs the Debian packages Tilvane needs, by purpose, when any is missing: to build and run
+# it (run), to test and package it (test), to fuzz it (fuzz), to build and test it for Windows
+# (windows). Usage: install_dependencies.sh [GROUP...], every group without any. Does nothing
+# when all are there; refreshes the package lists only when it must install.
 set -euo pipefail
 
-packages=(
-    # build and unit tests
-    g++ cmake make libgtest-dev libbenchmark-dev clang-format
-    # the window
+# The packages by purpose; the groups named as arguments are installed, every group without any.
+# run: building and running the window and tilvane-convert
+run=(
+    g++ cmake make
+    # the window, and its fonts
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core fonts-liberation
-    # window tests that drag files onto the window through Qt's own platform events
-    qt6-base-private-dev
-    # the picture road: each format read by its own library
+    # the picture road: each format read by its own library, linked in whole by tilvane-convert
     libpng-dev zlib1g-dev libjpeg62-turbo-dev libgif-dev libtiff-dev libwebp-dev
     # the X clipboard read over a connection of Tilvane's own, with bounds
     libxcb1-dev
+    # Tilvane on Wayland
+    qt6-wayland
+)
+# test: the tests, the benchmarks, the manual pages and the Debian package with its checks
+test=(
+    libgtest-dev libbenchmark-dev clang-format
+    # window tests that drag files onto the window through Qt's own platform events
+    qt6-base-private-dev
     # the X colour names that XPM pictures use, which picture/x11_colour_names.cpp is made from
     x11-common
     # Qt's TIFF and WebP readers, which the picture tests compare Tilvane's readers with
@@ -21,20 +30,46 @@ packages=(
     # end-to-end tests on a real X server and clipboard: clipboard owners of the tests' own
     # (python3-xlib) and a real GTK application's clipboard (python3-gi, gir1.2-gtk-3.0)
     xvfb xdotool xclip python3-xlib python3-gi gir1.2-gtk-3.0
-    # Tilvane on Wayland, and a real compositor with a clipboard for its end-to-end test
-    qt6-wayland weston wl-clipboard imagemagick
+    # a real Wayland compositor with a clipboard for its end-to-end test
+    weston wl-clipboard imagemagick
     # timing whole runs of tilvane-convert for the benchmarks; memcheck on damaged pictures
     hyperfine time valgrind
+    # --depfile read by ninja as by make; ninja also builds Qt for Windows
+    ninja-build
     # installing and packaging: manual page, Debian package and its checks, menu entry and
     # software centre validators
     help2man dpkg-dev lintian desktop-file-utils appstream man-db
-    # coverage-guided fuzzing of the conversion and the picture road
-    clang libfuzzer-14-dev libclang-rt-14-dev
-    # the Windows programs: mingw-w64 with POSIX threads, zlib for Windows, ninja for the Qt
-    # build, Qt's host tools, wine to run the Windows tests, wixl for the installer
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
-    ninja-build qt6-base-dev-tools wine wine64 wixl
 )
+# fuzz: coverage-guided fuzzing of the conversion and the picture road
+fuzz=(clang libfuzzer-14-dev libclang-rt-14-dev)
+# windows: mingw-w64 with POSIX threads, zlib for Windows, Qt's host tools, wine to run the
+# Windows tests, wixl for the installer; Qt and libpng come from Debian's source packages
+windows=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+    qt6-base-dev-tools wine wine64 wixl
+)
+
+groups=("$@")
+if ((${#groups[@]} == 0)); then
+    groups=(run test fuzz windows)
+fi
+packages=()
+sources_wanted=false
+for group in "${groups[@]}"; do
+    case $group in
+    run) packages+=("${run[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    fuzz) packages+=("${fuzz[@]}") ;;
+    windows)
+        packages+=("${windows[@]}")
+        sources_wanted=true
+        ;;
+    *)
+        echo "$(basename "$0"): no group '$group' (run, test, fuzz, windows)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 sudo_if_needed=()
 if ((EUID != 0)); then
@@ -45,7 +80,8 @@ fi
 # source fetches from a deb-src entry for the same archive.
 sources_entry=/etc/apt/sources.list.d/tilvane-sources.sources
 refresh=false
-if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+if [[ $sources_wanted == true ]] &&
+    ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
         'Suites: bookworm bookworm-updates' 'Components: main' \
         'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
