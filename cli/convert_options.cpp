@@ -33,9 +33,12 @@ using core::TileSelection;
 const std::string kProgram = "tilvane-convert";
 
 const std::string kDescription =
-    "Turns the top-left 256 x 128 pixels of a picture into C tile data, exactly as the Tilvane\n"
-    "window does: every pixel becomes one of four shades, each 8-pixel tile row a 16-bit value,\n"
-    "one line of eight values per 8 x 8 tile.";
+    "Turns pictures into tile data for a program's source code, exactly as the Tilvane window\n"
+    "does: every pixel of the selected 8 x 8 tiles becomes one of four shades, each 8-pixel tile\n"
+    "row a 16-bit value, written as C, assembler or bare words. The picture is laid on an area\n"
+    "(the window's 256 x 128 pixels by default, or any size); screens become their distinct\n"
+    "tiles and a map, several pictures share one char set, sprites are taken in objects, and\n"
+    "--reverse draws char data back into a picture.";
 
 const std::string kExitCodes = "\nExit codes:\n"
                                "  0  the text was written\n"
