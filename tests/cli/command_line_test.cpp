@@ -1,13 +1,13 @@
 #include "cli_test_support.h"
-#include "window_test_support.h"
+#include "picture_test_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace tilvane;
-using namespace tilvane::core;
 using namespace tilvane::testing;
 
 namespace {
