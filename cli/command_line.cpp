@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "core/white_space.h"
+
 #include <algorithm>
 
 namespace tilvane::cli {
@@ -9,10 +11,6 @@ namespace {
 constexpr std::size_t kHelpWidth = 79;
 constexpr std::size_t kWidestNames = 50;
 constexpr std::string_view kIndentation = "  ";
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 std::string NamesOf(const CommandLineOption& option) {
     std::string names;
@@ -39,7 +37,7 @@ std::string Wrapped(const std::string& names, std::size_t namesWidth, const std:
     std::size_t column = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         ++column;
-        if (IsSpace(text[i])) {
+        if (core::IsSpace(text[i])) {
             lastSpace = static_cast<std::ptrdiff_t>(i);
         }
         std::size_t breakAt = std::string::npos;
@@ -60,7 +58,7 @@ std::string Wrapped(const std::string& names, std::size_t namesWidth, const std:
             column = 0;
             lastSpace = -1;
             lineStart = nextLineStart;
-            if (lineStart < text.size() && IsSpace(text[lineStart])) {
+            if (lineStart < text.size() && core::IsSpace(text[lineStart])) {
                 ++lineStart; // no line starts with a space
             }
             i = lineStart;

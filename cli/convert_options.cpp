@@ -7,6 +7,7 @@
 #include "core/char_map_writer.h"
 #include "core/quoted_text.h"
 #include "core/tile_map.h"
+#include "core/white_space.h"
 #include "picture/area_image.h"
 #include "tilvane_version.h"
 
@@ -60,19 +61,10 @@ std::string Text(std::string_view text) {
     return std::string(text);
 }
 
-std::string_view Trimmed(std::string_view text) {
-    constexpr std::string_view kSpaces = " \t\n\v\f\r";
-    const std::size_t first = text.find_first_not_of(kSpaces);
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(kSpaces) - first + 1);
-}
-
 // A whole number written in decimal, with white space around it and a sign allowed; none for
 // anything else or past an int.
 std::optional<int> WholeNumber(std::string_view text) {
-    text = Trimmed(text);
+    text = core::Trimmed(text);
     if (text.starts_with('+') && text.size() > 1 && text[1] != '-') {
         text.remove_prefix(1);
     }

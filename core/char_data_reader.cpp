@@ -1,6 +1,7 @@
 #include "core/char_data_reader.h"
 
 #include "core/quoted_text.h"
+#include "core/white_space.h"
 
 #include <algorithm>
 #include <charconv>
@@ -37,20 +38,6 @@ std::string WithoutComments(std::string_view text) {
         }
     }
     return plain;
-}
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // The line `at` stands on, counting CR LF, LF and CR alone as one line break each.

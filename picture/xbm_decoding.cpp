@@ -1,6 +1,7 @@
 #include "picture/xbm_decoding.h"
 
 #include "core/hex_digits.h"
+#include "core/white_space.h"
 #include "picture/colour_conversion.h"
 #include "picture/picture_limits.h"
 
@@ -55,10 +56,6 @@ class XbmLines {
     std::ptrdiff_t at_ = 0;
 };
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The number a "#define NAME NUMBER" line gives, its last byte (the line break) left out; 0 for
 // anything else, as Qt's reader takes it.
 int DefinedNumber(std::string_view line, std::ptrdiff_t length) {
@@ -83,7 +80,7 @@ int DefinedNumber(std::string_view line, std::ptrdiff_t length) {
         line.substr(at, static_cast<std::size_t>(std::max<std::ptrdiff_t>(
                             length - 1 - static_cast<std::ptrdiff_t>(at), 0)));
     std::size_t i = 0;
-    while (i < number.size() && IsSpace(number[i])) {
+    while (i < number.size() && core::IsSpace(number[i])) {
         ++i;
     }
     bool negative = false;
@@ -97,7 +94,7 @@ int DefinedNumber(std::string_view line, std::ptrdiff_t length) {
         value = std::min<long long>(value * 10 + (number[i] - '0'), kLongestEdge + 1LL);
         ++i;
     }
-    while (i < number.size() && IsSpace(number[i])) {
+    while (i < number.size() && core::IsSpace(number[i])) {
         ++i;
     }
     if (i == digits || i < number.size()) {

@@ -1,6 +1,7 @@
 #include "picture/xpm_decoding.h"
 
 #include "core/hex_digits.h"
+#include "core/white_space.h"
 #include "picture/colour_conversion.h"
 #include "picture/picture_limits.h"
 #include "picture/x11_colour_names.h"
@@ -93,10 +94,6 @@ std::string_view CodeKey(std::string_view code) {
     return code.substr(0, code.find('\0'));
 }
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The words of a colour's description one after the other, split at any run of white space,
 // without copying them: a description of millions of words costs no more than its text.
 class Words {
@@ -104,14 +101,14 @@ class Words {
     explicit Words(std::string_view text) : text_(text) {}
 
     std::optional<std::string_view> Next() {
-        while (at_ < text_.size() && IsSpace(text_[at_])) {
+        while (at_ < text_.size() && core::IsSpace(text_[at_])) {
             ++at_;
         }
         if (at_ == text_.size()) {
             return std::nullopt;
         }
         const std::size_t start = at_;
-        while (at_ < text_.size() && !IsSpace(text_[at_])) {
+        while (at_ < text_.size() && !core::IsSpace(text_[at_])) {
             ++at_;
         }
         return text_.substr(start, at_ - start);
