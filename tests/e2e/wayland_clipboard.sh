@@ -42,11 +42,18 @@ differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 || 
 "$make_test_picture" "$work/picture.png" || fail "could not write the test picture"
 "$tilvane_convert" "$work/picture.png" >"$work/expected.txt"
 
-# No X server in reach: the program must run on Wayland itself.
+# No X server in reach: the program must run on Wayland itself. Keys go in once its window is
+# drawn, however long a busy machine takes to start it: the compositor's picture changes then.
+screen_shot "$work/before.png"
 env -u DISPLAY QT_QPA_PLATFORM=wayland "$tilvane" 2>"$work/tilvane.log" &
 app_pid=$!
-sleep 1.5
-kill -0 "$app_pid" || fail "tilvane did not start on Wayland: $(cat "$work/tilvane.log")"
+window_drawn() {
+    kill -0 "$app_pid" && screen_shot "$work/now.png" &&
+        [[ $(differing_pixels "$work/before.png" "$work/now.png") != 0 ]]
+}
+wait_tenths=300 wait_for window_drawn ||
+    fail "tilvane did not show its window on Wayland: $(cat "$work/tilvane.log")"
+sleep 0.5
 
 wl-copy --type image/png <"$work/picture.png" 2>/dev/null
 keys space Tab space Tab space
