@@ -159,24 +159,6 @@ std::vector<std::string> ShrinkNotices(const std::string& tiles, const TileSelec
     return notices;
 }
 
-std::optional<core::Argb> ParseBackground(std::string_view text) {
-    if (text.starts_with('#')) {
-        text.remove_prefix(1);
-    }
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (text.size() != 6 || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return 0xFF000000u | value;
-}
-
-std::string HexOf(core::Argb colour) {
-    char digits[7];
-    std::snprintf(digits, sizeof digits, "%06X", colour & 0xFFFFFFu);
-    return digits;
-}
-
 std::optional<int> WholeNumberIn(const std::string& text, int lowest, int highest) {
     const std::optional<int> value = WholeNumber(text);
     if (!value || *value < lowest || *value > highest) {
@@ -217,7 +199,7 @@ struct CommandLineOptions {
     const CommandLineOption background{
         {"b", "background"},
         "The colour where the picture does not reach and under its transparency (default " +
-            HexOf(picture::kDesktopTeal) +
+            HexColour(picture::kDesktopTeal) +
             ", the classic desktop teal, on every system: the output never depends on the "
             "machine's colour settings).",
         "RRGGBB"};
@@ -459,7 +441,7 @@ std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions
     options.comments = !line.IsSet(o.noComments);
     options.background = picture::kDesktopTeal;
     if (line.IsSet(o.background)) {
-        const std::optional<core::Argb> colour = ParseBackground(line.Value(o.background));
+        const std::optional<core::Argb> colour = ParseRrggbb(line.Value(o.background));
         if (!colour) {
             return "--background takes six hexadecimal digits RRGGBB, e.g. 008080, not '" +
                    line.Value(o.background) + "'.";

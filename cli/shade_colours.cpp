@@ -20,22 +20,6 @@ ShadeColours FromPacked(const core::PackedColour (&packed)[4]) {
     return colours;
 }
 
-std::optional<core::Argb> ParseHex(std::string_view text) {
-    if (text.size() != 6) {
-        return std::nullopt;
-    }
-    core::Argb colour = 0xFF000000u;
-    for (int i = 0; i < 6; ++i) {
-        const auto digit = core::kHexDigits.find(static_cast<char>(
-            std::toupper(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]))));
-        if (digit == std::string_view::npos) {
-            return std::nullopt;
-        }
-        colour |= static_cast<core::Argb>(digit) << (4 * (5 - i));
-    }
-    return colour;
-}
-
 } // namespace
 
 ShadeColours PreviewReds() {
@@ -44,6 +28,24 @@ ShadeColours PreviewReds() {
 
 ShadeColours Greys() {
     return FromPacked(core::kGreyOfLevel);
+}
+
+std::optional<core::Argb> ParseRrggbb(std::string_view text) {
+    if (text.starts_with('#')) {
+        text.remove_prefix(1);
+    }
+    if (text.size() != 6) {
+        return std::nullopt;
+    }
+    core::Argb colour = 0xFF000000u;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int digit = core::HexDigitValue(text[i]);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        colour |= static_cast<core::Argb>(digit) << (4 * (5 - i));
+    }
+    return colour;
 }
 
 std::string HexColour(core::Argb colour) {
@@ -75,7 +77,7 @@ std::string ParseShadeColours(std::string_view text, ShadeColours* colours) {
             return refusal;
         }
         const std::optional<core::Argb> colour =
-            ParseHex(text.substr(at, last ? std::string_view::npos : comma - at));
+            ParseRrggbb(text.substr(at, last ? std::string_view::npos : comma - at));
         if (!colour) {
             return refusal;
         }
