@@ -118,6 +118,21 @@ std::optional<TileSelection> ParseTiles(const std::string& text, core::TileGrid 
     return TileSelection{values[0], values[1], values[2], values[3]}.KeptInside(grid);
 }
 
+// A size written WxH, two whole numbers about an 'x', as --area and --object take it; each
+// none where the text holds no such number.
+struct WrittenSize {
+    std::optional<int> width;
+    std::optional<int> height;
+};
+
+WrittenSize ReadWxH(std::string_view text) {
+    const std::size_t by = text.find('x');
+    if (by == std::string_view::npos) {
+        return {};
+    }
+    return {WholeNumber(text.substr(0, by)), WholeNumber(text.substr(by + 1))};
+}
+
 // The area --area names: WxH in pixels, each a multiple of 8, or "picture" (none: each
 // picture's own size); the reason when it names none.
 std::string ParseArea(const std::string& text, std::optional<core::TileGrid>* area) {
@@ -125,11 +140,7 @@ std::string ParseArea(const std::string& text, std::optional<core::TileGrid>* ar
         area->reset();
         return {};
     }
-    const std::size_t by = text.find('x');
-    const std::optional<int> width =
-        by == std::string::npos ? std::nullopt : WholeNumber(std::string_view(text).substr(0, by));
-    const std::optional<int> height =
-        by == std::string::npos ? std::nullopt : WholeNumber(std::string_view(text).substr(by + 1));
+    const auto [width, height] = ReadWxH(text);
     const auto fits = [](std::optional<int> edge) {
         return edge && *edge >= core::kTileEdge && *edge <= kLargestAreaEdge &&
                *edge % core::kTileEdge == 0;
@@ -390,11 +401,7 @@ std::string ReadOrder(const CommandLine& line, const CommandLineOptions& o,
         return {};
     }
     const std::string& text = line.Value(o.object);
-    const std::size_t by = text.find('x');
-    const std::optional<int> width =
-        by == std::string::npos ? std::nullopt : WholeNumber(std::string_view(text).substr(0, by));
-    const std::optional<int> height =
-        by == std::string::npos ? std::nullopt : WholeNumber(std::string_view(text).substr(by + 1));
+    const auto [width, height] = ReadWxH(text);
     constexpr int kLargestObject = 16;
     const auto fits = [](std::optional<int> edge) {
         return edge && *edge >= 1 && *edge <= kLargestObject;
