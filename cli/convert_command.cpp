@@ -312,18 +312,6 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
 
 namespace {
 
-// The four reds of the preview, as the area's pixels show them.
-constexpr std::array<core::Argb, 4> kPreviewReds = [] {
-    std::array<core::Argb, 4> reds{};
-    for (std::size_t level = 0; level < reds.size(); ++level) {
-        const core::PackedColour red = core::kPreviewOfLevel[level];
-        reds[level] =
-            core::OpaqueArgb(static_cast<int>(red & 0xFF), static_cast<int>((red >> 8) & 0xFF),
-                             static_cast<int>((red >> 16) & 0xFF));
-    }
-    return reds;
-}();
-
 // How many bands of a picture are converted before the pages of its file read so far are let go.
 constexpr int kBandsBetweenForgetting = 64;
 
@@ -546,8 +534,9 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
             }
             // With every tile selected, every pixel of the area shows one of the four reds.
             const bool allReds = *selection == core::TileSelection{0, 0, grid.columns, grid.rows};
+            const ShadeColours previewReds = PreviewReds();
             preview.emplace(grid.columns * core::kTileEdge, grid.rows * core::kTileEdge,
-                            allReds ? std::span<const core::Argb>(kPreviewReds)
+                            allReds ? std::span<const core::Argb>(previewReds)
                                     : std::span<const core::Argb>(),
                             [&previewBytes, &previewFailure](std::string_view bytes) {
                                 if (previewBytes->Append(bytes)) {

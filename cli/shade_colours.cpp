@@ -12,10 +12,7 @@ namespace {
 ShadeColours FromPacked(const core::PackedColour (&packed)[4]) {
     ShadeColours colours{};
     for (std::size_t shade = 0; shade < colours.size(); ++shade) {
-        const core::PackedColour colour = packed[shade];
-        colours[shade] = core::OpaqueArgb(static_cast<int>(colour & 0xFF),
-                                          static_cast<int>((colour >> 8) & 0xFF),
-                                          static_cast<int>((colour >> 16) & 0xFF));
+        colours[shade] = core::ArgbOfPacked(packed[shade]);
     }
     return colours;
 }

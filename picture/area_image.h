@@ -41,23 +41,16 @@ class AreaImageSurface {
         }
     }
     [[nodiscard]] core::PackedColour ReadOnArea(int x, int y) const {
-        return PackedFromArgb(PixelAt(x, y));
+        return core::PackedOfArgb(PixelAt(x, y));
     }
     void DrawOnArea(int x, int y, core::PackedColour colour) {
-        PixelAt(x, y) = ArgbFromPacked(colour);
+        PixelAt(x, y) = core::ArgbOfPacked(colour);
     }
 
   private:
     [[nodiscard]] bool Contains(int x, int y) const {
         return static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
                static_cast<unsigned>(y) < static_cast<unsigned>(height_);
-    }
-    static constexpr core::PackedColour PackedFromArgb(core::Argb pixel) {
-        return core::PackColour(core::ChannelOf(pixel, 16), core::ChannelOf(pixel, 8),
-                                core::ChannelOf(pixel, 0));
-    }
-    static constexpr core::Argb ArgbFromPacked(core::PackedColour colour) {
-        return core::OpaqueArgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
     }
     [[nodiscard]] core::Argb& PixelAt(int x, int y) const {
         return pixels_[static_cast<std::ptrdiff_t>(y) * width_ + x];
