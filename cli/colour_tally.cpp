@@ -95,12 +95,17 @@ ColourTally::Summary ColourTally::MostCommon(std::size_t most) {
         }
     };
     if (everyColour_) {
+        // The few colours past 16 bits first, whole, their low bits then cleared so the pass
+        // over every colour passes them by without looking each colour up.
+        Count16* counts = everyColour_.get();
+        for (const auto& [colour, carried] : carries_) {
+            take({colour, counts[colour] + (carried << 16)});
+            counts[colour] = 0;
+        }
+        carries_.clear();
         for (std::size_t colour = 0; colour < kColours; ++colour) {
-            const auto carried = carries_.find(static_cast<core::Argb>(colour));
-            const std::uint64_t pixels = everyColour_.get()[colour] +
-                                         (carried == carries_.end() ? 0 : carried->second << 16);
-            if (pixels != 0) {
-                take({static_cast<core::Argb>(colour), pixels});
+            if (counts[colour] != 0) {
+                take({static_cast<core::Argb>(colour), counts[colour]});
             }
         }
     } else {

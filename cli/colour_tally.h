@@ -60,7 +60,8 @@ class ColourTally {
 
     // The `most` most common colours, most pixels first, equal counts by colour; and of the
     // others, how many colours and pixels there are. Found in one pass, holding no more than
-    // `most` colours, however many were counted.
+    // `most` colours, however many were counted; asked once, at the end, for it uses the
+    // counts up.
     struct Summary {
         std::vector<Count> mostCommon;
         std::size_t otherColours = 0;
