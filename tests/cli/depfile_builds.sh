@@ -5,21 +5,7 @@
 # Usage: depfile_builds.sh TILVANE_CONVERT CASES_FOLDER
 set -uo pipefail
 
-convert=$(realpath "$1")
-cases=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
-passed=0
-check() {
-    if eval "$2"; then
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $1" >&2
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "$(realpath "$0")")/checks.sh" "$1" "$2"
 
 for tool in make ninja; do
     mkdir "$tool" && cd "$tool" || exit 1

@@ -1,28 +1,14 @@
 #!/usr/bin/env bash
 # Names a log, a terminal, a shell, make or ninja would misread. The lines that name places in
 # a picture quote a name with control bytes in it, as every other message does, so a line feed
-# forges no line and no escape reaches the terminal. --depfile with such names: each picture below is named in the
-# rule so that make and ninja find that very file (touching it builds again, and nothing asks for
-# a file that does not exist), and a name no rule can spell is refused, exit 2, nothing written.
-# The recipe reads the name from a file, so neither tool's own quoting is in play.
-# Usage: depfile_names.sh TILVANE_CONVERT CASES_FOLDER
+# forges no line and no escape reaches the terminal. With --depfile, each picture below is named
+# in the rule so that make and ninja find that very file (touching it builds again, and nothing
+# asks for a file that does not exist), and a name no rule can spell is refused, exit 2, nothing
+# written. The recipe reads the name from a file, so neither tool's own quoting is in play.
+# Usage: hostile_names.sh TILVANE_CONVERT CASES_FOLDER
 set -uo pipefail
 
-convert=$(realpath "$1")
-cases=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
-passed=0
-check() {
-    if eval "$2"; then
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $1" >&2
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "$(realpath "$0")")/checks.sh" "$1" "$2"
 
 printf '#!/bin/sh\nexec "%s" -o out.h --depfile out.d "$(cat name.txt)"\n' "$convert" >run.sh
 
