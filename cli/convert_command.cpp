@@ -355,7 +355,6 @@ std::vector<std::string> ColourReport(ColourTally& tally,
     return lines;
 }
 
-// A picture as a line a build's log shows names it, ahead of a place in it.
 // A picture's name where a message names a place in it. A plain name stands as it is, so that
 // an editor or a build log can jump to PICTURE:X:Y; a name with a control byte in it (a line
 // feed that would forge a line of the log, an escape a terminal would act on) is quoted, as
@@ -603,7 +602,9 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
             conversion.notes.push_back(std::move(note));
         }
         if (preview && !preview->Finish()) {
-            return {.error = "cannot write the preview: " + SystemReason(previewFailure)};
+            return {.error = "cannot write the preview: " +
+                             (previewFailure != 0 ? SystemReason(previewFailure)
+                                                  : std::string("the PNG encoder gave up"))};
         }
     }
     const std::vector<core::Tile> chars =
