@@ -106,6 +106,9 @@ bool HasStraightAlpha(TIFF* tiff, const TiffLayout& layout) {
            !TIFFIsTiled(tiff) && layout.straightAlpha;
 }
 
+// The widest and tallest TIFF read: 2^31 - 1 pixels, past which a size is no int.
+constexpr uint32_t kLargestEdge = 0x7FFFFFFF;
+
 // The most one strip or tile may take decoded: libtiff holds one whole while it decodes it.
 constexpr std::int64_t kMostStripBytes = std::int64_t{128} << 20;
 
@@ -527,6 +530,10 @@ bool ReadRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& 
     bool read = false;
     if (layout.width == 0 || layout.height == 0 || !layout.photometricGiven) {
         *error = "the TIFF gives no width, height or colour kind";
+    } else if (layout.width > kLargestEdge || layout.height > kLargestEdge) {
+        // A picture's size is told on as an int, whatever part of it is read.
+        *error = "a TIFF of " + std::to_string(layout.width) + " x " +
+                 std::to_string(layout.height) + " pixels is wider or taller than any picture";
     } else if ((!stored || asTheWindowWas) && PastWholePictureLimit(layout.width, layout.height)) {
         *error = "a TIFF of " + std::to_string(layout.width) + " x " +
                  std::to_string(layout.height) + " pixels is larger than Tilvane decodes";

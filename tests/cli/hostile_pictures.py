@@ -149,9 +149,10 @@ def one_row_strips(name):
 
 
 def tiles_of_huge_width(name):
-    """2147483664 x 16 grey in 16 x 16 tiles, their places read past the file's end: 408 bytes."""
-    tiles = 2147483664 // 16
-    head, _, _ = tiff([(256, LONG, 1, 2147483664), (257, SHORT, 1, 16), (258, SHORT, 1, 8),
+    """2147483632 x 16 grey in 16 x 16 tiles, their places read past the file's end: 404 bytes.
+    (2147483664, as wide, is refused at its size: no int holds it.)"""
+    tiles = 2147483632 // 16
+    head, _, _ = tiff([(256, LONG, 1, 2147483632), (257, SHORT, 1, 16), (258, SHORT, 1, 8),
                        (259, SHORT, 1, 1), (262, SHORT, 1, 1), (277, SHORT, 1, 1),
                        (322, SHORT, 1, 16), (323, SHORT, 1, 16), (324, LONG, tiles, 256),
                        (325, LONG, tiles, 300)], 0, b"")

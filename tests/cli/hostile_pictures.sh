@@ -33,7 +33,7 @@ hostile 0 many_colours.xpm "XPM, 16,777,216 colours of one code"
 hostile 0 many_words.xpm "XPM, a colour of 10,000,001 words"
 hostile 1 spaces.pgm "plain PGM, 900 MiB of spaces before its width"
 hostile 1 line_feeds.xbm "XBM, 900 MiB of line feeds between two bytes"
-hostile 1 tiles_of_huge_width.tif "TIFF, 2147483664 x 16 in tiles of 16 x 16"
+hostile 1 tiles_of_huge_width.tif "TIFF, 2147483632 x 16 in tiles of 16 x 16"
 hostile 1 tiles_taller_than_the_picture.tif "TIFF, 1048576 x 32 in tiles of 16 x 2097152"
 hostile 1 strips_of_huge_width.tif "TIFF, 2^27 pixels wide, every strip the same row"
 hostile 1 png_of_huge_width.png "PNG, 1048576 x 512 of zeros on an area of 8 x 512" --area 8x512
