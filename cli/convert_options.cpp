@@ -1,8 +1,10 @@
 #include "cli/convert_options.h"
 
 #include "cli/command_line.h"
+#include "cli/option_values.h"
 #include "cli/picture_names.h"
 #include "cli/syntax_names.h"
+#include "cli/tile_request.h"
 #include "core/array_name.h"
 #include "core/char_map_writer.h"
 #include "core/quoted_text.h"
@@ -29,8 +31,6 @@ namespace tilvane::cli {
 
 namespace {
 
-using core::TileSelection;
-
 const std::string kProgram = "tilvane-convert";
 
 const std::string kDescription =
@@ -49,88 +49,12 @@ const std::string kExitCodes = "\nExit codes:\n"
 
 // The widest picture --reverse draws, in tiles, is as wide as the largest area.
 constexpr int kLargestAreaEdge = kLargestAreaTiles * core::kTileEdge;
-// The grid of the largest area, whose ranges --tiles is read in when each picture's own size
-// makes the area.
-constexpr core::TileGrid kLargestGrid{kLargestAreaTiles, kLargestAreaTiles};
-
 std::string UsageError(const std::string& what) {
     return what + " Try '" + kProgram + " --help'.";
 }
 
 std::string Text(std::string_view text) {
     return std::string(text);
-}
-
-// A whole number written in decimal, with white space around it and a sign allowed; none for
-// anything else or past an int.
-std::optional<int> WholeNumber(std::string_view text) {
-    text = core::Trimmed(text);
-    if (text.starts_with('+') && text.size() > 1 && text[1] != '-') {
-        text.remove_prefix(1);
-    }
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::vector<std::string> SplitAtCommas(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos) {
-            return parts;
-        }
-        start = comma + 1;
-    }
-}
-
-// The selection --tiles gives, in the ranges of the grid, kept inside it.
-std::optional<TileSelection> ParseTiles(const std::string& text, core::TileGrid grid,
-                                        std::string* error) {
-    // X, Y, W and H in the order --tiles takes them.
-    const core::FieldRange ranges[] = {core::XRangeOf(grid), core::YRangeOf(grid),
-                                       core::WidthRangeOf(grid), core::HeightRangeOf(grid)};
-    const std::vector<std::string> parts = SplitAtCommas(text);
-    std::string accepted = "--tiles takes X,Y,W,H in tiles:";
-    for (std::size_t i = 0; i < std::size(ranges); ++i) {
-        accepted += std::string(" ") + "XYWH"[i] + " " + std::to_string(ranges[i].lowest) + "-" +
-                    std::to_string(ranges[i].highest) + (i + 1 < std::size(ranges) ? "," : "");
-    }
-    accepted += ", not '" + text + "'.";
-    if (parts.size() != 4) {
-        *error = accepted;
-        return std::nullopt;
-    }
-    std::array<int, 4> values{};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::optional<int> value = WholeNumber(parts[i]);
-        if (!value || !ranges[i].Contains(*value)) {
-            *error = accepted;
-            return std::nullopt;
-        }
-        values[i] = *value;
-    }
-    return TileSelection{values[0], values[1], values[2], values[3]}.KeptInside(grid);
-}
-
-// A size written WxH, two whole numbers about an 'x', as --area and --object take it; each
-// none where the text holds no such number.
-struct WrittenSize {
-    std::optional<int> width;
-    std::optional<int> height;
-};
-
-WrittenSize ReadWxH(std::string_view text) {
-    const std::size_t by = text.find('x');
-    if (by == std::string_view::npos) {
-        return {};
-    }
-    return {WholeNumber(text.substr(0, by)), WholeNumber(text.substr(by + 1))};
 }
 
 // The area --area names: WxH in pixels, each a multiple of 8, or "picture" (none: each
@@ -151,23 +75,6 @@ std::string ParseArea(const std::string& text, std::optional<core::TileGrid>* ar
     }
     *area = core::TileGrid{*width / core::kTileEdge, *height / core::kTileEdge};
     return {};
-}
-
-// The notices for a selection the keep-inside rule shrank.
-std::vector<std::string> ShrinkNotices(const std::string& tiles, const TileSelection& selection) {
-    const std::vector<std::string> parts = SplitAtCommas(tiles);
-    std::vector<std::string> notices;
-    if (const int asked = WholeNumber(parts[2]).value_or(0); asked != selection.SelWidth) {
-        notices.push_back("the selection passes the grid's right edge: width " +
-                          std::to_string(asked) + " shrinks to " +
-                          std::to_string(selection.SelWidth) + ".");
-    }
-    if (const int asked = WholeNumber(parts[3]).value_or(0); asked != selection.SelHeight) {
-        notices.push_back("the selection passes the grid's bottom edge: height " +
-                          std::to_string(asked) + " shrinks to " +
-                          std::to_string(selection.SelHeight) + ".");
-    }
-    return notices;
 }
 
 std::optional<int> WholeNumberIn(const std::string& text, int lowest, int highest) {
@@ -374,6 +281,12 @@ std::string ReadFormat(const CommandLine& line, const CommandLineOptions& o, cor
     return {};
 }
 
+// Whether each distinct tile is kept once: -u, or a set given by --chars-in, whose chars the
+// pictures' tiles are matched against.
+bool UniqueTiles(const CommandLine& line, const CommandLineOptions& o) {
+    return line.IsSet(o.unique) || line.IsSet(o.charsIn);
+}
+
 // Options that need a partner to mean anything; the reason when one stands alone.
 std::string PartnerMissing(const CommandLine& line, const CommandLineOptions& o) {
     const struct {
@@ -383,9 +296,7 @@ std::string PartnerMissing(const CommandLine& line, const CommandLineOptions& o)
                  {o.palette, o.map},       {o.columns, o.reverse}, {o.greys, o.reverse},
                  {o.noNewChars, o.charsIn}};
     for (const auto& [option, partner] : pairs) {
-        // A set given by --chars-in makes the tiles unique as -u does.
-        const bool partnered =
-            line.IsSet(partner) || (&partner == &o.unique && line.IsSet(o.charsIn));
+        const bool partnered = &partner == &o.unique ? UniqueTiles(line, o) : line.IsSet(partner);
         if (line.IsSet(option) && !partnered) {
             return "--" + LongName(option) + " goes with --" + LongName(partner) + ".";
         }
@@ -425,25 +336,22 @@ std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions
         }
     }
     if (line.IsSet(o.tiles)) {
-        std::string error;
-        const std::optional<TileSelection> selection =
-            ParseTiles(line.Value(o.tiles), options.area.value_or(kLargestGrid), &error);
-        if (!selection) {
-            return error;
-        }
-        options.tiles = *selection;
-        notices = ShrinkNotices(line.Value(o.tiles), *selection);
+        options.tiles = ReadTileRequest(line.Value(o.tiles));
     }
     if (std::string refusal = ReadOrder(line, o, &options.order); !refusal.empty()) {
         return refusal;
     }
-    // On an area of fixed size the selection is known now, and must be whole objects.
+    // On an area of fixed size the selection is known now; with each picture's own size, --tiles
+    // must still fit the largest area.
+    ResolvedSelection resolved =
+        ResolveSelection(options.tiles, options.area.value_or(kLargestArea),
+                         options.area ? options.order : core::TileOrder{});
+    if (!resolved.refusal.empty()) {
+        return resolved.refusal;
+    }
     if (options.area) {
-        const core::TileSelection selection = options.tiles.value_or(
-            core::TileSelection{0, 0, options.area->columns, options.area->rows});
-        if (std::string refusal = WholeObjects(selection, options.order); !refusal.empty()) {
-            return refusal;
-        }
+        options.selection = resolved.selection;
+        notices = std::move(resolved.notes);
     }
     options.comments = !line.IsSet(o.noComments);
     options.background = picture::kDesktopTeal;
@@ -573,7 +481,7 @@ std::string ReadScreenOptions(const CommandLine& line, const CommandLineOptions&
         return refusal;
     }
     options.noNewChars = line.IsSet(o.noNewChars);
-    options.unique = line.IsSet(o.unique) || line.IsSet(o.charsIn);
+    options.unique = UniqueTiles(line, o);
     options.flips = line.IsSet(o.flips);
     if (std::string refusal = NamePictureMaps(line, o, pictures, options.pictures);
         !refusal.empty()) {
@@ -662,7 +570,7 @@ std::string ReadRunOptions(const CommandLine& line, const CommandLineOptions& o,
         ReverseOptions options;
         refusal = ReadReverseOptions(line, o, options);
         parsed.options = options;
-    } else if (line.IsSet(o.unique) || line.IsSet(o.map) || line.IsSet(o.charsIn)) {
+    } else if (UniqueTiles(line, o) || line.IsSet(o.map)) {
         ScreenOptions options;
         refusal = ReadScreenOptions(line, o, pictures, options, parsed.notices);
         parsed.options = options;
@@ -711,17 +619,6 @@ std::vector<std::string> ArgumentsAsGiven(int argc, char* argv[]) {
 }
 #endif
 
-std::string WholeObjects(const core::TileSelection& selection, core::TileOrder order) {
-    if (selection.SelWidth % order.objectWidth == 0 &&
-        selection.SelHeight % order.objectHeight == 0) {
-        return {};
-    }
-    return "the selection of " + std::to_string(selection.SelWidth) + " x " +
-           std::to_string(selection.SelHeight) + " tiles is no whole number of objects of " +
-           std::to_string(order.objectWidth) + " x " + std::to_string(order.objectHeight) +
-           " tiles.";
-}
-
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     const CommandLineOptions o;
     CommandLine line(o.All());
@@ -751,7 +648,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return usageError("No picture given: name a file, or - for standard input.");
     }
     // Several pictures make one char set, so their tiles are unique over all of them.
-    if (pictures.size() > 1 && !line.IsSet(o.unique) && !line.IsSet(o.charsIn)) {
+    if (pictures.size() > 1 && !UniqueTiles(line, o)) {
         return usageError("Several pictures make one char set: add -u, not " +
                           std::to_string(pictures.size()) + " pictures alone.");
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/shade_colours.h"
+#include "cli/tile_request.h"
 #include "core/char_map_writer.h"
 #include "core/compositing.h"
 #include "core/tile_order.h"
@@ -28,19 +29,17 @@ inline constexpr int kExitUsage = 2;
 
 // The largest area, in tiles a side: 16384 pixels, as large as the largest picture Tilvane takes.
 inline constexpr int kLargestAreaTiles = 16384 / core::kTileEdge;
-
-// Why a selection of tiles cannot be cut into the order's objects: its width or height is no
-// multiple of theirs. Nothing when it can.
-[[nodiscard]] std::string WholeObjects(const core::TileSelection& selection, core::TileOrder order);
+inline constexpr core::TileGrid kLargestArea{kLargestAreaTiles, kLargestAreaTiles};
 
 // How the tiles of a conversion from a picture are chosen and written.
 struct WritingOptions {
     // The area the picture is laid on: the window's 32 x 16 tiles unless --area says otherwise;
     // none for each picture's own size, rounded up to whole tiles.
     std::optional<core::TileGrid> area = core::TileGrid{};
-    // The selection --tiles asks for, in its ranges and kept inside a fixed area; none for the
-    // whole area.
-    std::optional<core::TileSelection> tiles;
+    // The rectangle --tiles asks for; none for the whole area.
+    std::optional<TileRequest> tiles;
+    // On an area of fixed size, the selection the request makes of it.
+    core::TileSelection selection;
     bool comments = true;
     core::Argb background = 0;
     bool lineFeeds = false;

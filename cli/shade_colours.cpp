@@ -1,6 +1,6 @@
 #include "cli/shade_colours.h"
 
-#include "core/hex_digits.h"
+#include "cli/option_values.h"
 #include "core/shade_classifier.h"
 
 #include <algorithm>
@@ -27,32 +27,6 @@ ShadeColours Greys() {
     return FromPacked(core::kGreyOfLevel);
 }
 
-std::optional<core::Argb> ParseRrggbb(std::string_view text) {
-    if (text.starts_with('#')) {
-        text.remove_prefix(1);
-    }
-    if (text.size() != 6) {
-        return std::nullopt;
-    }
-    core::Argb colour = 0xFF000000u;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int digit = core::HexDigitValue(text[i]);
-        if (digit < 0) {
-            return std::nullopt;
-        }
-        colour |= static_cast<core::Argb>(digit) << (4 * (5 - i));
-    }
-    return colour;
-}
-
-std::string HexColour(core::Argb colour) {
-    std::string text;
-    for (int shift = 20; shift >= 0; shift -= 4) {
-        text += core::kHexDigits[(colour >> shift) & 0xF];
-    }
-    return text;
-}
-
 std::string ParseShadeColours(std::string_view text, ShadeColours* colours) {
     if (text == "reds") {
         *colours = PreviewReds();
@@ -65,21 +39,17 @@ std::string ParseShadeColours(std::string_view text, ShadeColours* colours) {
     const std::string refusal = "--colours takes reds, greys, or four RRGGBB colours separated by "
                                 "commas, shades 0 to 3, not '" +
                                 std::string(text) + "'.";
+    const std::vector<std::string_view> parts = SplitAtCommas(text);
     ShadeColours read{};
-    std::size_t at = 0;
+    if (parts.size() != read.size()) {
+        return refusal;
+    }
     for (std::size_t shade = 0; shade < read.size(); ++shade) {
-        const std::size_t comma = text.find(',', at);
-        const bool last = shade + 1 == read.size();
-        if ((comma == std::string_view::npos) != last) {
-            return refusal;
-        }
-        const std::optional<core::Argb> colour =
-            ParseRrggbb(text.substr(at, last ? std::string_view::npos : comma - at));
+        const std::optional<core::Argb> colour = ParseRrggbb(parts[shade]);
         if (!colour) {
             return refusal;
         }
         read[shade] = *colour;
-        at = comma + 1;
     }
     for (std::size_t shade = 0; shade < read.size(); ++shade) {
         if (std::count(read.begin(), read.end(), read[shade]) > 1) {

@@ -21,13 +21,6 @@ using ShadeColours = std::array<core::Argb, 4>;
 // it is none of these, or names a colour twice.
 [[nodiscard]] std::string ParseShadeColours(std::string_view text, ShadeColours* colours);
 
-// A colour written RRGGBB, six hex digits in either case, a '#' before them or not, as every
-// option that takes a colour reads it; opaque. None for any other text.
-[[nodiscard]] std::optional<core::Argb> ParseRrggbb(std::string_view text);
-
-// A colour as the options and the messages write it, RRGGBB.
-[[nodiscard]] std::string HexColour(core::Argb colour);
-
 // The shade whose colour the pixel is, its alpha aside; none for any other colour.
 [[nodiscard]] constexpr std::optional<int> ShadeOf(const ShadeColours& colours, core::Argb pixel) {
     // Every colour is compared, with no branch on which matched: in drawn art the shades follow

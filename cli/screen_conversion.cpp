@@ -1,0 +1,552 @@
+#include "cli/screen_conversion.h"
+
+#include "cli/area_bands.h"
+#include "cli/colour_tally.h"
+#include "cli/file_system.h"
+#include "cli/input_reading.h"
+#include "cli/option_values.h"
+#include "cli/progress_line.h"
+#include "cli/spooled_bytes.h"
+#include "cli/tile_request.h"
+#include "core/char_map_writer.h"
+#include "core/quoted_text.h"
+#include "core/shade_classifier.h"
+#include "core/tile_map.h"
+#include "core/tile_order.h"
+#include "picture/picture_decoding.h"
+#include "picture/png_encoding.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <utility>
+
+namespace tilvane::cli {
+
+namespace {
+
+// How many bands of a picture are converted before the pages of its file read so far are let go.
+constexpr int kBandsBetweenForgetting = 64;
+
+// How many unmatched tiles --no-new-chars names, one line each, before it counts the rest; and
+// how many pixels of other colours --colours names.
+constexpr std::size_t kMostTilesNamed = 100;
+constexpr std::size_t kMostPixelsNamed = 10;
+
+// How many colours --colour-report names, a line each, before it counts the rest.
+constexpr std::size_t kMostColoursTold = 64;
+
+bool WritesMaps(const ScreenOptions& options) {
+    return std::ranges::any_of(options.pictures,
+                               [](const ScreenPicture& screen) { return !screen.map.empty(); });
+}
+
+// A picture's name where a message names a place in it. A plain name stands as it is, so that
+// an editor or a build log can jump to PICTURE:X:Y; a name with a control byte in it (a line
+// feed that would forge a line of the log, an escape a terminal would act on) is quoted, as
+// every other message quotes names, and so is one that starts as a quoted name would.
+std::string PlaceName(const std::string& path) {
+    if (IsStandardInput(path)) {
+        return "<stdin>";
+    }
+    const bool plain = !path.starts_with('\'') && std::ranges::none_of(path, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+    return plain ? path : core::QuotedText(path);
+}
+
+std::string SizeOf(int width, int height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// A run refused for the places named, a line each, and as many more as `count` says beyond them;
+// the report told first.
+Conversion RefusedFor(std::vector<std::string> named, std::size_t count, const std::string& what,
+                      std::string reason, std::vector<std::string> report) {
+    Conversion refused;
+    refused.report = std::move(report);
+    if (count > named.size()) {
+        named.push_back("and " + std::to_string(count - named.size()) + " more " + what);
+    }
+    refused.diagnostics = std::move(named);
+    refused.error = std::move(reason);
+    return refused;
+}
+
+// The area a picture is laid on: the fixed one, or the picture's own size rounded up to whole
+// tiles; none, with the reason, for a picture larger than any area.
+std::optional<core::TileGrid> AreaOf(const WritingOptions& writing, int wholeWidth, int wholeHeight,
+                                     std::string* refusal) {
+    if (writing.area) {
+        return writing.area;
+    }
+    const core::TileGrid own{(wholeWidth + core::kTileEdge - 1) / core::kTileEdge,
+                             (wholeHeight + core::kTileEdge - 1) / core::kTileEdge};
+    if (own.columns > kLargestArea.columns || own.rows > kLargestArea.rows) {
+        *refusal = "it is " + SizeOf(wholeWidth, wholeHeight) +
+                   " pixels, and an area takes at most " +
+                   std::to_string(kLargestArea.columns * core::kTileEdge) + " a side";
+        return std::nullopt;
+    }
+    return own;
+}
+
+// The note for a picture its area does not hold whole, or nothing.
+std::string LargerThanItsArea(const std::string& name, int wholeWidth, int wholeHeight,
+                              core::TileGrid grid) {
+    const int areaWidth = grid.columns * core::kTileEdge;
+    const int areaHeight = grid.rows * core::kTileEdge;
+    if (wholeWidth <= areaWidth && wholeHeight <= areaHeight) {
+        return {};
+    }
+    return name + " is " + SizeOf(wholeWidth, wholeHeight) + " pixels, larger than the area of " +
+           SizeOf(areaWidth, areaHeight) +
+           ": only the area's part is converted (--area picture takes the picture's own size)";
+}
+
+// The tiles placed as they come: each distinct tile once in one char set over all the pictures
+// with --unique (else every tile a char), only its two-byte map entry kept, and the tiles that
+// needed a new char, counted and the first ones by number.
+class TilePlacing {
+  public:
+    TilePlacing(const std::vector<core::Tile>& given, const ScreenOptions& options)
+        : options_(options), givenCount_(given.size()), set_(given, options.flips),
+          maps_(WritesMaps(options)) {}
+
+    void Take(const core::Tile& tile) {
+        core::Placement placement{static_cast<int>(everyTile_.size()), false, false};
+        if (options_.unique) {
+            placement = set_.Place(tile);
+        } else {
+            everyTile_.push_back(tile);
+        }
+        if (static_cast<std::size_t>(placement.charIndex) >= givenCount_) {
+            if (newTiles_.size() < kMostTilesNamed) {
+                newTiles_.push_back(count_);
+            }
+            ++newTileCount_;
+        }
+        if (maps_) {
+            entries_.push_back(core::PackMapEntry(options_.base + placement.charIndex, placement,
+                                                  options_.palette));
+        }
+        ++count_;
+    }
+
+    [[nodiscard]] std::size_t Count() const { return count_; }
+    [[nodiscard]] const std::vector<std::size_t>& NewTiles() const { return newTiles_; }
+    [[nodiscard]] std::size_t NewTileCount() const { return newTileCount_; }
+    [[nodiscard]] std::span<const std::uint16_t> Entries(std::size_t first,
+                                                         std::size_t count) const {
+        return {entries_.data() + first, count};
+    }
+    [[nodiscard]] std::vector<core::Tile> TakeChars() && {
+        return options_.unique ? std::move(set_).TakeChars() : std::move(everyTile_);
+    }
+
+  private:
+    const ScreenOptions& options_;
+    std::size_t givenCount_;
+    core::CharSet set_;
+    bool maps_;
+    std::vector<core::Tile> everyTile_;
+    std::vector<std::uint16_t> entries_;
+    std::size_t count_ = 0;
+    std::vector<std::size_t> newTiles_;
+    std::size_t newTileCount_ = 0;
+};
+
+// The colours of the selected tiles, checked as they are read: counted for --colour-report, and
+// with --colours each pixel that is none of them named.
+class ColourChecks {
+  public:
+    explicit ColourChecks(const WritingOptions& writing) : writing_(writing) {}
+
+    void Watch(AreaBands& bands, const std::string& placeName) {
+        if (writing_.colourReport) {
+            bands.TallyColours(tally_);
+        }
+        if (writing_.colours) {
+            bands.ReadByColours(
+                *writing_.colours, [this, placeName](int x, int y, core::Argb colour) {
+                    if (offColours_.size() < kMostPixelsNamed) {
+                        offColours_.push_back(placeName + ":" + std::to_string(x) + ":" +
+                                              std::to_string(y) + ": colour " + HexColour(colour) +
+                                              " is none of --colours");
+                    }
+                    ++offColourCount_;
+                });
+        }
+    }
+
+    // The lines of --colour-report: each colour with its shade and its pixels, most common first.
+    [[nodiscard]] std::vector<std::string> Report() {
+        if (!writing_.colourReport) {
+            return {};
+        }
+        const ColourTally::Summary summary = tally_.MostCommon(kMostColoursTold);
+        std::vector<std::string> lines;
+        for (const ColourTally::Count& count : summary.mostCommon) {
+            lines.push_back("colour " + HexColour(count.colour) + ": shade " +
+                            ShadeName(count.colour) + ", " + std::to_string(count.pixels) +
+                            " pixels");
+        }
+        if (summary.otherColours > 0) {
+            lines.push_back("and " + std::to_string(summary.otherColours) + " colours more, " +
+                            std::to_string(summary.otherPixels) + " pixels");
+        }
+        return lines;
+    }
+
+    // The run refused for the pixels that are none of --colours; none when every one is.
+    [[nodiscard]] std::optional<Conversion> Refusal(std::vector<std::string>& report) {
+        if (offColourCount_ == 0) {
+            return std::nullopt;
+        }
+        return RefusedFor(std::move(offColours_), offColourCount_, "pixels",
+                          std::to_string(offColourCount_) +
+                              (offColourCount_ == 1 ? " pixel is" : " pixels are") +
+                              " none of --colours; nothing was written",
+                          std::move(report));
+    }
+
+  private:
+    // The shade a colour reads as: by the rule, or by --colours ("-" for none of them).
+    [[nodiscard]] std::string ShadeName(core::Argb colour) const {
+        if (!writing_.colours) {
+            return std::to_string(
+                static_cast<int>(core::ClassifyShade(core::PackColour(core::ChannelOf(colour, 16),
+                                                                      core::ChannelOf(colour, 8),
+                                                                      core::ChannelOf(colour, 0)))
+                                     .level));
+        }
+        const std::optional<int> level = ShadeOf(*writing_.colours, colour);
+        return level ? std::to_string(*level) : "-";
+    }
+
+    const WritingOptions& writing_;
+    ColourTally tally_;
+    std::vector<std::string> offColours_;
+    std::size_t offColourCount_ = 0;
+};
+
+// The preview of the first picture's area, made straight into a spool: for a 16384 x 16384 area
+// it takes hundreds of MB.
+class PreviewSpool {
+  public:
+    // Starts the PNG of the area; the reason when no spool can be made.
+    [[nodiscard]] std::string Start(core::TileGrid grid, const core::TileSelection& selection) {
+        std::string error;
+        bytes_ = SpooledBytes::Create(&error);
+        if (!bytes_) {
+            return error;
+        }
+        // With every tile selected, every pixel of the area shows one of the four reds.
+        const bool allReds = selection == core::TileSelection{0, 0, grid.columns, grid.rows};
+        rows_.emplace(grid.columns * core::kTileEdge, grid.rows * core::kTileEdge,
+                      allReds ? std::span<const core::Argb>(reds_) : std::span<const core::Argb>(),
+                      [this](std::string_view bytes) {
+                          if (bytes_->Append(bytes)) {
+                              return true;
+                          }
+                          failure_ = errno;
+                          return false;
+                      });
+        return {};
+    }
+
+    [[nodiscard]] picture::OpaquePngRows* Rows() { return rows_ ? &*rows_ : nullptr; }
+
+    // Ends the PNG; the reason when it could not be written.
+    [[nodiscard]] std::string Finish() {
+        if (!rows_ || rows_->Finish()) {
+            return {};
+        }
+        return "cannot write the preview: " +
+               (failure_ != 0 ? SystemReason(failure_) : std::string("the PNG encoder gave up"));
+    }
+
+    [[nodiscard]] std::unique_ptr<SpooledBytes> Take() && { return std::move(bytes_); }
+
+  private:
+    ShadeColours reds_ = PreviewReds();
+    std::unique_ptr<SpooledBytes> bytes_;
+    std::optional<picture::OpaquePngRows> rows_;
+    int failure_ = 0;
+};
+
+// One picture laid on its area: where its selected tiles start among all the pictures' tiles,
+// and the selection on its area.
+struct LaidPicture {
+    std::size_t firstTile = 0;
+    core::TileSelection selection;
+};
+
+// A run of whole screens: each picture's selected tiles converted as its reader hands over its
+// rows, placed in one char set, and the outputs written of them at the end. A picture's area and
+// selection are settled when its reader tells its size, so its header is read once.
+class ScreenRun final : public picture::PictureRows {
+  public:
+    ScreenRun(const std::vector<core::Tile>& given, const ScreenOptions& options)
+        : options_(options), writing_(options.writing), placing_(given, options),
+          colours_(options.writing), progress_(IsTerminal(kStandardError)) {}
+
+    // Converts the next picture; the reason when it cannot be.
+    [[nodiscard]] std::string ConvertPicture(std::string_view bytes,
+                                             std::function<void()> forgetPages);
+    [[nodiscard]] Conversion Finish() &&;
+
+    void Begin(int wholeWidth, int wholeHeight, int width, int height) override;
+    [[nodiscard]] core::Argb* Row(int y) override;
+    void End() override;
+
+  private:
+    [[nodiscard]] const std::string& PicturePath() const {
+        return options_.pictures[laid_.size() - 1].picture;
+    }
+    // The area, the selection and the bands of the picture whose size its reader told; the
+    // reason when it has none.
+    [[nodiscard]] std::string LayOnArea(int wholeWidth, int wholeHeight);
+    // The picture's tiles, kept as they were converted, placed in the order asked for.
+    void PlaceInOrder();
+    [[nodiscard]] std::string TilePlace(std::size_t tile) const;
+    [[nodiscard]] std::optional<Conversion> Refusal(std::vector<std::string>& report) const;
+    void AddOutputs(Conversion& conversion) &&;
+
+    const ScreenOptions& options_;
+    const WritingOptions& writing_;
+    TilePlacing placing_;
+    ColourChecks colours_;
+    PreviewSpool preview_;
+    ProgressLine progress_;
+    std::vector<LaidPicture> laid_;
+    std::vector<std::string> notes_;
+    // The picture being converted: its area, its bands, the reason it cannot be, and in an order
+    // other than rows its tiles as numbers into a set of its own, four bytes a tile where drawn
+    // art repeats its few tiles.
+    std::function<void()> forgetPages_;
+    core::TileGrid grid_;
+    std::optional<AreaBands> bands_;
+    std::string refusal_;
+    std::optional<core::CharSet> pictureTiles_;
+    std::vector<std::uint32_t> tileNumbers_;
+};
+
+std::string ScreenRun::ConvertPicture(std::string_view bytes, std::function<void()> forgetPages) {
+    laid_.push_back({placing_.Count(), {}});
+    forgetPages_ = std::move(forgetPages);
+    bands_.reset();
+    refusal_.clear();
+    pictureTiles_.reset();
+    tileNumbers_.clear();
+    const std::string name = Named(PicturePath());
+    const std::string failure =
+        picture::DecodePictureRows(bytes, writing_.area.value_or(kLargestArea), *this);
+    if (!refusal_.empty()) {
+        return refusal_;
+    }
+    if (!failure.empty()) {
+        return "cannot decode " + name + ": " + failure;
+    }
+    PlaceInOrder();
+    // Without --tiles nothing the user chose leaves the picture's other part out.
+    if (std::string note =
+            LargerThanItsArea(name, bands_->WholeWidth(), bands_->WholeHeight(), grid_);
+        !writing_.tiles && !note.empty()) {
+        notes_.push_back(std::move(note));
+    }
+    return laid_.size() == 1 ? preview_.Finish() : std::string();
+}
+
+std::string ScreenRun::LayOnArea(int wholeWidth, int wholeHeight) {
+    const std::string name = Named(PicturePath());
+    std::string refusal;
+    const std::optional<core::TileGrid> grid = AreaOf(writing_, wholeWidth, wholeHeight, &refusal);
+    if (!grid) {
+        return "cannot decode " + name + ": " + refusal;
+    }
+    grid_ = *grid;
+    // A fixed area's selection was settled with the command line, its notes said there.
+    core::TileSelection selection = writing_.selection;
+    if (!writing_.area) {
+        ResolvedSelection resolved = ResolveSelection(writing_.tiles, grid_, writing_.order);
+        if (!resolved.refusal.empty()) {
+            return name + " makes an area of " + SizeOf(grid_.columns, grid_.rows) +
+                   " tiles, and " + resolved.refusal;
+        }
+        for (const std::string& note : resolved.notes) {
+            notes_.push_back(name + ": " + note);
+        }
+        selection = resolved.selection;
+    }
+    laid_.back().selection = selection;
+    if (!writing_.preview.empty() && laid_.size() == 1) {
+        if (std::string error = preview_.Start(grid_, selection); !error.empty()) {
+            return error;
+        }
+    }
+    // In rows the tiles are placed as they are converted; in any other order, once all are.
+    AreaBands::TakeTile take = [this](const core::Tile& tile) { placing_.Take(tile); };
+    if (!writing_.order.IsRows()) {
+        pictureTiles_.emplace(std::vector<core::Tile>(), false);
+        tileNumbers_.reserve(selection.TileCount());
+        take = [this](const core::Tile& tile) {
+            tileNumbers_.push_back(
+                static_cast<std::uint32_t>(pictureTiles_->Place(tile).charIndex));
+        };
+    }
+    bands_.emplace(grid_, selection, writing_.background, take, preview_.Rows(),
+                   [this, name](int done, int wanted) {
+                       progress_.Update(name, done, wanted);
+                       // A picture read from end to end leaves only its last pages held.
+                       if (done % kBandsBetweenForgetting == 0 && forgetPages_) {
+                           forgetPages_();
+                       }
+                   });
+    colours_.Watch(*bands_, PlaceName(PicturePath()));
+    return {};
+}
+
+void ScreenRun::Begin(int wholeWidth, int wholeHeight, int width, int height) {
+    refusal_ = LayOnArea(wholeWidth, wholeHeight);
+    if (refusal_.empty()) {
+        bands_->Begin(wholeWidth, wholeHeight, width, height);
+    }
+}
+
+core::Argb* ScreenRun::Row(int y) {
+    // A picture refused at its size is read no further.
+    return refusal_.empty() ? bands_->Row(y) : nullptr;
+}
+
+void ScreenRun::End() {
+    if (refusal_.empty()) {
+        bands_->End();
+    }
+}
+
+void ScreenRun::PlaceInOrder() {
+    if (writing_.order.IsRows()) {
+        return;
+    }
+    const core::TileSelection& selection = laid_.back().selection;
+    for (std::size_t n = 0; n < tileNumbers_.size(); ++n) {
+        placing_.Take(pictureTiles_->Chars()[tileNumbers_[core::VisitedTile(
+            selection.SelWidth, selection.SelHeight, writing_.order, n)]]);
+    }
+}
+
+// Where a tile lies, as an editor or a build log jumps to it: its picture, then its column and
+// row on the area, counted as --tiles counts them.
+std::string ScreenRun::TilePlace(std::size_t tile) const {
+    const auto picture = static_cast<std::size_t>(
+        std::ranges::upper_bound(laid_, tile, {}, &LaidPicture::firstTile) - laid_.begin() - 1);
+    const core::TileSelection& selection = laid_[picture].selection;
+    const auto inPicture = static_cast<int>(core::VisitedTile(
+        selection.SelWidth, selection.SelHeight, writing_.order, tile - laid_[picture].firstTile));
+    return PlaceName(options_.pictures[picture].picture) + ":" +
+           std::to_string(selection.SelX + inPicture % selection.SelWidth) + ":" +
+           std::to_string(selection.SelY + inPicture / selection.SelWidth);
+}
+
+// The run refused for tiles that match no given char, with --no-new-chars; none otherwise.
+std::optional<Conversion> ScreenRun::Refusal(std::vector<std::string>& report) const {
+    const std::size_t count = placing_.NewTileCount();
+    if (!options_.noNewChars || count == 0) {
+        return std::nullopt;
+    }
+    std::vector<std::string> named;
+    for (const std::size_t tile : placing_.NewTiles()) {
+        named.push_back(TilePlace(tile) + ": tile matches no char of " +
+                        PlaceName(options_.charsIn));
+    }
+    return RefusedFor(std::move(named), count, "tiles",
+                      std::to_string(count) + (count == 1 ? " tile matches" : " tiles match") +
+                          " no char of " + Named(options_.charsIn) + "; nothing was written",
+                      std::move(report));
+}
+
+Conversion ScreenRun::Finish() && {
+    Conversion conversion;
+    conversion.notes = std::move(notes_);
+    conversion.report = colours_.Report();
+    if (std::optional<Conversion> refused = colours_.Refusal(conversion.report)) {
+        return std::move(*refused);
+    }
+    if (std::optional<Conversion> refused = Refusal(conversion.report)) {
+        return std::move(*refused);
+    }
+    std::move(*this).AddOutputs(conversion);
+    return conversion;
+}
+
+// The chars, the preview and each picture's map, in the syntax asked for; or the reason the
+// chars' numbers pass what the maps hold.
+void ScreenRun::AddOutputs(Conversion& conversion) && {
+    const std::vector<core::Tile> chars = std::move(placing_).TakeChars();
+    if (std::string refusal = CharNumbersRefusal(options_, chars.size()); !refusal.empty()) {
+        conversion = {.error = std::move(refusal)};
+        return;
+    }
+    const std::string_view lineBreak = writing_.lineFeeds ? core::kLineFeed : core::kLineBreak;
+    conversion.outputs.push_back(
+        {kOutputOption, writing_.output,
+         core::WriteCharMap(chars, {.arrayName = writing_.arrayName,
+                                    .lineBreak = lineBreak,
+                                    .comments = writing_.comments,
+                                    .syntax = writing_.syntax,
+                                    .declarationWords = writing_.declarationWords})});
+    if (!writing_.preview.empty()) {
+        conversion.outputs.push_back(
+            {kPreviewOption, writing_.preview, {}, std::move(preview_).Take()});
+    }
+    // Each picture's tiles are its share of the placements, in picture order.
+    for (std::size_t i = 0; i < options_.pictures.size(); ++i) {
+        const ScreenPicture& screen = options_.pictures[i];
+        const core::TileSelection& selection = laid_[i].selection;
+        if (screen.map.empty()) {
+            continue;
+        }
+        conversion.outputs.push_back(
+            {kMapOption, screen.map,
+             core::WriteMap(placing_.Entries(laid_[i].firstTile,
+                                             static_cast<std::size_t>(selection.TileCount())),
+                            writing_.order.LineLength(selection.SelWidth, selection.SelHeight),
+                            {.arrayName = screen.mapName,
+                             .lineBreak = lineBreak,
+                             .syntax = writing_.syntax,
+                             .declarationWords = writing_.declarationWords})});
+    }
+}
+
+} // namespace
+
+std::string CharNumbersRefusal(const ScreenOptions& options, std::size_t chars) {
+    const std::size_t highest = static_cast<std::size_t>(options.base) + chars;
+    if (!WritesMaps(options) || chars == 0 ||
+        highest - 1 <= static_cast<std::size_t>(core::kHighestCharNumber)) {
+        return {};
+    }
+    return "the map would need char numbers up to " + std::to_string(highest - 1) + ", past the " +
+           std::to_string(core::kHighestCharNumber) + " its entries hold; nothing was written";
+}
+
+Conversion Convert(const std::vector<std::string_view>& pictureBytes,
+                   const std::vector<core::Tile>& given, const ScreenOptions& options,
+                   const std::vector<std::function<void()>>& forgetPages) {
+    ScreenRun run(given, options);
+    for (std::size_t i = 0; i < pictureBytes.size(); ++i) {
+        if (std::string refusal = run.ConvertPicture(
+                pictureBytes[i], i < forgetPages.size() ? forgetPages[i] : std::function<void()>());
+            !refusal.empty()) {
+            return {.error = std::move(refusal)};
+        }
+    }
+    return std::move(run).Finish();
+}
+
+} // namespace tilvane::cli
