@@ -150,6 +150,60 @@ class FrameRows {
     int y_ = 0;
 };
 
+// The logical screen's size, where it is believed: one ten times larger than the frame, and
+// larger than 16384 pixels, is not, and the frame's own extent stands for it, as for a screen of
+// no size.
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+
+ScreenSize BelievedScreen(const GifFileType* gif, const GifImageDesc& frame) {
+    ScreenSize screen{gif->SWidth, gif->SHeight};
+    if (screen.width / 10 > std::max(frame.Width, 16384) || screen.width <= 0) {
+        screen.width = frame.Left + frame.Width;
+    }
+    if (screen.height / 10 > std::max(frame.Height, 16384) || screen.height <= 0) {
+        screen.height = frame.Top + frame.Height;
+    }
+    return screen;
+}
+
+// Draws the frame's pixels that fall on the kept screen, a pixel at a time, so a frame whose data
+// breaks off keeps every pixel decoded before; false when not one row could be read.
+bool DrawFrame(GifFileType* gif, const FrameColours& colours, bool transparent, ArgbImage& screen) {
+    const GifImageDesc frame = gif->Image;
+    const int drawnWidth = std::min(frame.Left + frame.Width, screen.Width()) - frame.Left;
+    FrameRows rows(frame.Height, frame.Interlace);
+    int rowsRead = 0;
+    bool brokenOff = false;
+    for (; rowsRead < frame.Height && !brokenOff; ++rowsRead) {
+        const int y = frame.Top + rows.Row();
+        if (!frame.Interlace && y >= screen.Height()) {
+            break; // the rest lies below the area
+        }
+        const bool shown = y < screen.Height();
+        for (int x = 0; x < frame.Width; ++x) {
+            GifPixelType index = 0;
+            if (DGifGetLine(gif, &index, 1) == GIF_ERROR) {
+                brokenOff = true;
+                break;
+            }
+            if (shown && x < drawnWidth) {
+                screen.At(frame.Left + x, y) = colours.Of(index);
+            }
+        }
+        if (shown && !transparent && drawnWidth > 0) {
+            for (int below = 1; below <= rows.Widening() && y + below < screen.Height(); ++below) {
+                std::copy_n(screen.Row(y) + frame.Left, drawnWidth,
+                            screen.Row(y + below) + frame.Left);
+            }
+        }
+        rows.Next();
+    }
+    return !(brokenOff && rowsRead == 0);
+}
+
 ArgbImage Refused(std::string* error, std::string reason) {
     *error = std::move(reason);
     return {};
@@ -171,16 +225,7 @@ ArgbImage ReadGifTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
         return Refused(error, "the GIF holds no picture that can be read");
     }
     const GifImageDesc frame = gif->Image;
-    // A logical screen ten times larger than the frame, and larger than 16384 pixels, is not
-    // believed; the frame's own extent stands for it, as for a screen of no size.
-    int screenWidth = gif->SWidth;
-    int screenHeight = gif->SHeight;
-    if (screenWidth / 10 > std::max(frame.Width, 16384) || screenWidth <= 0) {
-        screenWidth = frame.Left + frame.Width;
-    }
-    if (screenHeight / 10 > std::max(frame.Height, 16384) || screenHeight <= 0) {
-        screenHeight = frame.Top + frame.Height;
-    }
+    const auto [screenWidth, screenHeight] = BelievedScreen(gif, frame);
     if (screenWidth <= 0 || screenHeight <= 0 ||
         std::int64_t{screenWidth} * screenHeight >= kLargestScreenPixels ||
         PastWholePictureLimit(screenWidth, screenHeight)) {
@@ -207,36 +252,7 @@ ArgbImage ReadGifTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
         std::ranges::fill(screen.Rows().pixels, colours.Of(fill));
     }
 
-    const int drawnWidth = std::min(frame.Left + frame.Width, screen.Width()) - frame.Left;
-    FrameRows rows(frame.Height, frame.Interlace);
-    // A pixel at a time, so a frame whose data breaks off keeps every pixel decoded before.
-    int rowsRead = 0;
-    bool brokenOff = false;
-    for (; rowsRead < frame.Height && !brokenOff; ++rowsRead) {
-        const int y = frame.Top + rows.Row();
-        if (!frame.Interlace && y >= screen.Height()) {
-            break; // the rest lies below the area
-        }
-        const bool shown = y < screen.Height();
-        for (int x = 0; x < frame.Width; ++x) {
-            GifPixelType index = 0;
-            if (DGifGetLine(gif, &index, 1) == GIF_ERROR) {
-                brokenOff = true;
-                break;
-            }
-            if (shown && x < drawnWidth) {
-                screen.At(frame.Left + x, y) = colours.Of(index);
-            }
-        }
-        if (shown && transparentIndex == kNoIndex && drawnWidth > 0) {
-            for (int below = 1; below <= rows.Widening() && y + below < screen.Height(); ++below) {
-                std::copy_n(screen.Row(y) + frame.Left, drawnWidth,
-                            screen.Row(y + below) + frame.Left);
-            }
-        }
-        rows.Next();
-    }
-    if (brokenOff && rowsRead == 0) {
+    if (!DrawFrame(gif, colours, transparentIndex != kNoIndex, screen)) {
         return Refused(error, "the GIF's picture data is damaged");
     }
     if (transparentIndex == kNoIndex) {

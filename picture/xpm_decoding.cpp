@@ -209,6 +209,116 @@ core::Argb ColourOf(std::string colour) {
 // gives: a picture of N pixels looks up at most N colours, however long its table.
 using UsedCodes = std::unordered_map<std::string_view, std::optional<std::string_view>>;
 
+// The code of the pixel at x in a row; none past a row cut short.
+std::optional<std::string_view> CodeAt(std::string_view row, int x, const XpmHeader& header) {
+    const auto charsPerPixel = static_cast<std::size_t>(header.charsPerPixel);
+    const std::size_t at = static_cast<std::size_t>(x) * charsPerPixel;
+    return at + charsPerPixel <= row.size() ? CodeKey(row.substr(at, charsPerPixel))
+                                            : std::optional<std::string_view>();
+}
+
+// The area's rows, and the codes their pixels use.
+struct KeptRows {
+    std::vector<std::string_view> rows;
+    UsedCodes used;
+};
+
+// Reads past the colour table and every row, keeping the area's; none, with the reason, for a
+// file that ends first.
+std::optional<KeptRows> ReadKeptRows(XpmStrings& strings, const XpmHeader& header, int width,
+                                     int keptHeight, std::string* error) {
+    for (int i = 0; i < header.colours; ++i) {
+        if (!strings.Next()) {
+            *error = "the XPM file ends in its colour table";
+            return std::nullopt;
+        }
+    }
+    KeptRows kept;
+    for (int y = 0; y < header.height; ++y) {
+        const std::optional<std::string_view> row = strings.Next();
+        if (!row) {
+            *error = "the XPM file ends before its last row";
+            return std::nullopt;
+        }
+        if (y < keptHeight) {
+            kept.rows.push_back(*row);
+            for (int x = 0; x < width; ++x) {
+                if (const std::optional<std::string_view> code = CodeAt(*row, x, header)) {
+                    kept.used.try_emplace(*code);
+                }
+            }
+        }
+    }
+    return kept;
+}
+
+// What the colour table says of the whole picture: its first description, and whether any
+// colour is "none".
+struct TableFacts {
+    std::string_view firstDescription;
+    bool transparent = false;
+};
+
+// Reads the table, giving each code used the description of its last entry.
+TableFacts ReadTable(XpmStrings entries, const XpmHeader& header, UsedCodes& used) {
+    const auto charsPerPixel = static_cast<std::size_t>(header.charsPerPixel);
+    TableFacts facts;
+    for (int i = 0; i < header.colours; ++i) {
+        const std::string_view text = *entries.Next();
+        const std::string_view description = text.substr(std::min(charsPerPixel, text.size()));
+        if (i == 0) {
+            facts.firstDescription = description;
+        }
+        facts.transparent =
+            facts.transparent || (MayNameNone(description) && ColourWords(description) == "none");
+        if (const auto found = used.find(CodeKey(text.substr(0, charsPerPixel)));
+            found != used.end()) {
+            found->second = description;
+        }
+    }
+    return facts;
+}
+
+// The colour of each code used, and of a code the table lacks.
+struct CodeColours {
+    std::unordered_map<std::string_view, core::Argb> byCode;
+    core::Argb lacking = 0;
+};
+
+// The colour a description names; none, with the reason, when it names none.
+std::optional<core::Argb> DescribedColour(std::string_view description, std::string* error) {
+    const std::string words = ColourWords(description);
+    if (words.empty()) {
+        *error = "an XPM colour gives no colour";
+        return std::nullopt;
+    }
+    return ColourOf(words);
+}
+
+// A code the table lacks takes the first colour in a picture of few colours, or else
+// transparent or opaque black; so do the pixels a row cut short lacks.
+std::optional<CodeColours> ColoursOfCodes(const XpmHeader& header, const TableFacts& facts,
+                                          const UsedCodes& used, std::string* error) {
+    const bool indexed = header.colours <= kMostIndexedColours;
+    const std::optional<core::Argb> lacking =
+        indexed ? DescribedColour(facts.firstDescription, error)
+                : std::optional(facts.transparent ? 0 : 0xFF000000u);
+    if (!lacking) {
+        return std::nullopt;
+    }
+    CodeColours colours{{}, *lacking};
+    for (const auto& [code, description] : used) {
+        const std::optional<core::Argb> colour =
+            description ? DescribedColour(*description, error) : lacking;
+        if (!colour) {
+            return std::nullopt;
+        }
+        colours.byCode.emplace(code,
+                               !indexed && !facts.transparent ? *colour | 0xFF000000u : *colour);
+    }
+    return colours;
+}
+
 ArgbImage Refused(std::string* error, std::string reason) {
     *error = std::move(reason);
     return {};
@@ -233,86 +343,24 @@ ArgbImage ReadXpmTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
                                   std::to_string(header->height) +
                                   " pixels is larger than Tilvane decodes");
     }
-    const auto charsPerPixel = static_cast<std::size_t>(header->charsPerPixel);
-    const auto codeAt = [charsPerPixel](std::string_view row, int x) {
-        const std::size_t at = static_cast<std::size_t>(x) * charsPerPixel;
-        return at + charsPerPixel <= row.size() ? CodeKey(row.substr(at, charsPerPixel))
-                                                : std::optional<std::string_view>();
-    };
-
-    // The rows first, past the colour table, for the codes the area uses.
+    // The rows first, past the colour table, for the codes the area uses; then the table.
     const XpmStrings table = strings;
-    for (int i = 0; i < header->colours; ++i) {
-        if (!strings.Next()) {
-            return Refused(error, "the XPM file ends in its colour table");
-        }
-    }
     const int width = std::min(header->width, keptWidth);
-    std::vector<std::string_view> rows;
-    UsedCodes used;
-    for (int y = 0; y < header->height; ++y) {
-        const std::optional<std::string_view> row = strings.Next();
-        if (!row) {
-            return Refused(error, "the XPM file ends before its last row");
-        }
-        if (y < keptHeight) {
-            rows.push_back(*row);
-            for (int x = 0; x < width; ++x) {
-                if (const std::optional<std::string_view> code = codeAt(*row, x)) {
-                    used.try_emplace(*code);
-                }
-            }
-        }
-    }
-
-    // Then the table, where a code given twice takes its last colour.
-    std::string_view firstDescription;
-    bool transparent = false;
-    XpmStrings entries = table;
-    for (int i = 0; i < header->colours; ++i) {
-        const std::string_view text = *entries.Next();
-        const std::string_view description = text.substr(std::min(charsPerPixel, text.size()));
-        if (i == 0) {
-            firstDescription = description;
-        }
-        transparent =
-            transparent || (MayNameNone(description) && ColourWords(description) == "none");
-        if (const auto found = used.find(CodeKey(text.substr(0, charsPerPixel)));
-            found != used.end()) {
-            found->second = description;
-        }
-    }
-    const auto colourOf = [error](std::string_view description) -> std::optional<core::Argb> {
-        const std::string words = ColourWords(description);
-        if (words.empty()) {
-            *error = "an XPM colour gives no colour";
-            return std::nullopt;
-        }
-        return ColourOf(words);
-    };
-    // A code the table lacks takes the first colour in a picture of few colours, or else
-    // transparent or opaque black; so do the pixels a row cut short lacks.
-    const bool indexed = header->colours <= kMostIndexedColours;
-    const std::optional<core::Argb> lacking =
-        indexed ? colourOf(firstDescription) : std::optional(transparent ? 0 : 0xFF000000u);
-    if (!lacking) {
+    std::optional<KeptRows> kept = ReadKeptRows(strings, *header, width, keptHeight, error);
+    if (!kept) {
         return {};
     }
-    std::unordered_map<std::string_view, core::Argb> colours;
-    for (const auto& [code, description] : used) {
-        const std::optional<core::Argb> colour = description ? colourOf(*description) : lacking;
-        if (!colour) {
-            return {};
-        }
-        colours.emplace(code, !indexed && !transparent ? *colour | 0xFF000000u : *colour);
+    const TableFacts facts = ReadTable(table, *header, kept->used);
+    const std::optional<CodeColours> colours = ColoursOfCodes(*header, facts, kept->used, error);
+    if (!colours) {
+        return {};
     }
-
-    ArgbImage picture(width, static_cast<int>(rows.size()));
+    ArgbImage picture(width, static_cast<int>(kept->rows.size()));
     for (int y = 0; y < picture.Height(); ++y) {
         for (int x = 0; x < width; ++x) {
             const std::optional<std::string_view> code =
-                codeAt(rows[static_cast<std::size_t>(y)], x);
-            picture.At(x, y) = code ? colours.at(*code) : *lacking;
+                CodeAt(kept->rows[static_cast<std::size_t>(y)], x, *header);
+            picture.At(x, y) = code ? colours->byCode.at(*code) : colours->lacking;
         }
     }
     picture.SetWholeSize(header->width, header->height);
