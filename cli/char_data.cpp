@@ -9,8 +9,7 @@ constexpr int kBytesPerTile = 2 * core::kTileEdge;
 } // namespace
 
 core::WordsRead ReadWords(std::string_view bytes, core::Syntax syntax) {
-    return syntax == core::Syntax::Words ? core::ReadLittleEndianWords(bytes)
-                                         : core::ReadCharText(bytes);
+    return core::IsText(syntax) ? core::ReadCharText(bytes) : core::ReadLittleEndianWords(bytes);
 }
 
 std::size_t CharsInWords(std::size_t bytes) {
@@ -20,7 +19,7 @@ std::size_t CharsInWords(std::size_t bytes) {
 std::optional<std::vector<core::Tile>> ReadCharTiles(std::string_view bytes, core::Syntax syntax,
                                                      const std::string& name, std::string* error) {
     const core::WordsRead read = ReadWords(bytes, syntax);
-    const bool words = syntax == core::Syntax::Words;
+    const bool words = !core::IsText(syntax);
     if (!read.error.empty()) {
         *error = "cannot read " + name + ": " + read.error;
         return std::nullopt;

@@ -32,7 +32,7 @@ bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* con
             return false;
         }
         // Bare words tell their count by their size: judged before a word is read.
-        if (options.writing.syntax == core::Syntax::Words) {
+        if (!core::IsText(options.writing.syntax)) {
             if (std::string refusal = CharNumbersRefusal(options, CharsInWords(chars.bytes.size()));
                 !refusal.empty()) {
                 *error = std::move(refusal);

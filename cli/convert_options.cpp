@@ -396,7 +396,7 @@ std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions
     }
     options.declarationWords = Text(core::kDeclarationWords);
     if (line.IsSet(o.type)) {
-        if (options.syntax != core::Syntax::C) {
+        if (!core::TakesDeclarationWords(options.syntax)) {
             return "--type goes with --format c: its words are C's.";
         }
         if (!core::AreUsableDeclarationWords(line.Value(o.type))) {

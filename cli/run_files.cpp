@@ -120,7 +120,7 @@ RunFiles FilesOf(const ScreenOptions& options) {
                    {{kOutputOption, options.writing.output},
                     {kPreviewOption, options.writing.preview},
                     {kDepfileOption, options.writing.depfile}},
-                   options.writing.syntax == core::Syntax::Words};
+                   !core::IsText(options.writing.syntax)};
     for (const ScreenPicture& screen : options.pictures) {
         files.inputs.push_back(screen.picture);
         files.outputs.emplace_back(kMapOption, screen.map);

@@ -5,7 +5,7 @@
 namespace tilvane::core {
 
 std::string WriteCharMap(const std::vector<Tile>& tiles, const TextFormat& format) {
-    if (format.syntax == Syntax::Words) {
+    if (!IsText(format.syntax)) {
         return LittleEndianWords(RowValues(tiles));
     }
     ValueLines text(tiles.size() * kTileEdge, tiles.size(), format);

@@ -9,8 +9,16 @@ namespace {
 // Digits of the largest line number a 32-bit counter can hold.
 constexpr std::size_t kLongestLineNumber = 10;
 
+// The pieces of a text syntax. Bare words are no text: they are written as LittleEndianWords.
 const SyntaxPieces& PiecesOf(Syntax syntax) {
-    return syntax == Syntax::C ? kCPieces : kAssemblerPieces;
+    switch (syntax) {
+    case Syntax::C:
+        return kCPieces;
+    case Syntax::GnuAssembler:
+    case Syntax::Words:
+        return kAssemblerPieces;
+    }
+    return kCPieces;
 }
 
 } // namespace
@@ -22,12 +30,17 @@ std::string ArrayHeader(const TextFormat& format) {
             header += piece;
         }
     };
-    if (format.syntax == Syntax::C) {
+    switch (format.syntax) {
+    case Syntax::C:
         add({format.declarationWords, " ", format.arrayName, kArrayOpening, format.lineBreak});
-    } else {
+        break;
+    case Syntax::GnuAssembler:
         add({"    .section .rodata", format.lineBreak, "    .balign 2", format.lineBreak,
              "    .global ", format.arrayName, format.lineBreak, format.arrayName, ":",
              format.lineBreak});
+        break;
+    case Syntax::Words:
+        break; // bare words have no header
     }
     return header;
 }
@@ -74,7 +87,7 @@ std::string ValueLines::Finish() && {
 
 std::string WriteValueLines(std::span<const std::uint16_t> values, std::size_t lineLength,
                             const TextFormat& format) {
-    if (format.syntax == Syntax::Words) {
+    if (!IsText(format.syntax)) {
         return LittleEndianWords(values);
     }
     const std::size_t length = std::max<std::size_t>(lineLength, 1);

@@ -18,7 +18,21 @@ namespace tilvane::core {
 // How chars and maps are written: as a C array declaration; as GNU assembler directives that the
 // assembler of every target reads (a read-only section, 2-byte alignment, a global label, then
 // ".hword" lines); or as the bare 16-bit values, little-endian, two bytes each, no text at all.
+// Each choice among them is a switch without a default, so the compiler names every place a new
+// syntax must be taught.
 enum class Syntax { C, GnuAssembler, Words };
+
+// Whether the syntax is text (C or assembler), rather than bare words.
+[[nodiscard]] constexpr bool IsText(Syntax syntax) {
+    switch (syntax) {
+    case Syntax::C:
+    case Syntax::GnuAssembler:
+        return true;
+    case Syntax::Words:
+        return false;
+    }
+    return false;
+}
 
 // The declaration reads "static HWORD <name>[] = {", a line break, a line of values after
 // another, then "};".
@@ -29,6 +43,18 @@ inline constexpr std::string_view kArrayClosing = "};";
 inline constexpr std::string_view kLineBreak = "\r\n";
 inline constexpr std::string_view kLineFeed = "\n";
 inline constexpr std::string_view kCharMapName = "chCharMap";
+
+// Whether the syntax declares its arrays with C's words ("static HWORD" or --type's).
+[[nodiscard]] constexpr bool TakesDeclarationWords(Syntax syntax) {
+    switch (syntax) {
+    case Syntax::C:
+        return true;
+    case Syntax::GnuAssembler:
+    case Syntax::Words:
+        return false;
+    }
+    return false;
+}
 
 // How an array of values is written. The defaults are the window's: the array chCharMap, CR LF
 // line breaks, each line's number as a comment, in C declared "static HWORD". The name must be
@@ -85,10 +111,18 @@ class ValueLines {
     // A line: the indent (in assembler the ".hword" directive), its values, with comments on
     // the line's number as a comment (counted from 0), and the line break.
     template <std::size_t Extent> void AppendLine(std::span<const std::uint16_t, Extent> values) {
-        used_ = static_cast<std::size_t>((format_.syntax == Syntax::C
-                                              ? AppendLineIn<kCPieces>(values)
-                                              : AppendLineIn<kAssemblerPieces>(values)) -
-                                         text_.data());
+        char* end = nullptr;
+        switch (format_.syntax) {
+        case Syntax::C:
+            end = AppendLineIn<kCPieces>(values);
+            break;
+        // Bare words are no text: they are written as LittleEndianWords.
+        case Syntax::GnuAssembler:
+        case Syntax::Words:
+            end = AppendLineIn<kAssemblerPieces>(values);
+            break;
+        }
+        used_ = static_cast<std::size_t>(end - text_.data());
     }
 
     // C: drops the comma after the very last value (a space stands in its place with comments
