@@ -1,5 +1,6 @@
 #include "picture/bmp_decoding.h"
 
+#include "picture/bitmap_rows.h"
 #include "picture/bmp_header.h"
 #include "picture/colour_conversion.h"
 #include "picture/picture_limits.h"
@@ -117,21 +118,15 @@ std::optional<std::vector<core::Argb>> PaletteOf(std::string_view bmp, const Bmp
         return std::nullopt;
     }
     const std::size_t entryBytes = headers.infoSize == kBmpOldInfoHeaderSize ? 3 : 4;
-    const std::size_t at = kBmpFileHeaderSize + headers.infoSize;
-    if (bmp.size() < at + static_cast<std::size_t>(colours) * entryBytes) {
+    std::optional<std::vector<core::Argb>> palette = ReadPalette(
+        bmp, kBmpFileHeaderSize + headers.infoSize, static_cast<std::size_t>(colours), entryBytes);
+    if (!palette) {
         return std::nullopt;
-    }
-    std::vector<core::Argb> palette;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(colours); ++i) {
-        const std::size_t entry = at + i * entryBytes;
-        palette.push_back(Rgb(static_cast<unsigned char>(bmp[entry + 2]),
-                              static_cast<unsigned char>(bmp[entry + 1]),
-                              static_cast<unsigned char>(bmp[entry])));
     }
     // A 1-bit picture of one colour takes white for its other; an index past a larger palette
     // is transparent. Both as Qt's conversions make them.
-    if (headers.bitCount == 1 && palette.size() < 2) {
-        palette.push_back(Rgb(255, 255, 255));
+    if (headers.bitCount == 1 && palette->size() < 2) {
+        palette->push_back(Rgb(255, 255, 255));
     }
     return palette;
 }
@@ -156,9 +151,7 @@ bool HeadersComplete(std::string_view bmp, const BmpHeaders& headers) {
 // The pixel at `x` of a stored row.
 core::Argb IndexedPixel(const unsigned char* row, int x, int bits,
                         const std::vector<core::Argb>& palette) {
-    const unsigned index = bits == 8   ? row[x]
-                           : bits == 4 ? (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F)
-                                       : (row[x / 8] >> (7 - x % 8)) & 1;
+    const unsigned index = IndexAt(row, x, bits);
     return index < palette.size() ? palette[index] : 0;
 }
 
@@ -214,7 +207,7 @@ bool ReadBmpRows(std::string_view bmp, int width, int height, PictureRows& sink,
     if (!palette || !masks) {
         return refused("the BMP's palette or colour masks are damaged");
     }
-    const std::int64_t stride = (pictureWidth * bits + 31) / 32 * 4;
+    const std::int64_t stride = BitmapStride(pictureWidth, bits);
     const std::int64_t rowsStart = BmpRowsStart(*headers);
     const auto size = static_cast<std::int64_t>(bmp.size());
     if (rowsStart > size || rows > (size - rowsStart) / stride) {

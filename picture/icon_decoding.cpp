@@ -1,5 +1,6 @@
 #include "picture/icon_decoding.h"
 
+#include "picture/bitmap_rows.h"
 #include "picture/byte_order.h"
 #include "picture/colour_conversion.h"
 
@@ -91,48 +92,29 @@ bool ReadRowsBottomUp(IconCursor& cursor, int height, std::uint64_t rowBytes, Ta
 }
 
 std::optional<std::vector<core::Argb>> ReadColourTable(IconCursor& cursor, int colours) {
-    std::vector<core::Argb> table;
-    for (int i = 0; i < colours; ++i) {
-        const unsigned char* bgr = nullptr;
-        if (!cursor.Take(4, &bgr)) {
-            return std::nullopt;
-        }
-        table.push_back(Rgb(bgr[2], bgr[1], bgr[0]));
+    const auto bytes = static_cast<std::size_t>(colours) * 4;
+    const unsigned char* table = nullptr;
+    if (!cursor.Take(bytes, &table)) {
+        return std::nullopt;
     }
-    return table;
+    return ReadPalette({reinterpret_cast<const char*>(table), bytes}, 0,
+                       static_cast<std::size_t>(colours), 4);
 }
 
 // One byte a pixel: a colour index, or a mask bit.
 using IndexRows = std::vector<std::vector<std::uint8_t>>;
 
-// Rows of 1 bit a pixel, the leftmost pixel in the top bit, each row padded to 32 bits.
-bool ReadBitRows(IconCursor& cursor, int width, IndexRows& rows) {
-    const std::uint64_t rowBytes = (std::uint64_t{static_cast<unsigned>(width)} + 31) / 32 * 4;
-    return ReadRowsBottomUp(cursor, static_cast<int>(rows.size()), rowBytes,
+// The colour indices (or the AND mask's bits): 1 bit a pixel bit by bit, whatever the colour count
+// (Qt's reader took a 1-bit picture of another count a byte a pixel, which is garbage); 4 bits
+// nibble by nibble; 8 bits a byte a pixel; in rows padded to 32 bits.
+bool ReadIndices(IconCursor& cursor, int bits, int width, IndexRows& rows) {
+    return ReadRowsBottomUp(cursor, static_cast<int>(rows.size()),
+                            static_cast<std::uint64_t>(BitmapStride(width, bits)),
                             [&](int y, const unsigned char* row) {
                                 for (int x = 0; x < width; ++x) {
-                                    rows[y][x] = (row[x / 8] >> (7 - x % 8)) & 1;
+                                    rows[y][x] = static_cast<std::uint8_t>(IndexAt(row, x, bits));
                                 }
                             });
-}
-
-// The colour indices: 1 bit a pixel bit by bit, whatever the colour count (Qt's reader took a
-// 1-bit picture of another count a byte a pixel, which is garbage); 4 bits nibble by nibble;
-// 8 bits a byte a pixel; in rows padded to 32 bits.
-bool ReadIndices(IconCursor& cursor, int bits, int width, IndexRows& rows) {
-    if (bits == 1) {
-        return ReadBitRows(cursor, width, rows);
-    }
-    const bool nibbles = bits == 4;
-    const std::uint64_t rowBytes = nibbles
-                                       ? (std::uint64_t{static_cast<unsigned>(width)} + 7) / 8 * 4
-                                       : (std::uint64_t{static_cast<unsigned>(width)} + 3) / 4 * 4;
-    return ReadRowsBottomUp(
-        cursor, static_cast<int>(rows.size()), rowBytes, [&](int y, const unsigned char* row) {
-            for (int x = 0; x < width; ++x) {
-                rows[y][x] = !nibbles ? row[x] : x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
-            }
-        });
 }
 
 // 24 or 32 bits a pixel, blue first, alpha straight as stored. (Qt's reader premultiplied them and
@@ -140,8 +122,7 @@ bool ReadIndices(IconCursor& cursor, int bits, int width, IndexRows& rows) {
 bool ReadTrueColour(IconCursor& cursor, int bits, ArgbImage& image) {
     const int width = image.Width();
     const int bytesPerPixel = bits / 8;
-    const std::uint64_t rowBytes =
-        (std::uint64_t{static_cast<unsigned>(width)} * bits + 31) / 32 * 4;
+    const auto rowBytes = static_cast<std::uint64_t>(BitmapStride(width, bits));
     return ReadRowsBottomUp(cursor, image.Height(), rowBytes, [&](int y, const unsigned char* row) {
         for (int x = 0; x < width; ++x) {
             const unsigned char* in = row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel;
@@ -161,7 +142,7 @@ ArgbImage Refused(std::string* error, std::string reason) {
 ArgbImage Masked(IconCursor& cursor, ArgbImage image, std::string* error) {
     IndexRows mask(static_cast<std::size_t>(image.Height()),
                    std::vector<std::uint8_t>(static_cast<std::size_t>(image.Width())));
-    if (!ReadBitRows(cursor, image.Width(), mask)) {
+    if (!ReadIndices(cursor, 1, image.Width(), mask)) {
         return Refused(error, "the icon's mask ends early");
     }
     for (int y = 0; y < image.Height(); ++y) {
