@@ -4,6 +4,7 @@
 #include "picture/bmp_header.h"
 #include "picture/colour_conversion.h"
 #include "picture/picture_limits.h"
+#include "picture/rle_bitmap.h"
 
 #include <algorithm>
 #include <array>
@@ -168,19 +169,13 @@ core::Argb MaskedPixel(const unsigned char* row, int x, int bits, const Masks& m
                 masks.hasAlpha ? masks.alpha.AlphaOf(value) : core::kOpaque);
 }
 
-} // namespace
-
-bool IsBmp(std::string_view bytes) {
-    return bytes.starts_with("BM");
-}
-
-bool ReadBmpRows(std::string_view bmp, int width, int height, PictureRows& sink,
-                 std::string* error) {
+// The rows of an uncompressed BMP whose headers were read.
+bool ReadStoredRows(std::string_view bmp, const std::optional<BmpHeaders>& headers, int width,
+                    int height, PictureRows& sink, std::string* error) {
     const auto refused = [error](std::string reason) {
         *error = std::move(reason);
         return false;
     };
-    const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
     if (!headers || !HeadersComplete(bmp, *headers)) {
         return refused("the BMP's headers are damaged");
     }
@@ -234,9 +229,67 @@ bool ReadBmpRows(std::string_view bmp, int width, int height, PictureRows& sink,
     return true;
 }
 
+// A run-length BMP, its runs expanded first, down to the area's rows alone: Qt's own reader left
+// pixels unwritten wherever the runs fall short, so the runs are expanded here, and a BMP whose
+// headers do not fit its data is refused.
+ArgbImage ReadRunLengthTopLeft(std::string_view bmp, const BmpHeaders& headers, int width,
+                               int height, std::string* error) {
+    // Its runs are expanded into the rows shown, held whole: judged before they are.
+    if (headers.width > 0 && headers.height > 0 &&
+        PastWholePictureLimit(headers.width, std::min(headers.height, height))) {
+        *error = "a run-length BMP of " + std::to_string(headers.width) + " x " +
+                 std::to_string(headers.height) + " pixels is larger than Tilvane decodes";
+        return {};
+    }
+    const std::optional<std::string> expanded = UncompressedFromRle(bmp, headers, height);
+    if (!expanded) {
+        *error = "the run-length BMP's headers do not fit its data";
+        return {};
+    }
+    // The picture is as tall as it says, however few rows were expanded.
+    ArgbImage picture = ImageOfRows([&](PictureRows& rows) {
+        return ReadStoredRows(*expanded, ReadBmpHeaders(*expanded), width, height, rows, error);
+    });
+    picture.SetWholeSize(headers.width, headers.height);
+    return picture;
+}
+
+} // namespace
+
+bool IsBmp(std::string_view bytes) {
+    return bytes.starts_with("BM");
+}
+
+std::string BmpHeaderRefusal(std::string_view bytes) {
+    const std::optional<BmpHeaders> headers = ReadBmpHeaders(bytes);
+    if (headers && (headers->width <= 0 || headers->height == 0 || headers->height == INT_MIN)) {
+        return "the BMP's header gives it no width or no height";
+    }
+    return {};
+}
+
+bool ReadBmpRows(std::string_view bmp, int width, int height, PictureRows& rows,
+                 std::string* error) {
+    const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
+    if (headers && IsRunLength(*headers)) {
+        const ArgbImage picture = ReadRunLengthTopLeft(bmp, *headers, width, height, error);
+        if (picture.IsNull()) {
+            return false;
+        }
+        HandOver(picture, rows);
+        return true;
+    }
+    return ReadStoredRows(bmp, headers, width, height, rows, error);
+}
+
 ArgbImage ReadBmpTopLeft(std::string_view bmp, int width, int height, std::string* error) {
-    return ImageOfRows(
-        [&](PictureRows& rows) { return ReadBmpRows(bmp, width, height, rows, error); });
+    const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
+    if (headers && IsRunLength(*headers)) {
+        return ReadRunLengthTopLeft(bmp, *headers, width, height, error);
+    }
+    return ImageOfRows([&](PictureRows& rows) {
+        return ReadStoredRows(bmp, headers, width, height, rows, error);
+    });
 }
 
 } // namespace tilvane::picture

@@ -211,6 +211,25 @@ ArgbImage Refused(std::string* error, std::string reason) {
 
 } // namespace
 
+std::string GifHeaderRefusal(std::string_view bytes) {
+    constexpr std::size_t kScreenEnd = 13;
+    if (bytes.size() < kScreenEnd) {
+        return {};
+    }
+    const auto flags = static_cast<unsigned char>(bytes[10]);
+    const std::size_t colourTable =
+        (flags & 0x80) != 0 ? 3 * (std::size_t{2} << (flags & 0x07)) : 0;
+    const std::size_t firstBlock = kScreenEnd + colourTable;
+    if (bytes.size() <= firstBlock) {
+        return {};
+    }
+    const char block = bytes[firstBlock];
+    if (block != ',' && block != '!' && block != ';') {
+        return "the GIF's first block after its header is none that GIF has";
+    }
+    return {};
+}
+
 bool IsGif(std::string_view bytes) {
     return bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a");
 }

@@ -3,6 +3,7 @@
 #include "picture/bitmap_rows.h"
 #include "picture/byte_order.h"
 #include "picture/colour_conversion.h"
+#include "picture/png_decoding.h"
 
 #include <cstdint>
 #include <vector>
@@ -161,6 +162,9 @@ bool IsIcon(std::string_view bytes) {
     return bytes.starts_with("\0\0\1\0"sv) || bytes.starts_with("\0\0\2\0"sv);
 }
 
+namespace {
+
+// The PNG an icon's first entry holds, when it holds one: that entry is a PNG file of its own.
 std::optional<std::string_view> IconPng(std::string_view icon) {
     const std::optional<IconEntry> entry = FirstEntry(icon);
     if (!entry || entry->offset > icon.size() ||
@@ -224,6 +228,19 @@ ArgbImage ReadIconBitmap(std::string_view icon, std::string* error) {
         }
     }
     return Masked(cursor, std::move(image), error);
+}
+
+} // namespace
+
+ArgbImage ReadIconTopLeft(std::string_view icon, int width, int height, std::string* error) {
+    const std::optional<std::string_view> png = IconPng(icon);
+    if (!png) {
+        return ReadIconBitmap(icon, error);
+    }
+    if (std::string refusal = PngHeaderRefusal(*png); !refusal.empty()) {
+        return Refused(error, std::move(refusal));
+    }
+    return ReadPngTopLeft(*png, width, height, error);
 }
 
 } // namespace tilvane::picture

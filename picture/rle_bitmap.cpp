@@ -96,22 +96,17 @@ void Expand(std::string_view bmp, std::size_t at, bool fourBits, int height, Kep
 
 } // namespace
 
-bool IsRunLengthBmp(std::string_view bytes) {
-    const std::optional<BmpHeaders> headers = ReadBmpHeaders(bytes);
-    return headers && (headers->compression == kBmpRle8 || headers->compression == kBmpRle4);
+bool IsRunLength(const BmpHeaders& headers) {
+    return headers.compression == kBmpRle8 || headers.compression == kBmpRle4;
 }
 
-std::optional<std::string> UncompressedFromRle(std::string_view bmp, int keptRows) {
-    const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
-    if (!headers) {
-        return std::nullopt;
-    }
-    const auto [width, height, bitCount, compression, pixelOffset] =
-        std::tuple(headers->width, headers->height, headers->bitCount, headers->compression,
-                   headers->pixelOffset);
+std::optional<std::string> UncompressedFromRle(std::string_view bmp, const BmpHeaders& headers,
+                                               int keptRows) {
+    const auto [width, height, bitCount, compression, pixelOffset] = std::tuple(
+        headers.width, headers.height, headers.bitCount, headers.compression, headers.pixelOffset);
     const bool rle8 = compression == kBmpRle8 && bitCount == 8;
     const bool rle4 = compression == kBmpRle4 && bitCount == 4;
-    const std::size_t paletteStart = kBmpFileHeaderSize + headers->infoSize;
+    const std::size_t paletteStart = kBmpFileHeaderSize + headers.infoSize;
     // Everything between the headers and the pixels is taken for the palette, which holds at
     // most 256 colours: a larger gap is judged here, before it is copied.
     if ((!rle8 && !rle4) || width <= 0 || width > kWidestPicture || height <= 0 ||
