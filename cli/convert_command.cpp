@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -41,6 +42,10 @@ bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* con
         }
         std::optional<std::vector<core::Tile>> read =
             ReadCharTiles(chars.bytes, options.writing.syntax, Named(options.charsIn), error);
+        if (std::string cutShort = CutShortReason(chars, options.charsIn); !cutShort.empty()) {
+            *error = std::move(cutShort);
+            return false;
+        }
         if (!read) {
             return false;
         }
@@ -69,6 +74,13 @@ bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* con
     }
     *conversion = Convert(bytes, given, options, forget);
     *error = conversion->error;
+    // Bytes a file lost while they were read are no picture, whatever they decoded to.
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (std::string cutShort = CutShortReason(pictures[i], options.pictures[i].picture);
+            !cutShort.empty()) {
+            *error = std::move(cutShort);
+        }
+    }
     return error->empty();
 }
 
@@ -85,6 +97,12 @@ bool Produce(const ReverseOptions& options, ClosedStreams closed, Conversion* co
     const DrawnChars drawn = DrawChars(chars.bytes, options.map.empty() ? nullptr : &map.bytes,
                                        options, Named(options.chars), Named(options.map));
     *error = drawn.error;
+    for (const auto& [input, path] :
+         {std::pair{&chars, &options.chars}, std::pair{&map, &options.map}}) {
+        if (std::string cutShort = CutShortReason(*input, *path); !cutShort.empty()) {
+            *error = std::move(cutShort);
+        }
+    }
     conversion->outputs.push_back({kOutputOption, options.output, drawn.png});
     return error->empty();
 }

@@ -74,38 +74,6 @@ struct FileIdentity {
 [[nodiscard]] bool SeekTo(int descriptor, long long offset);
 [[nodiscard]] bool Truncate(int descriptor, long long size);
 
-// An open file's bytes, mapped into memory rather than read: only the pages a decoder touches
-// are ever read from the disk and held.
-class MappedFile {
-  public:
-    // None when the file cannot be mapped (a pipe, a device, an empty file); errno says why.
-    [[nodiscard]] static std::optional<MappedFile> Map(int descriptor, long long size);
-    MappedFile(MappedFile&& other) noexcept
-        : data_(other.data_), size_(other.size_), mapping_(std::exchange(other.mapping_, nullptr)) {
-    }
-    MappedFile& operator=(MappedFile&&) = delete;
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    ~MappedFile();
-
-    // The bytes, valid while this lives; no copy is made.
-    [[nodiscard]] std::string_view Bytes() const {
-        return {data_, static_cast<std::size_t>(size_)};
-    }
-
-    // Lets the system drop the pages read so far, so a file read from end to end does not stay
-    // in the program's memory; a page touched again is read again from the file.
-    void ForgetPages() const;
-
-  private:
-    MappedFile(const char* data, long long size, void* mapping)
-        : data_(data), size_(size), mapping_(mapping) {}
-
-    const char* data_ = nullptr;
-    long long size_ = 0;
-    void* mapping_ = nullptr; // what the system needs to unmap it
-};
-
 // Makes an interruption (SIGINT, SIGTERM, SIGHUP; Ctrl+C on Windows) remove the temporary
 // files of cli/temporary_files.h before the program ends with that signal's usual status.
 void RemoveTemporariesOnInterruption();

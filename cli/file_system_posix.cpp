@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,13 +74,6 @@ void RemoveTemporariesAndEnd(int signal) {
     // Ends with the signal's usual status: the default action, taken once the handler returns.
     std::signal(signal, SIG_DFL);
     raise(signal);
-}
-
-void ReportShrunkInput(int) {
-    constexpr char message[] =
-        "tilvane-convert: cannot read the picture: the file was cut short while it was read\n";
-    static_cast<void>(write(STDERR_FILENO, message, sizeof message - 1));
-    _exit(1);
 }
 
 sigset_t InterruptionSet() {
@@ -262,38 +254,6 @@ bool SeekTo(int descriptor, long long offset) {
 
 bool Truncate(int descriptor, long long size) {
     return ftruncate(descriptor, size) == 0;
-}
-
-std::optional<MappedFile> MappedFile::Map(int descriptor, long long size) {
-    if (size <= 0) {
-        errno = EINVAL;
-        return std::nullopt;
-    }
-    // A file cut short by another program while it is mapped faults on the lost pages; the run
-    // then ends with a message instead of a crash.
-    static const bool reporting = [] {
-        struct sigaction action {};
-        action.sa_handler = ReportShrunkInput;
-        return sigaction(SIGBUS, &action, nullptr) == 0;
-    }();
-    static_cast<void>(reporting);
-    void* mapping =
-        mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, descriptor, 0);
-    if (mapping == MAP_FAILED) {
-        return std::nullopt;
-    }
-    return MappedFile(static_cast<const char*>(mapping), size, mapping);
-}
-
-MappedFile::~MappedFile() {
-    if (mapping_ != nullptr) {
-        munmap(mapping_, static_cast<std::size_t>(size_));
-    }
-}
-
-void MappedFile::ForgetPages() const {
-    // The mapping is private and read only: its pages are the file's, read again when touched.
-    madvise(mapping_, static_cast<std::size_t>(size_), MADV_DONTNEED);
 }
 
 bool Replace(const std::string& from, const std::string& to) {

@@ -252,40 +252,6 @@ bool Truncate(int descriptor, long long size) {
     return failed == 0;
 }
 
-std::optional<MappedFile> MappedFile::Map(int descriptor, long long size) {
-    if (size <= 0) {
-        errno = EINVAL;
-        return std::nullopt;
-    }
-    const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
-    const HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-    if (mapping == nullptr) {
-        errno = ErrnoOf(GetLastError());
-        return std::nullopt;
-    }
-    // The view keeps the mapping alive once it is made.
-    void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(size));
-    const DWORD reason = GetLastError();
-    CloseHandle(mapping);
-    if (view == nullptr) {
-        errno = ErrnoOf(reason);
-        return std::nullopt;
-    }
-    return MappedFile(static_cast<const char*>(view), size, view);
-}
-
-MappedFile::~MappedFile() {
-    if (mapping_ != nullptr) {
-        UnmapViewOfFile(mapping_);
-    }
-}
-
-void MappedFile::ForgetPages() const {
-    // Unlocking pages that are not locked takes them out of the working set, which is what is
-    // wanted; the call says it failed, as it always does then.
-    static_cast<void>(VirtualUnlock(mapping_, static_cast<SIZE_T>(size_)));
-}
-
 bool Replace(const std::string& from, const std::string& to) {
     if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {

@@ -101,7 +101,7 @@ bool MapInputFile(int descriptor, const std::string& path, Content content, Inpu
         *error = TooLargeReason(path, content);
         return false;
     }
-    std::optional<MappedFile> mapped = MappedFile::Map(descriptor, size);
+    std::optional<picture::MappedFile> mapped = picture::MappedFile::Map(descriptor, size);
     if (!mapped) {
         const bool read = ReadInputBytes(descriptor, path, content, &input->read, error);
         input->bytes = input->read.Bytes();
@@ -109,14 +109,28 @@ bool MapInputFile(int descriptor, const std::string& path, Content content, Inpu
     }
     input->mapping.emplace(std::move(*mapped));
     input->bytes = input->mapping->Bytes();
-    return content == Content::CharData ||
-           JudgeStart(input->bytes, true, path, error) == Start::Fine;
+    if (content == Content::CharData) {
+        return true;
+    }
+    const bool fine = JudgeStart(input->bytes, true, path, error) == Start::Fine;
+    if (std::string cutShort = CutShortReason(*input, path); !cutShort.empty()) {
+        *error = std::move(cutShort);
+        return false;
+    }
+    return fine;
 }
 
 } // namespace
 
 bool IsStandardInput(const std::string& path) {
     return path == "-";
+}
+
+std::string CutShortReason(const Input& input, const std::string& path) {
+    if (!input.mapping || !input.mapping->CutShort()) {
+        return {};
+    }
+    return "cannot read " + Named(path) + ": the file was cut short while it was read";
 }
 
 std::string Named(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/file_system.h"
+#include "picture/mapped_file.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -57,10 +58,14 @@ class ReadBuffer {
 // An input's bytes: a file's mapped, so that only the parts a decoder touches are read from the
 // disk; anything else's read whole.
 struct Input {
-    std::optional<MappedFile> mapping;
+    std::optional<picture::MappedFile> mapping;
     ReadBuffer read;
     std::string_view bytes;
 };
+
+// Why what was read from the input cannot stand: its file was cut short by another program while
+// it was read, and the pages it lost read as zeros. Nothing when it was not.
+[[nodiscard]] std::string CutShortReason(const Input& input, const std::string& path);
 
 // The whole of an input file, or of standard input (unless it was closed at start): a file's
 // mapped, anything else's read whole. A picture's first bytes must start a picture with sane

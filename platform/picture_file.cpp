@@ -1,5 +1,6 @@
 #include "platform/picture_file.h"
 
+#include "picture/picture_decoding.h"
 #include "picture/picture_format.h"
 
 #include <string_view>
@@ -8,12 +9,13 @@
 
 namespace tilvane::platform {
 
-PictureFile::PictureFile(PictureFile&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-      start_(std::move(other.start_)) {}
-
 bool PictureFile::StartsLikeAPicture() const {
     return picture::StartsLikeAPicture(start_);
+}
+
+picture::AreaPicture PictureFile::Decode() const {
+    picture::AreaPicture picture = picture::DecodePicture(mapped_.Bytes()).picture;
+    return mapped_.CutShort() ? picture::AreaPicture() : picture;
 }
 
 namespace {

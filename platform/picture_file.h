@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/area_picture.h"
+#include "picture/mapped_file.h"
 
 #include <optional>
 #include <string>
@@ -20,11 +21,6 @@ class PictureFile {
     // The file, or none when it is no ordinary file, cannot be read, is empty or is larger than
     // any picture file (picture::kLargestPictureBytes).
     [[nodiscard]] static std::optional<PictureFile> Open(const std::string& path);
-    PictureFile(PictureFile&& other) noexcept;
-    PictureFile& operator=(PictureFile&&) = delete;
-    PictureFile(const PictureFile&) = delete;
-    PictureFile& operator=(const PictureFile&) = delete;
-    ~PictureFile();
 
     // Whether the file starts as a picture in a format Tilvane reads.
     [[nodiscard]] bool StartsLikeAPicture() const;
@@ -34,12 +30,10 @@ class PictureFile {
     [[nodiscard]] picture::AreaPicture Decode() const;
 
   private:
-    PictureFile(const char* data, std::size_t size, std::string start)
-        : data_(data), size_(size), start_(std::move(start)) {}
-    [[nodiscard]] std::string_view Bytes() const { return {data_, size_}; }
+    PictureFile(picture::MappedFile mapped, std::string start)
+        : mapped_(std::move(mapped)), start_(std::move(start)) {}
 
-    const char* data_ = nullptr;
-    std::size_t size_ = 0;
+    picture::MappedFile mapped_;
     // The first bytes, read rather than taken from the mapping, so a file cut short before it
     // is decoded cannot fault in judging them.
     std::string start_;

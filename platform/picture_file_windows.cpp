@@ -1,10 +1,12 @@
-#include "picture/picture_decoding.h"
 #include "picture/picture_format.h"
 #include "picture/picture_limits.h"
 #include "platform/picture_file.h"
 
 #include <QString>
 #include <algorithm>
+#include <fcntl.h>
+#include <io.h>
+#include <utility>
 #include <windows.h>
 
 namespace tilvane::platform {
@@ -27,6 +29,8 @@ class Handle {
         return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE;
     }
     [[nodiscard]] HANDLE Get() const { return handle_; }
+    // The handle, no longer closed here.
+    [[nodiscard]] HANDLE Release() { return std::exchange(handle_, nullptr); }
 
   private:
     HANDLE handle_;
@@ -46,9 +50,9 @@ std::optional<PictureFile> PictureFile::Open(const std::string& path) {
     if (!NamesAnOrdinaryFile(name)) {
         return std::nullopt;
     }
-    const Handle file(CreateFileW(name.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(CreateFileW(name.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
     if (!file.IsOpen() || GetFileType(file.Get()) != FILE_TYPE_DISK ||
         GetFileSizeEx(file.Get(), &size) == 0 || size.QuadPart <= 0 ||
@@ -62,25 +66,18 @@ std::optional<PictureFile> PictureFile::Open(const std::string& path) {
         read != start.size()) {
         return std::nullopt;
     }
-    // Windows refuses to shorten a file while a view of it is mapped, so the bytes stay whole
-    // while they are decoded.
-    const Handle mapping(CreateFileMappingW(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-    const void* view =
-        mapping.IsOpen() ? MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, bytes) : nullptr;
-    if (view == nullptr) {
+    // The descriptor takes the handle over, and closes it.
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file.Get()), _O_RDONLY);
+    if (descriptor < 0) {
         return std::nullopt;
     }
-    return PictureFile(static_cast<const char*>(view), bytes, std::move(start));
-}
-
-PictureFile::~PictureFile() {
-    if (data_ != nullptr) {
-        UnmapViewOfFile(data_);
+    static_cast<void>(file.Release());
+    std::optional<picture::MappedFile> mapped = picture::MappedFile::Map(descriptor, size.QuadPart);
+    _close(descriptor);
+    if (!mapped) {
+        return std::nullopt;
     }
-}
-
-picture::AreaPicture PictureFile::Decode() const {
-    return picture::DecodePicture(Bytes()).picture;
+    return PictureFile(std::move(*mapped), std::move(start));
 }
 
 } // namespace tilvane::platform
