@@ -18,9 +18,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tilvane.Tilvane"));
     tilvane::platform::UseTilvaneStyle();
 
-    tilvane::platform::SystemClipboard clipboard;
-    tilvane::platform::SystemMessageBox messageBox;
     tilvane::platform::SystemEventPump events;
+    tilvane::platform::SystemClipboard clipboard(events);
+    tilvane::platform::SystemMessageBox messageBox;
     tilvane::window::frmMain window({clipboard, messageBox, events});
     window.show();
     return QApplication::exec();

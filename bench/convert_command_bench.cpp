@@ -35,9 +35,9 @@ QImage FourGreys() {
 struct ShownWindow {
     ShownWindow() { window.show(); }
 
-    tilvane::platform::SystemClipboard clipboard;
-    tilvane::platform::SystemMessageBox messageBox;
     tilvane::platform::SystemEventPump events;
+    tilvane::platform::SystemClipboard clipboard{events};
+    tilvane::platform::SystemMessageBox messageBox;
     tilvane::window::frmMain window{{clipboard, messageBox, events}};
 };
 

@@ -2,7 +2,7 @@
 
 #include "platform/clipboard_content.h"
 #include "platform/clipboard_dib.h"
-#include "platform/event_pump.h"
+#include "platform/picture_file.h"
 #include "platform/x11_clipboard.h"
 
 #include <QClipboard>
@@ -23,21 +23,16 @@ class WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// While another program is waited for, the window keeps painting, answering the window manager
-// and honouring a request to close; clicks and keys aimed at it meanwhile are dropped, as after
-// any command that kept the window waiting.
-void HandleWindowEvents() {
-    SystemEventPump().ProcessCloseRequests();
-}
-
 // What another program holds on the clipboard, read with bounds where Qt's reading has none
-// (X11); Tilvane's own content, and every clipboard elsewhere, as Qt reads it.
+// (X11); Tilvane's own content, and every clipboard elsewhere, as Qt reads it. While the other
+// program is waited for, clicks and keys aimed at the window are dropped, as after any command
+// that kept the window waiting.
 class HeldContent {
   public:
-    HeldContent() {
+    explicit HeldContent(EventPump& events) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         if (!clipboard->ownsClipboard()) {
-            bounded_ = BoundedX11Clipboard(HandleWindowEvents);
+            bounded_ = BoundedX11Clipboard([&events] { events.ProcessCloseRequests(); });
         }
         mime_ = bounded_ ? bounded_.get() : clipboard->mimeData();
     }
@@ -53,14 +48,19 @@ class HeldContent {
 
 picture::AreaPicture SystemClipboard::Picture() {
     const WaitCursor waiting;
-    const HeldContent held;
+    const HeldContent held(events_);
     return PictureFromMimeData(held.Mime(), ReadClipboardDib);
+}
+
+picture::AreaPicture SystemClipboard::DroppedPicture(const std::vector<std::string>& files) {
+    const WaitCursor waiting;
+    return PictureFromFiles(files);
 }
 
 void SystemClipboard::AddText(const QString& text) {
     const WaitCursor waiting;
-    QMimeData* next = [&text] {
-        const HeldContent held;
+    QMimeData* next = [this, &text] {
+        const HeldContent held(events_);
         return TextBesideHeldFormats(text, held.Mime(), ReadClipboardDib);
     }();
     QGuiApplication::clipboard()->setMimeData(next);

@@ -1,5 +1,7 @@
 #include "platform/clipboard_content.h"
 
+#include "picture/bmp_decoding.h"
+#include "picture/bmp_header.h"
 #include "picture/device_independent_bitmap.h"
 #include "picture/picture_decoding.h"
 #include "platform/argb_qimage.h"
@@ -9,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QMimeData>
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <memory>
 
 namespace tilvane::platform {
@@ -70,18 +74,28 @@ bool IsWindowsNativeFormat(const QString& format) {
 
 // The whole picture held decoded, to be offered again: Qt's decoded copy, or else the bitmap's
 // own, for Qt 6.4 on Windows decodes a bitmap that Windows made from another kind of bitmap
-// (CF_DIBV5 from CF_DIB) to nothing. Its bytes count towards `total`.
+// (CF_DIBV5 from CF_DIB) to nothing. The bitmap is read by the BMP reader every pasted bitmap
+// is read by, whole, not by Qt's, which leaves pixels unwritten in damaged ones. Its bytes, and
+// its pixels', count towards `total`.
 QImage HeldDecodedPicture(const QMimeData& held, const DibReader& readDib, qint64& total) {
     if (const QImage picture = qvariant_cast<QImage>(held.imageData()); !picture.isNull()) {
         return picture;
     }
     const std::optional<QByteArray> dib = readDib ? readDib() : std::nullopt;
     const std::optional<std::string> bmp = dib ? BmpFromDib(ViewOf(*dib)) : std::nullopt;
-    if (!bmp) {
+    const std::optional<picture::BmpHeaders> headers =
+        bmp ? picture::ReadBmpHeaders(*bmp) : std::nullopt;
+    if (!headers) {
         return {};
     }
-    total += static_cast<qint64>(bmp->size());
-    return total > kMostHeldBytes ? QImage() : QImage::fromData(QByteArrayView(*bmp), "BMP");
+    total += static_cast<qint64>(bmp->size()) +
+             qint64{4} * std::abs(qint64{headers->width}) * std::abs(qint64{headers->height});
+    if (total > kMostHeldBytes) {
+        return {};
+    }
+    std::string error;
+    constexpr int kWhole = std::numeric_limits<int>::max();
+    return QImageFromArgb(picture::ReadBmpTopLeft(*bmp, kWhole, kWhole, &error));
 }
 
 // Copies the bytes of every format of `held` that is not text into `next`; false when they run

@@ -11,7 +11,6 @@
 #include "platform/marquee.h"
 #include "platform/message_box.h"
 #include "platform/picture_area.h"
-#include "platform/picture_file.h"
 #include "platform/spinner.h"
 #include "platform/style.h"
 #include "tilvane_version.h"
@@ -335,7 +334,7 @@ bool frmMain::TakeFileDrag(QEvent* event) {
         QMetaObject::invokeMethod(
             this,
             [this, files = platform::CopiedFiles(*drop->mimeData())] {
-                ShowPasted(platform::PictureFromFiles(files));
+                ShowPasted(services_.clipboard.DroppedPicture(files));
             },
             Qt::QueuedConnection);
     }

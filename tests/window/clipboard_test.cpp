@@ -16,7 +16,8 @@ class ClipboardTest : public QObject {
 };
 
 void ClipboardTest::realClipboardKeepsThePictureBesideCopiedText() {
-    platform::SystemClipboard clipboard;
+    platform::SystemEventPump events;
+    platform::SystemClipboard clipboard(events);
     QGuiApplication::clipboard()->setImage(TwoTiles());
     QCOMPARE(platform::QImageFromArgb(clipboard.Picture().Image()), TwoTiles());
     clipboard.AddText(QStringLiteral("first"));

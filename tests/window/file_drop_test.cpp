@@ -90,6 +90,9 @@ void FileDropTest::aPictureFileDroppedAnywhereIsPasted() {
         // Taken as a copy: a file manager deletes what it moved.
         QCOMPARE(dropped.action, Qt::CopyAction);
         QCOMPARE(w.messageBox.shown, 0);
+        // Read through the window's picture source, as a paste is: the one file, once.
+        QCOMPARE(w.clipboard.drops.size(), std::size_t{1});
+        QCOMPARE(w.clipboard.drops.front().size(), std::size_t{1});
         QVERIFY(w.Find<QPushButton>("cmdConvert")->isEnabled());
         w.Select(kTwoTiles);
         w.Click("cmdConvert");

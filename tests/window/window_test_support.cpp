@@ -1,6 +1,7 @@
 #include "window_test_support.h"
 
 #include "platform/clipboard_content.h"
+#include "platform/picture_file.h"
 #include "platform/style.h"
 
 #include <QApplication>
@@ -34,6 +35,11 @@ void FakeClipboard::HoldText(const QString& text) {
 
 picture::AreaPicture FakeClipboard::Picture() {
     return platform::PictureFromMimeData(content_.get());
+}
+
+picture::AreaPicture FakeClipboard::DroppedPicture(const std::vector<std::string>& files) {
+    drops.push_back(files);
+    return platform::PictureFromFiles(files);
 }
 
 void FakeClipboard::AddText(const QString& text) {

@@ -20,7 +20,8 @@
 namespace tilvane::testing {
 
 // A clipboard of the test's own. It holds mime data as the system clipboard would and finds
-// its picture, and keeps formats beside copied text, by the same rules as the real one.
+// its picture, and keeps formats beside copied text, by the same rules as the real one; dropped
+// files are read as the real one reads them, and their names kept.
 class FakeClipboard final : public platform::Clipboard {
   public:
     FakeClipboard();
@@ -34,7 +35,11 @@ class FakeClipboard final : public platform::Clipboard {
     [[nodiscard]] QString Text() const { return content_->text(); }
 
     picture::AreaPicture Picture() override;
+    picture::AreaPicture DroppedPicture(const std::vector<std::string>& files) override;
     void AddText(const QString& text) override;
+
+    // The files of each drop, in order.
+    std::vector<std::vector<std::string>> drops;
 
   private:
     std::unique_ptr<QMimeData> content_;

@@ -59,7 +59,8 @@ class WindowsClipboardTest : public QObject {
 
   private:
     ClipboardOwner owner_;
-    platform::SystemClipboard clipboard_;
+    platform::SystemEventPump events_;
+    platform::SystemClipboard clipboard_{events_};
 };
 
 // Blue, then red, top row first.
