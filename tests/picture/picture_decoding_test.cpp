@@ -265,20 +265,8 @@ class PictureDecodingTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void everyKindOfPngDecodesLikeQt_data();
-    void everyKindOfPngDecodesLikeQt();
-    void otherFormatsDecodeLikeQt_data();
-    void otherFormatsDecodeLikeQt();
-    void everyKindOfJpegDecodesLikeQt_data();
-    void everyKindOfJpegDecodesLikeQt();
-    void everyKindOfWebpDecodesLikeQt_data();
-    void everyKindOfWebpDecodesLikeQt();
-    void everyKindOfIconDecodesLikeQt_data();
-    void everyKindOfIconDecodesLikeQt();
-    void everyKindOfXbmDecodesLikeQt_data();
-    void everyKindOfXbmDecodesLikeQt();
-    void everyKindOfNetpbmDecodesLikeQt_data();
-    void everyKindOfNetpbmDecodesLikeQt();
+    void everyKindDecodesLikeQt_data();
+    void everyKindDecodesLikeQt();
     void damagedNetpbmIsRefusedAsByQt_data();
     void damagedNetpbmIsRefusedAsByQt();
     void formatsOnlyQtsPluginsReadAreNotRead();
@@ -317,10 +305,12 @@ class PictureDecodingTest : public QObject {
     void xpmCodesAreToldApartByEveryByte();
 };
 
-void PictureDecodingTest::everyKindOfPngDecodesLikeQt_data() {
-    QTest::addColumn<QByteArray>("png");
+namespace {
+
+// The rows of every kind of png, named "png: ...".
+void AddPngRows() {
     const auto row = [](const char* name, const QImage& picture) {
-        QTest::newRow(name) << Encoded(picture, "PNG");
+        QTest::addRow("png: %s", name) << Encoded(picture, "PNG") << true;
     };
     row("rgb", Noise(20, 10, QImage::Format_RGB32));
     row("translucent rgba", Noise(20, 10, QImage::Format_ARGB32));
@@ -333,17 +323,13 @@ void PictureDecodingTest::everyKindOfPngDecodesLikeQt_data() {
     palette.setColor(0, qRgba(10, 20, 30, 40));
     row("palette with alpha", palette);
     row("larger than the area", Noise(300, 200, QImage::Format_ARGB32));
-    QTest::newRow("interlaced") << InterlacedPng(Noise(300, 150, QImage::Format_ARGB32));
-    QTest::newRow("interlaced, small") << InterlacedPng(Noise(3, 5, QImage::Format_ARGB32));
+    QTest::newRow("png: interlaced")
+        << InterlacedPng(Noise(300, 150, QImage::Format_ARGB32)) << true;
+    QTest::newRow("png: interlaced, small")
+        << InterlacedPng(Noise(3, 5, QImage::Format_ARGB32)) << true;
 }
 
-void PictureDecodingTest::everyKindOfPngDecodesLikeQt() {
-    QFETCH(QByteArray, png);
-    const QtDecoded decoded = DecodePicture(png);
-    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
-    QCOMPARE(decoded.picture.Image().format(), QImage::Format_ARGB32);
-    QCOMPARE(decoded.picture.Image(), DecodedByQt(png));
-}
+} // namespace
 
 QByteArray JpegOfQuality(const QImage& picture, int quality) {
     QByteArray bytes;
@@ -392,37 +378,41 @@ QByteArray AdobeCmykJpeg(int width, int height, J_COLOR_SPACE stored) {
 }
 #endif
 
-void PictureDecodingTest::everyKindOfJpegDecodesLikeQt_data() {
-    QTest::addColumn<QByteArray>("jpeg");
-    QTest::newRow("colour") << JpegOfQuality(Noise(21, 9, QImage::Format_RGB32), 75);
-    QTest::newRow("colour, finest") << JpegOfQuality(Noise(21, 9, QImage::Format_RGB32), 100);
-    QTest::newRow("colour, coarsest") << JpegOfQuality(Noise(21, 9, QImage::Format_RGB32), 1);
-    QTest::newRow("grey") << JpegOfQuality(Noise(21, 9, QImage::Format_Grayscale8), 75);
-    QTest::newRow("past the area") << JpegOfQuality(Noise(400, 300, QImage::Format_RGB32), 75);
+namespace {
+
+// The rows of every kind of jpeg, named "jpeg: ...".
+void AddJpegRows() {
+    QTest::newRow("jpeg: colour") << JpegOfQuality(Noise(21, 9, QImage::Format_RGB32), 75) << true;
+    QTest::newRow("jpeg: colour, finest")
+        << JpegOfQuality(Noise(21, 9, QImage::Format_RGB32), 100) << true;
+    QTest::newRow("jpeg: colour, coarsest")
+        << JpegOfQuality(Noise(21, 9, QImage::Format_RGB32), 1) << true;
+    QTest::newRow("jpeg: grey") << JpegOfQuality(Noise(21, 9, QImage::Format_Grayscale8), 75)
+                                << true;
+    QTest::newRow("jpeg: past the area")
+        << JpegOfQuality(Noise(400, 300, QImage::Format_RGB32), 75) << true;
     // Decoded only as wide as the area and a block column more: the columns shown are smoothed
     // as in the whole picture.
-    QTest::newRow("far past the area") << JpegOfQuality(Noise(2001, 40, QImage::Format_RGB32), 75);
-    QTest::newRow("far past the area, grey")
-        << JpegOfQuality(Noise(2001, 40, QImage::Format_Grayscale8), 75);
-    QTest::newRow("far past the area, progressive")
-        << ProgressiveJpeg(Noise(1999, 30, QImage::Format_RGB32));
-    QTest::newRow("progressive") << ProgressiveJpeg(Noise(300, 200, QImage::Format_RGB32));
-    QTest::newRow("progressive, small") << ProgressiveJpeg(Noise(13, 7, QImage::Format_RGB32));
+    QTest::newRow("jpeg: far past the area")
+        << JpegOfQuality(Noise(2001, 40, QImage::Format_RGB32), 75) << true;
+    QTest::newRow("jpeg: far past the area, grey")
+        << JpegOfQuality(Noise(2001, 40, QImage::Format_Grayscale8), 75) << true;
+    QTest::newRow("jpeg: far past the area, progressive")
+        << ProgressiveJpeg(Noise(1999, 30, QImage::Format_RGB32)) << true;
+    QTest::newRow("jpeg: progressive")
+        << ProgressiveJpeg(Noise(300, 200, QImage::Format_RGB32)) << true;
+    QTest::newRow("jpeg: progressive, small")
+        << ProgressiveJpeg(Noise(13, 7, QImage::Format_RGB32)) << true;
     const QByteArray whole = JpegOfQuality(Noise(300, 200, QImage::Format_RGB32), 75);
-    QTest::newRow("ends early, inside the area") << whole.first(whole.size() / 4);
-    QTest::newRow("ends early, past the area") << whole.first(whole.size() * 3 / 4);
+    QTest::newRow("jpeg: ends early, inside the area") << whole.first(whole.size() / 4) << true;
+    QTest::newRow("jpeg: ends early, past the area") << whole.first(whole.size() * 3 / 4) << true;
 #ifdef TILVANE_JPEG_THROUGH_LIBJPEG
-    QTest::newRow("Adobe CMYK") << AdobeCmykJpeg(40, 20, JCS_CMYK);
-    QTest::newRow("Adobe YCCK") << AdobeCmykJpeg(40, 20, JCS_YCCK);
+    QTest::newRow("jpeg: Adobe CMYK") << AdobeCmykJpeg(40, 20, JCS_CMYK) << true;
+    QTest::newRow("jpeg: Adobe YCCK") << AdobeCmykJpeg(40, 20, JCS_YCCK) << true;
 #endif
 }
 
-void PictureDecodingTest::everyKindOfJpegDecodesLikeQt() {
-    QFETCH(QByteArray, jpeg);
-    const QtDecoded decoded = DecodePicture(jpeg);
-    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
-    QCOMPARE(decoded.picture.Image(), DecodedByQt(jpeg));
-}
+} // namespace
 
 QByteArray WebpOfQuality(const QImage& picture, int quality) {
     QByteArray bytes;
@@ -436,37 +426,32 @@ QByteArray WebpOfQuality(const QImage& picture, int quality) {
     return bytes;
 }
 
-void PictureDecodingTest::everyKindOfWebpDecodesLikeQt_data() {
-    QTest::addColumn<QByteArray>("webp");
+namespace {
+
+// The rows of every kind of webp, named "webp: ...".
+void AddWebpRows() {
     if (!QImageReader::supportedImageFormats().contains("webp")) {
         return;
     }
     // Quality 100 is lossless in Qt's writer.
     for (const int quality : {75, 100}) {
-        QTest::addRow("opaque, quality %d", quality)
-            << WebpOfQuality(Noise(21, 9, QImage::Format_RGB32), quality);
-        QTest::addRow("translucent, quality %d", quality)
-            << WebpOfQuality(Noise(21, 9, QImage::Format_ARGB32), quality);
-        QTest::addRow("past the area, quality %d", quality)
-            << WebpOfQuality(Noise(400, 300, QImage::Format_ARGB32), quality);
-        QTest::addRow("odd size past the area, quality %d", quality)
-            << WebpOfQuality(Noise(301, 131, QImage::Format_RGB32), quality);
+        QTest::addRow("webp: opaque, quality %d", quality)
+            << WebpOfQuality(Noise(21, 9, QImage::Format_RGB32), quality) << true;
+        QTest::addRow("webp: translucent, quality %d", quality)
+            << WebpOfQuality(Noise(21, 9, QImage::Format_ARGB32), quality) << true;
+        QTest::addRow("webp: past the area, quality %d", quality)
+            << WebpOfQuality(Noise(400, 300, QImage::Format_ARGB32), quality) << true;
+        QTest::addRow("webp: odd size past the area, quality %d", quality)
+            << WebpOfQuality(Noise(301, 131, QImage::Format_RGB32), quality) << true;
     }
     // A lossy picture's edge pixels depend on what lies past them: just past the area, and far.
-    QTest::newRow("a pixel past the area")
-        << WebpOfQuality(Noise(257, 129, QImage::Format_ARGB32), 50);
-    QTest::newRow("far past the area") << WebpOfQuality(Noise(1000, 700, QImage::Format_RGB32), 90);
+    QTest::newRow("webp: a pixel past the area")
+        << WebpOfQuality(Noise(257, 129, QImage::Format_ARGB32), 50) << true;
+    QTest::newRow("webp: far past the area")
+        << WebpOfQuality(Noise(1000, 700, QImage::Format_RGB32), 90) << true;
 }
 
-void PictureDecodingTest::everyKindOfWebpDecodesLikeQt() {
-    if (!QImageReader::supportedImageFormats().contains("webp")) {
-        QSKIP("no WebP reader on this system");
-    }
-    QFETCH(QByteArray, webp);
-    const QtDecoded decoded = DecodePicture(webp);
-    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
-    QCOMPARE(decoded.picture.Image(), DecodedByQt(webp));
-}
+} // namespace
 
 // An icon (type 1) or cursor (type 2) of one bitmap entry: its directory, the bitmap's header,
 // then `data`: its colour table, its pixels and its AND mask. `entryEdge` is what the directory
@@ -509,20 +494,21 @@ QByteArray BitmapIcon(int bits, int width, int height, quint32 colours, int type
     return IconWith(bits, width, height, colours, data, type, entryEdge);
 }
 
-void PictureDecodingTest::everyKindOfIconDecodesLikeQt_data() {
-    QTest::addColumn<QByteArray>("icon");
-    QTest::addColumn<bool>("read");
-    QTest::newRow("written by Qt, opaque")
+namespace {
+
+// The rows of every kind of icon, named "icon: ...".
+void AddIconRows() {
+    QTest::newRow("icon: written by Qt, opaque")
         << Encoded(Noise(32, 32, QImage::Format_RGB32), "ICO") << true;
-    QTest::newRow("written by Qt, translucent")
+    QTest::newRow("icon: written by Qt, translucent")
         << Encoded(Noise(48, 40, QImage::Format_ARGB32), "ICO") << true;
-    QTest::newRow("1 bit, two colours") << BitmapIcon(1, 21, 9, 2) << true;
-    QTest::newRow("4 bits, odd width") << BitmapIcon(4, 13, 7, 0) << true;
-    QTest::newRow("4 bits, few colours") << BitmapIcon(4, 16, 16, 3) << true;
-    QTest::newRow("8 bits") << BitmapIcon(8, 30, 20, 0) << true;
-    QTest::newRow("32 bits") << BitmapIcon(32, 17, 5, 0) << true;
-    QTest::newRow("a cursor") << BitmapIcon(8, 32, 32, 0, 2) << true;
-    QTest::newRow("256 pixels wide, as the bitmap says")
+    QTest::newRow("icon: 1 bit, two colours") << BitmapIcon(1, 21, 9, 2) << true;
+    QTest::newRow("icon: 4 bits, odd width") << BitmapIcon(4, 13, 7, 0) << true;
+    QTest::newRow("icon: 4 bits, few colours") << BitmapIcon(4, 16, 16, 3) << true;
+    QTest::newRow("icon: 8 bits") << BitmapIcon(8, 30, 20, 0) << true;
+    QTest::newRow("icon: 32 bits") << BitmapIcon(32, 17, 5, 0) << true;
+    QTest::newRow("icon: a cursor") << BitmapIcon(8, 32, 32, 0, 2) << true;
+    QTest::newRow("icon: 256 pixels wide, as the bitmap says")
         << BitmapIcon(4, 256, 256, 0, 1, 0) << true;
     QByteArray png = Encoded(Noise(40, 30, QImage::Format_ARGB32), "PNG");
     QByteArray pngIcon(22, '\0');
@@ -533,11 +519,13 @@ void PictureDecodingTest::everyKindOfIconDecodesLikeQt_data() {
     qToLittleEndian<quint16>(32, pngIcon.data() + 12);
     qToLittleEndian<quint32>(static_cast<quint32>(png.size()), pngIcon.data() + 14);
     qToLittleEndian<quint32>(22, pngIcon.data() + 18);
-    QTest::newRow("a PNG entry") << pngIcon + png << true;
+    QTest::newRow("icon: a PNG entry") << pngIcon + png << true;
     const QByteArray whole = BitmapIcon(8, 30, 20, 0);
-    QTest::newRow("ends in its mask") << whole.first(whole.size() - 10) << false;
-    QTest::newRow("ends in its pixels") << whole.first(whole.size() - 200) << false;
+    QTest::newRow("icon: ends in its mask") << whole.first(whole.size() - 10) << false;
+    QTest::newRow("icon: ends in its pixels") << whole.first(whole.size() - 200) << false;
 }
+
+} // namespace
 
 // The pixels of an icon whose first entry is a 32-bit bitmap, straight from its bytes: rows
 // bottom up, blue, green, red and alpha as stored.
@@ -556,21 +544,6 @@ QImage StoredPixelsOf32BitIcon(const QByteArray& icon) {
     return pixels;
 }
 
-void PictureDecodingTest::everyKindOfIconDecodesLikeQt() {
-    QFETCH(QByteArray, icon);
-    const QtDecoded decoded = DecodePicture(icon);
-    const QImage qt = DecodedByQt(icon);
-    QFETCH(bool, read);
-    QCOMPARE(!decoded.picture.IsNull(), read);
-    QCOMPARE(!qt.isNull(), read);
-    // Qt's reader premultiplies a 32-bit entry and divides again with an approximate
-    // reciprocal, so its last bit differs from one processor to another; Tilvane keeps the
-    // stored values.
-    const bool trueColourWithAlpha = read && !icon.contains("\x89PNG") &&
-                                     qFromLittleEndian<quint16>(icon.constData() + 22 + 14) == 32;
-    QCOMPARE(decoded.picture.Image(), trueColourWithAlpha ? StoredPixelsOf32BitIcon(icon) : qt);
-}
-
 // An XBM file: its two #define lines, then its bytes, `perLine` to a line, from a small
 // generator, with `lineBreak` between lines.
 QByteArray Xbm(int width, int height, int perLine, const QByteArray& lineBreak = "\n") {
@@ -587,33 +560,27 @@ QByteArray Xbm(int width, int height, int perLine, const QByteArray& lineBreak =
     return text + "};" + lineBreak;
 }
 
-void PictureDecodingTest::everyKindOfXbmDecodesLikeQt_data() {
-    QTest::addColumn<QByteArray>("xbm");
-    QTest::addColumn<bool>("read");
-    QTest::newRow("as Qt writes it") << Encoded(Noise(21, 9, QImage::Format_Mono), "XBM") << true;
-    QTest::newRow("twelve a line") << Xbm(30, 20, 12) << true;
-    QTest::newRow("CR LF line breaks") << Xbm(30, 20, 12, "\r\n") << true;
-    QTest::newRow("past the area") << Xbm(300, 140, 16) << true;
+namespace {
+
+// The rows of every kind of xbm, named "xbm: ...".
+void AddXbmRows() {
+    QTest::newRow("xbm: as Qt writes it")
+        << Encoded(Noise(21, 9, QImage::Format_Mono), "XBM") << true;
+    QTest::newRow("xbm: twelve a line") << Xbm(30, 20, 12) << true;
+    QTest::newRow("xbm: CR LF line breaks") << Xbm(30, 20, 12, "\r\n") << true;
+    QTest::newRow("xbm: past the area") << Xbm(300, 140, 16) << true;
     QByteArray cut = Xbm(30, 20, 12);
     cut.chop(200);
-    QTest::newRow("bytes run out") << cut << true;
+    QTest::newRow("xbm: bytes run out") << cut << true;
     QByteArray badByte = Xbm(30, 20, 12);
     badByte.replace(badByte.indexOf("0x", 80), 4, "0xZZ");
-    QTest::newRow("a byte that is no hex number") << badByte << false;
-    QTest::newRow("no height") << QByteArray("#define a_width 8\nint x;\n0x01\n") << false;
-    QTest::newRow("the last line without a break")
+    QTest::newRow("xbm: a byte that is no hex number") << badByte << false;
+    QTest::newRow("xbm: no height") << QByteArray("#define a_width 8\nint x;\n0x01\n") << false;
+    QTest::newRow("xbm: the last line without a break")
         << QByteArray("#define a_width 8\n#define a_height 2\n{ 0x01, 0xFF }") << true;
 }
 
-void PictureDecodingTest::everyKindOfXbmDecodesLikeQt() {
-    QFETCH(QByteArray, xbm);
-    QFETCH(bool, read);
-    const QtDecoded decoded = DecodePicture(xbm);
-    const QImage qt = DecodedByQt(xbm);
-    QCOMPARE(!qt.isNull(), read);
-    QCOMPARE(!decoded.picture.IsNull(), read);
-    QCOMPARE(decoded.picture.Image(), qt);
-}
+} // namespace
 
 // A plain (text) PBM, PGM or PPM: its header, then numbers from a small generator, up to the
 // largest value the header gives, seven to a line, `spacing` between the others.
@@ -658,31 +625,29 @@ QByteArray RawNetpbm(char kind, int width, int height, int maxValue) {
     return bytes;
 }
 
-void PictureDecodingTest::everyKindOfNetpbmDecodesLikeQt_data() {
-    QTest::addColumn<QByteArray>("bytes");
+namespace {
+
+// The rows of every kind of netpbm, named "netpbm: ...".
+void AddNetpbmRows() {
     for (const int maxValue : {1, 100, 255, 1000, 65535}) {
         for (const char kind : {'2', '3'}) {
-            QTest::addRow("plain P%c, largest value %d", kind, maxValue)
-                << PlainNetpbm(kind, 21, 9, maxValue, " ");
-            QTest::addRow("raw P%c, largest value %d", kind + 3, maxValue)
-                << RawNetpbm(static_cast<char>(kind + 3), 21, 9, maxValue);
+            QTest::addRow("netpbm: plain P%c, largest value %d", kind, maxValue)
+                << PlainNetpbm(kind, 21, 9, maxValue, " ") << true;
+            QTest::addRow("netpbm: raw P%c, largest value %d", kind + 3, maxValue)
+                << RawNetpbm(static_cast<char>(kind + 3), 21, 9, maxValue) << true;
         }
     }
-    QTest::newRow("plain P1") << PlainNetpbm('1', 21, 9, 1, " ");
-    QTest::newRow("raw P4") << RawNetpbm('4', 21, 9, 1);
-    QTest::newRow("plain P3 past the area") << PlainNetpbm('3', 300, 140, 255, "\t");
-    QTest::newRow("raw P6 past the area") << RawNetpbm('6', 300, 140, 255);
-    QTest::newRow("raw P4 past the area") << RawNetpbm('4', 301, 130, 1);
-    QTest::newRow("numbers ended by other bytes, comments between")
-        << QByteArray("P2 3 2 255\n1,2#x\n3 4#\n 5 255\n");
+    QTest::newRow("netpbm: plain P1") << PlainNetpbm('1', 21, 9, 1, " ") << true;
+    QTest::newRow("netpbm: raw P4") << RawNetpbm('4', 21, 9, 1) << true;
+    QTest::newRow("netpbm: plain P3 past the area")
+        << PlainNetpbm('3', 300, 140, 255, "\t") << true;
+    QTest::newRow("netpbm: raw P6 past the area") << RawNetpbm('6', 300, 140, 255) << true;
+    QTest::newRow("netpbm: raw P4 past the area") << RawNetpbm('4', 301, 130, 1) << true;
+    QTest::newRow("netpbm: numbers ended by other bytes, comments between")
+        << QByteArray("P2 3 2 255\n1,2#x\n3 4#\n 5 255\n") << true;
 }
 
-void PictureDecodingTest::everyKindOfNetpbmDecodesLikeQt() {
-    QFETCH(QByteArray, bytes);
-    const QtDecoded decoded = DecodePicture(bytes);
-    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
-    QCOMPARE(decoded.picture.Image(), DecodedByQt(bytes));
-}
+} // namespace
 
 void PictureDecodingTest::damagedNetpbmIsRefusedAsByQt_data() {
     QTest::addColumn<QByteArray>("bytes");
@@ -754,28 +719,67 @@ void PictureDecodingTest::headersThatCannotBeDecodedAreRefused() {
     QVERIFY(DecodePicture(bytes).picture.IsNull());
 }
 
-void PictureDecodingTest::otherFormatsDecodeLikeQt_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("bmp") << Encoded(Noise(20, 10, QImage::Format_RGB32), "BMP");
-    QTest::newRow("tall bmp, cut to its top rows")
-        << Encoded(Noise(300, 1000, QImage::Format_RGB32), "BMP");
-    QTest::newRow("tall 24-bit bmp") << Encoded(Noise(37, 500, QImage::Format_RGB888), "BMP");
-    QTest::newRow("jpeg") << Encoded(Noise(400, 300, QImage::Format_RGB32), "JPG");
-    QTest::newRow("ppm") << Encoded(Noise(20, 10, QImage::Format_RGB32), "PPM");
-    QTest::newRow("icon") << Encoded(Noise(32, 32, QImage::Format_RGB32), "ICO");
+namespace {
+
+// The rows of every kind of other format, named "other: ...".
+void AddOtherRows() {
+    QTest::newRow("other: bmp") << Encoded(Noise(20, 10, QImage::Format_RGB32), "BMP") << true;
+    QTest::newRow("other: tall bmp, cut to its top rows")
+        << Encoded(Noise(300, 1000, QImage::Format_RGB32), "BMP") << true;
+    QTest::newRow("other: tall 24-bit bmp")
+        << Encoded(Noise(37, 500, QImage::Format_RGB888), "BMP") << true;
+    QTest::newRow("other: jpeg") << Encoded(Noise(400, 300, QImage::Format_RGB32), "JPG") << true;
+    QTest::newRow("other: ppm") << Encoded(Noise(20, 10, QImage::Format_RGB32), "PPM") << true;
+    QTest::newRow("other: icon") << Encoded(Noise(32, 32, QImage::Format_RGB32), "ICO") << true;
     // TIFF and WebP come with Qt's image format plugins, which the Windows build has not.
     const QList<QByteArray> formats = QImageReader::supportedImageFormats();
     if (formats.contains("tiff") && formats.contains("webp")) {
-        QTest::newRow("tiff") << Encoded(Noise(300, 200, QImage::Format_RGB32), "TIFF");
-        QTest::newRow("webp") << Encoded(Noise(300, 200, QImage::Format_ARGB32), "WEBP");
+        QTest::newRow("other: tiff")
+            << Encoded(Noise(300, 200, QImage::Format_RGB32), "TIFF") << true;
+        QTest::newRow("other: webp")
+            << Encoded(Noise(300, 200, QImage::Format_ARGB32), "WEBP") << true;
     }
 }
 
-void PictureDecodingTest::otherFormatsDecodeLikeQt() {
+// Whether the bytes are an icon whose entry is a bitmap of 32 bits a pixel.
+bool IsTrueColourIconWithAlpha(const QByteArray& bytes) {
+    return (bytes.startsWith(QByteArray("\0\0\1\0", 4)) ||
+            bytes.startsWith(QByteArray("\0\0\2\0", 4))) &&
+           !bytes.contains("\x89PNG") && bytes.size() >= 22 + 16 &&
+           qFromLittleEndian<quint16>(bytes.constData() + 22 + 14) == 32;
+}
+
+} // namespace
+
+void PictureDecodingTest::everyKindDecodesLikeQt_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("read"); // whether Qt's reader, and so Tilvane's, reads it at all
+    AddPngRows();
+    AddJpegRows();
+    AddWebpRows();
+    AddIconRows();
+    AddXbmRows();
+    AddNetpbmRows();
+    AddOtherRows();
+}
+
+void PictureDecodingTest::everyKindDecodesLikeQt() {
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, read);
     const QtDecoded decoded = DecodePicture(bytes);
+    const QImage qt = DecodedByQt(bytes);
+    QCOMPARE(!qt.isNull(), read);
+    QCOMPARE(!decoded.picture.IsNull(), read);
+    if (!read) {
+        return;
+    }
     QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
-    QCOMPARE(decoded.picture.Image(), DecodedByQt(bytes));
+    QCOMPARE(decoded.picture.Image().format(), QImage::Format_ARGB32);
+    // Qt's reader premultiplies a 32-bit icon entry and divides again with an approximate
+    // reciprocal, so its last bit differs from one processor to another; Tilvane keeps the
+    // stored values.
+    QCOMPARE(decoded.picture.Image(),
+             IsTrueColourIconWithAlpha(bytes) ? StoredPixelsOf32BitIcon(bytes) : qt);
 }
 
 void PictureDecodingTest::chunksRunningPastTheDataAreRefused_data() {
