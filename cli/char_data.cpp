@@ -16,24 +16,23 @@ std::size_t CharsInWords(std::size_t bytes) {
     return bytes / kBytesPerTile;
 }
 
-std::optional<std::vector<core::Tile>> ReadCharTiles(std::string_view bytes, core::Syntax syntax,
-                                                     const std::string& name, std::string* error) {
+core::Outcome<std::vector<core::Tile>> ReadCharTiles(std::string_view bytes, core::Syntax syntax,
+                                                     const std::string& name) {
     const core::WordsRead read = ReadWords(bytes, syntax);
-    const bool words = !core::IsText(syntax);
-    if (!read.error.empty()) {
-        *error = "cannot read " + name + ": " + read.error;
-        return std::nullopt;
+    if (!read) {
+        return core::Refusal{"cannot read " + name + ": " + read.Reason()};
     }
-    if (read.words.size() % core::kTileEdge != 0) {
-        *error = words ? "cannot read " + name + ": " + std::to_string(bytes.size()) +
+    if (read->size() % core::kTileEdge == 0) {
+        return core::TilesOf(*read);
+    }
+    if (!core::IsText(syntax)) {
+        return core::Refusal{"cannot read " + name + ": " + std::to_string(bytes.size()) +
                              " bytes are not a whole number of tiles (" +
-                             std::to_string(kBytesPerTile) + " bytes a tile)"
-                       : "cannot read " + name + ": " + std::to_string(read.words.size()) +
-                             " values are not a whole number of tiles (" +
-                             std::to_string(core::kTileEdge) + " values a tile)";
-        return std::nullopt;
+                             std::to_string(kBytesPerTile) + " bytes a tile)"};
     }
-    return core::TilesOf(read.words);
+    return core::Refusal{"cannot read " + name + ": " + std::to_string(read->size()) +
+                         " values are not a whole number of tiles (" +
+                         std::to_string(core::kTileEdge) + " values a tile)"};
 }
 
 } // namespace tilvane::cli

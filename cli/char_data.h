@@ -4,7 +4,6 @@
 #include "core/output_syntax.h"
 #include "core/tile_set.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +17,9 @@ namespace tilvane::cli {
 // How many whole chars bare words of `bytes` bytes hold: their count, told by their size alone.
 [[nodiscard]] std::size_t CharsInWords(std::size_t bytes);
 
-// Char data as tiles, eight values each; none, with the one-line reason naming the file as
+// Char data as tiles, eight values each; refused, with the one-line reason naming the file as
 // `name`, for data that cannot be read or holds no whole number of tiles.
-[[nodiscard]] std::optional<std::vector<core::Tile>> ReadCharTiles(std::string_view bytes,
-                                                                   core::Syntax syntax,
-                                                                   const std::string& name,
-                                                                   std::string* error);
+[[nodiscard]] core::Outcome<std::vector<core::Tile>>
+ReadCharTiles(std::string_view bytes, core::Syntax syntax, const std::string& name);
 
 } // namespace tilvane::cli

@@ -22,47 +22,55 @@ void Complain(const std::string& message) {
     std::fprintf(stderr, "tilvane-convert: %s\n", message.c_str());
 }
 
+// The chars --chars-in gives, read first; refused when they cannot be read, or their count alone
+// passes the numbers a map holds.
+core::Outcome<std::vector<core::Tile>> ReadGivenChars(const ScreenOptions& options,
+                                                      ClosedStreams closed) {
+    if (options.charsIn.empty()) {
+        return {};
+    }
+    Input chars;
+    if (core::Outcome<> read = ReadInput(options.charsIn, Content::CharData, closed.input, chars);
+        !read) {
+        return core::Refusal{read.Reason()};
+    }
+    // Bare words tell their count by their size: judged before a word is read.
+    if (!core::IsText(options.writing.syntax)) {
+        if (core::Outcome<> numbered = CheckCharNumbers(options, CharsInWords(chars.bytes.size()));
+            !numbered) {
+            return core::Refusal{numbered.Reason()};
+        }
+    }
+    core::Outcome<std::vector<core::Tile>> given =
+        ReadCharTiles(chars.bytes, options.writing.syntax, Named(options.charsIn));
+    if (core::Outcome<> whole = WholeWhileRead(chars, options.charsIn); !whole) {
+        return core::Refusal{whole.Reason()};
+    }
+    if (!given) {
+        return given;
+    }
+    // Every given char keeps its number, so their count alone may already pass the numbers a map
+    // holds: judged before any picture is read.
+    if (core::Outcome<> numbered = CheckCharNumbers(options, given->size()); !numbered) {
+        return core::Refusal{numbered.Reason()};
+    }
+    return given;
+}
+
 // A conversion from pictures: the chars, the preview and with screen options the maps. Every
 // picture is read before any is converted, so one that cannot be read fails the run first.
-bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* conversion,
-             std::string* error) {
-    std::vector<core::Tile> given;
-    if (!options.charsIn.empty()) {
-        Input chars;
-        if (!ReadInput(options.charsIn, Content::CharData, closed.input, &chars, error)) {
-            return false;
-        }
-        // Bare words tell their count by their size: judged before a word is read.
-        if (!core::IsText(options.writing.syntax)) {
-            if (std::string refusal = CharNumbersRefusal(options, CharsInWords(chars.bytes.size()));
-                !refusal.empty()) {
-                *error = std::move(refusal);
-                return false;
-            }
-        }
-        std::optional<std::vector<core::Tile>> read =
-            ReadCharTiles(chars.bytes, options.writing.syntax, Named(options.charsIn), error);
-        if (std::string cutShort = CutShortReason(chars, options.charsIn); !cutShort.empty()) {
-            *error = std::move(cutShort);
-            return false;
-        }
-        if (!read) {
-            return false;
-        }
-        given = std::move(*read);
-        // Every given char keeps its number, so their count alone may already pass the numbers
-        // a map holds: judged before any picture is read.
-        if (std::string refusal = CharNumbersRefusal(options, given.size()); !refusal.empty()) {
-            *error = std::move(refusal);
-            return false;
-        }
+Conversion Produce(const ScreenOptions& options, ClosedStreams closed) {
+    core::Outcome<std::vector<core::Tile>> given = ReadGivenChars(options, closed);
+    if (!given) {
+        return {.outputs = core::Refusal{given.Reason()}};
     }
     std::vector<Input> pictures(options.pictures.size());
     std::vector<std::string_view> bytes;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (!ReadInput(options.pictures[i].picture, Content::Picture, closed.input, &pictures[i],
-                       error)) {
-            return false;
+        if (core::Outcome<> read =
+                ReadInput(options.pictures[i].picture, Content::Picture, closed.input, pictures[i]);
+            !read) {
+            return {.outputs = core::Refusal{read.Reason()}};
         }
         bytes.push_back(pictures[i].bytes);
     }
@@ -72,51 +80,69 @@ bool Produce(const ScreenOptions& options, ClosedStreams closed, Conversion* con
                                 ? std::function<void()>([&input] { input.mapping->ForgetPages(); })
                                 : std::function<void()>());
     }
-    *conversion = Convert(bytes, given, options, forget);
-    *error = conversion->error;
+    Conversion conversion = Convert(bytes, *given, options, forget);
     // Bytes a file lost while they were read are no picture, whatever they decoded to.
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        if (std::string cutShort = CutShortReason(pictures[i], options.pictures[i].picture);
-            !cutShort.empty()) {
-            *error = std::move(cutShort);
+        if (core::Outcome<> whole = WholeWhileRead(pictures[i], options.pictures[i].picture);
+            !whole) {
+            conversion.outputs = core::Refusal{whole.Reason()};
         }
     }
-    return error->empty();
+    return conversion;
 }
 
 // The way back: the chars and the map read, drawn into a PNG.
-bool Produce(const ReverseOptions& options, ClosedStreams closed, Conversion* conversion,
-             std::string* error) {
+Conversion Produce(const ReverseOptions& options, ClosedStreams closed) {
     Input chars;
     Input map;
-    if (!ReadInput(options.chars, Content::CharData, closed.input, &chars, error) ||
-        (!options.map.empty() &&
-         !ReadInput(options.map, Content::CharData, closed.input, &map, error))) {
-        return false;
-    }
-    const DrawnChars drawn = DrawChars(chars.bytes, options.map.empty() ? nullptr : &map.bytes,
-                                       options, Named(options.chars), Named(options.map));
-    *error = drawn.error;
     for (const auto& [input, path] :
          {std::pair{&chars, &options.chars}, std::pair{&map, &options.map}}) {
-        if (std::string cutShort = CutShortReason(*input, *path); !cutShort.empty()) {
-            *error = std::move(cutShort);
+        if (path->empty()) {
+            continue;
+        }
+        if (core::Outcome<> read = ReadInput(*path, Content::CharData, closed.input, *input);
+            !read) {
+            return {.outputs = core::Refusal{read.Reason()}};
         }
     }
-    conversion->outputs.push_back({kOutputOption, options.output, drawn.png});
-    return error->empty();
+    core::Outcome<std::string> png =
+        DrawChars(chars.bytes, options.map.empty() ? nullptr : &map.bytes, options,
+                  Named(options.chars), Named(options.map));
+    for (const auto& [input, path] :
+         {std::pair{&chars, &options.chars}, std::pair{&map, &options.map}}) {
+        if (core::Outcome<> whole = WholeWhileRead(*input, *path); !whole) {
+            return {.outputs = core::Refusal{whole.Reason()}};
+        }
+    }
+    if (!png) {
+        return {.outputs = core::Refusal{png.Reason()}};
+    }
+    Conversion conversion;
+    conversion.outputs->push_back({kOutputOption, options.output, *std::move(png)});
+    return conversion;
+}
+
+// Hands the run's outputs to `outputs`, by where each goes.
+void AddOutputs(std::vector<RunOutput>& produced, RunOutputs& outputs) {
+    for (RunOutput& output : produced) {
+        if (output.option == kOutputOption && output.path.empty()) {
+            outputs.AddStandardOutput(std::move(output.bytes));
+        } else if (!output.path.empty() && output.spooled) {
+            outputs.AddFile(output.path, std::move(output.spooled));
+        } else if (!output.path.empty()) {
+            outputs.AddFile(output.path, std::move(output.bytes));
+        }
+    }
 }
 
 // Checks the run's files, produces its outputs and writes them, or changes nothing.
 template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
     const RunFiles files = FilesOf(options);
-    if (const std::string refusal = FilesRefusal(files); !refusal.empty()) {
-        Complain(refusal + " Try 'tilvane-convert --help'.");
+    if (const core::Outcome<> fit = JudgeFiles(files); !fit) {
+        Complain(fit.Reason() + " Try 'tilvane-convert --help'.");
         return kExitUsage;
     }
-    Conversion conversion;
-    std::string error;
-    const bool produced = Produce(options, closed, &conversion, &error);
+    Conversion conversion = Produce(options, closed);
     for (const std::string& note : conversion.notes) {
         Complain(note);
     }
@@ -126,25 +152,17 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
     for (const std::string& line : conversion.diagnostics) {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
-    if (!produced) {
-        Complain(error);
+    if (!conversion.outputs) {
+        Complain(conversion.outputs.Reason());
         return kExitFailure;
     }
     if (std::optional<RunOutput> depfile = DepfileOutput(files)) {
-        conversion.outputs.push_back(std::move(*depfile));
+        conversion.outputs->push_back(std::move(*depfile));
     }
     RunOutputs outputs(closed.output);
-    for (RunOutput& output : conversion.outputs) {
-        if (output.option == kOutputOption && output.path.empty()) {
-            outputs.AddStandardOutput(std::move(output.bytes));
-        } else if (!output.path.empty() && output.spooled) {
-            outputs.AddFile(output.path, std::move(output.spooled));
-        } else if (!output.path.empty()) {
-            outputs.AddFile(output.path, std::move(output.bytes));
-        }
-    }
-    if (!outputs.WriteAll(&error)) {
-        Complain(error);
+    AddOutputs(*conversion.outputs, outputs);
+    if (const core::Outcome<> written = outputs.WriteAll(); !written) {
+        Complain(written.Reason());
         return kExitFailure;
     }
     return kExitSuccess;

@@ -58,8 +58,8 @@ std::string Text(std::string_view text) {
 }
 
 // The area --area names: WxH in pixels, each a multiple of 8, or "picture" (none: each
-// picture's own size); the reason when it names none.
-std::string ParseArea(const std::string& text, std::optional<core::TileGrid>* area) {
+// picture's own size); refused when it names none.
+core::Outcome<> ParseArea(const std::string& text, std::optional<core::TileGrid>* area) {
     if (text == "picture") {
         area->reset();
         return {};
@@ -70,8 +70,9 @@ std::string ParseArea(const std::string& text, std::optional<core::TileGrid>* ar
                *edge % core::kTileEdge == 0;
     };
     if (!fits(width) || !fits(height)) {
-        return "--area takes WxH in pixels, each a multiple of 8 from 8 to " +
-               std::to_string(kLargestAreaEdge) + ", or picture, not '" + text + "'.";
+        return core::Refusal{"--area takes WxH in pixels, each a multiple of 8 from 8 to " +
+                             std::to_string(kLargestAreaEdge) + ", or picture, not '" + text +
+                             "'."};
     }
     *area = core::TileGrid{*width / core::kTileEdge, *height / core::kTileEdge};
     return {};
@@ -247,35 +248,39 @@ struct CommandLineOptions {
 };
 
 // The option a run names a file with must not look like an option: "./-name" names such a file
-// plainly. The reason, or nothing.
-std::string OptionLikeFile(const std::string& option, const std::string& value) {
-    return LooksLikeAnOption(value)
-               ? "--" + option + " takes a file name, not the option-like '" + value +
-                     "' (write ./" + value + " for a file of that name)."
-               : std::string();
+// plainly; refused when it does.
+core::Outcome<> OptionLikeFile(const std::string& option, const std::string& value) {
+    if (!LooksLikeAnOption(value)) {
+        return {};
+    }
+    return core::Refusal{"--" + option + " takes a file name, not the option-like '" + value +
+                         "' (write ./" + value + " for a file of that name)."};
 }
 
-// The number an option gives, within its range, into `value`; the reason when it is none.
-std::string ReadNumber(const CommandLine& line, const CommandLineOption& option, int lowest,
-                       int highest, int* value) {
+// The number an option gives, within its range, into `value`; refused when it is none.
+core::Outcome<> ReadNumber(const CommandLine& line, const CommandLineOption& option, int lowest,
+                           int highest, int* value) {
     if (!line.IsSet(option)) {
         return {};
     }
     const std::optional<int> number = WholeNumberIn(line.Value(option), lowest, highest);
     if (!number) {
-        return "--" + LongName(option) + " takes a whole number from " + std::to_string(lowest) +
-               " to " + std::to_string(highest) + ", not '" + line.Value(option) + "'.";
+        return core::Refusal{"--" + LongName(option) + " takes a whole number from " +
+                             std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" +
+                             line.Value(option) + "'."};
     }
     *value = *number;
     return {};
 }
 
-// The syntax --format names, C when it is not given; the reason when its word names none.
-std::string ReadFormat(const CommandLine& line, const CommandLineOptions& o, core::Syntax* syntax) {
+// The syntax --format names, C when it is not given; refused when its word names none.
+core::Outcome<> ReadFormat(const CommandLine& line, const CommandLineOptions& o,
+                           core::Syntax* syntax) {
     const std::string word = line.IsSet(o.format) ? line.Value(o.format) : "c";
     const std::optional<core::Syntax> named = SyntaxNamed(word);
     if (!named) {
-        return "--format takes " + SyntaxWords(", ", " or ") + ", not '" + word + "'.";
+        return core::Refusal{"--format takes " + SyntaxWords(", ", " or ") + ", not '" + word +
+                             "'."};
     }
     *syntax = *named;
     return {};
@@ -287,8 +292,8 @@ bool UniqueTiles(const CommandLine& line, const CommandLineOptions& o) {
     return line.IsSet(o.unique) || line.IsSet(o.charsIn);
 }
 
-// Options that need a partner to mean anything; the reason when one stands alone.
-std::string PartnerMissing(const CommandLine& line, const CommandLineOptions& o) {
+// Options that need a partner to mean anything; refused when one stands alone.
+core::Outcome<> PartnerMissing(const CommandLine& line, const CommandLineOptions& o) {
     const struct {
         const CommandLineOption& option;
         const CommandLineOption& partner;
@@ -298,15 +303,16 @@ std::string PartnerMissing(const CommandLine& line, const CommandLineOptions& o)
     for (const auto& [option, partner] : pairs) {
         const bool partnered = &partner == &o.unique ? UniqueTiles(line, o) : line.IsSet(partner);
         if (line.IsSet(option) && !partnered) {
-            return "--" + LongName(option) + " goes with --" + LongName(partner) + ".";
+            return core::Refusal{"--" + LongName(option) + " goes with --" + LongName(partner) +
+                                 "."};
         }
     }
     return {};
 }
 
-// The order --object and --column-major name; the reason when --object's size is none.
-std::string ReadOrder(const CommandLine& line, const CommandLineOptions& o,
-                      core::TileOrder* order) {
+// The order --object and --column-major name; refused when --object's size is none.
+core::Outcome<> ReadOrder(const CommandLine& line, const CommandLineOptions& o,
+                          core::TileOrder* order) {
     order->columnMajor = line.IsSet(o.columnMajor);
     if (!line.IsSet(o.object)) {
         return {};
@@ -318,48 +324,49 @@ std::string ReadOrder(const CommandLine& line, const CommandLineOptions& o,
         return edge && *edge >= 1 && *edge <= kLargestObject;
     };
     if (!fits(width) || !fits(height)) {
-        return "--object takes WxH in tiles, each from 1 to " + std::to_string(kLargestObject) +
-               ", not '" + text + "'.";
+        return core::Refusal{"--object takes WxH in tiles, each from 1 to " +
+                             std::to_string(kLargestObject) + ", not '" + text + "'."};
     }
     order->objectWidth = *width;
     order->objectHeight = *height;
     return {};
 }
 
-// How the tiles of a conversion from a picture are chosen and written; the reason when an option
+// How the tiles of a conversion from a picture are chosen and written; refused when an option
 // is wrong.
-std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions& o,
-                               WritingOptions& options, std::vector<std::string>& notices) {
+core::Outcome<> ReadWritingOptions(const CommandLine& line, const CommandLineOptions& o,
+                                   WritingOptions& options, std::vector<std::string>& notices) {
     if (line.IsSet(o.area)) {
-        if (std::string refusal = ParseArea(line.Value(o.area), &options.area); !refusal.empty()) {
-            return refusal;
+        if (core::Outcome<> read = ParseArea(line.Value(o.area), &options.area); !read) {
+            return read;
         }
     }
     if (line.IsSet(o.tiles)) {
         options.tiles = ReadTileRequest(line.Value(o.tiles));
     }
-    if (std::string refusal = ReadOrder(line, o, &options.order); !refusal.empty()) {
-        return refusal;
+    if (core::Outcome<> read = ReadOrder(line, o, &options.order); !read) {
+        return read;
     }
     // On an area of fixed size the selection is known now; with each picture's own size, --tiles
     // must still fit the largest area.
-    ResolvedSelection resolved =
+    core::Outcome<ResolvedSelection> resolved =
         ResolveSelection(options.tiles, options.area.value_or(kLargestArea),
                          options.area ? options.order : core::TileOrder{});
-    if (!resolved.refusal.empty()) {
-        return resolved.refusal;
+    if (!resolved) {
+        return core::Refusal{resolved.Reason()};
     }
     if (options.area) {
-        options.selection = resolved.selection;
-        notices = std::move(resolved.notes);
+        options.selection = resolved->selection;
+        notices = std::move(resolved->notes);
     }
     options.comments = !line.IsSet(o.noComments);
     options.background = picture::kDesktopTeal;
     if (line.IsSet(o.background)) {
         const std::optional<core::Argb> colour = ParseRrggbb(line.Value(o.background));
         if (!colour) {
-            return "--background takes six hexadecimal digits RRGGBB, e.g. 008080, not '" +
-                   line.Value(o.background) + "'.";
+            return core::Refusal{
+                "--background takes six hexadecimal digits RRGGBB, e.g. 008080, not '" +
+                line.Value(o.background) + "'."};
         }
         options.background = *colour;
     }
@@ -367,16 +374,16 @@ std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions
     options.arrayName = Text(core::kCharMapName);
     if (line.IsSet(o.name)) {
         if (!core::IsUsableArrayName(line.Value(o.name))) {
-            return "--name takes a C identifier (letters, digits and _, not starting with a "
-                   "digit) that is no C or C++ keyword and not " +
-                   Text(core::kElementType) + ", not '" + line.Value(o.name) + "'.";
+            return core::Refusal{
+                "--name takes a C identifier (letters, digits and _, not starting with a "
+                "digit) that is no C or C++ keyword and not " +
+                Text(core::kElementType) + ", not '" + line.Value(o.name) + "'."};
         }
         options.arrayName = line.Value(o.name);
     }
     for (const CommandLineOption* file : {&o.output, &o.preview, &o.depfile}) {
-        if (std::string refusal = OptionLikeFile(LongName(*file), line.Value(*file));
-            !refusal.empty()) {
-            return refusal;
+        if (core::Outcome<> read = OptionLikeFile(LongName(*file), line.Value(*file)); !read) {
+            return read;
         }
     }
     options.output = line.Value(o.output);
@@ -385,24 +392,24 @@ std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions
     options.colourReport = line.IsSet(o.colourReport);
     if (line.IsSet(o.colours)) {
         ShadeColours colours{};
-        if (std::string refusal = ParseShadeColours(line.Value(o.colours), &colours);
-            !refusal.empty()) {
-            return refusal;
+        if (core::Outcome<> read = ParseShadeColours(line.Value(o.colours), &colours); !read) {
+            return read;
         }
         options.colours = colours;
     }
-    if (std::string refusal = ReadFormat(line, o, &options.syntax); !refusal.empty()) {
-        return refusal;
+    if (core::Outcome<> read = ReadFormat(line, o, &options.syntax); !read) {
+        return read;
     }
     options.declarationWords = Text(core::kDeclarationWords);
     if (line.IsSet(o.type)) {
         if (!core::TakesDeclarationWords(options.syntax)) {
-            return "--type goes with --format c: its words are C's.";
+            return core::Refusal{"--type goes with --format c: its words are C's."};
         }
         if (!core::AreUsableDeclarationWords(line.Value(o.type))) {
-            return "--type takes C identifiers or keywords separated by single spaces, such as "
-                   "\"static const uint16_t\", not " +
-                   core::QuotedText(line.Value(o.type)) + ".";
+            return core::Refusal{
+                "--type takes C identifiers or keywords separated by single spaces, such as "
+                "\"static const uint16_t\", not " +
+                core::QuotedText(line.Value(o.type)) + "."};
         }
         options.declarationWords = line.Value(o.type);
     }
@@ -410,24 +417,26 @@ std::string ReadWritingOptions(const CommandLine& line, const CommandLineOptions
 }
 
 // Each picture of a whole-screens run with its map and map array's names, "%s" in them made the
-// picture's stem; the reason when the names do not tell the pictures' maps apart.
-std::string NamePictureMaps(const CommandLine& line, const CommandLineOptions& o,
-                            const std::vector<std::string>& pictures,
-                            std::vector<ScreenPicture>& named) {
+// picture's stem; refused when the names do not tell the pictures' maps apart.
+core::Outcome<> NamePictureMaps(const CommandLine& line, const CommandLineOptions& o,
+                                const std::vector<std::string>& pictures,
+                                std::vector<ScreenPicture>& named) {
     const bool several = pictures.size() > 1;
     const std::string map = line.Value(o.map);
-    if (std::string refusal = OptionLikeFile("map", map); !refusal.empty()) {
-        return refusal;
+    if (core::Outcome<> read = OptionLikeFile("map", map); !read) {
+        return read;
     }
     if (several && !map.empty() && !HoldsStem(map)) {
-        return "-m names each picture's map when there are several: put %s in it, the "
-               "picture's name, not '" +
-               map + "'.";
+        return core::Refusal{
+            "-m names each picture's map when there are several: put %s in it, the "
+            "picture's name, not '" +
+            map + "'."};
     }
     if (several && line.IsSet(o.mapName) && !HoldsStem(line.Value(o.mapName))) {
-        return "--map-name names each picture's map array when there are several: put %s in "
-               "it, not '" +
-               line.Value(o.mapName) + "'.";
+        return core::Refusal{
+            "--map-name names each picture's map array when there are several: put %s in "
+            "it, not '" +
+            line.Value(o.mapName) + "'."};
     }
     const std::string mapName = line.IsSet(o.mapName) ? line.Value(o.mapName)
                                 : several             ? "%sMap"
@@ -441,22 +450,26 @@ std::string NamePictureMaps(const CommandLine& line, const CommandLineOptions& o
         // An empty stem, or . or .., would name no file of the picture's own, or one in
         // another folder than the one named.
         if (stemUsed && (stem.empty() || stem == "." || stem == "..")) {
-            return core::QuotedText(picture) + " gives %s the name " + core::QuotedText(stem) +
-                   ", which names no map of its own: rename the picture.";
+            return core::Refusal{core::QuotedText(picture) + " gives %s the name " +
+                                 core::QuotedText(stem) +
+                                 ", which names no map of its own: rename the picture."};
         }
         ScreenPicture screen{picture, WithStem(map, stem), WithStem(mapName, IdentifierOf(stem))};
         if (!core::IsUsableArrayName(screen.mapName)) {
-            return "--map-name takes a C identifier that is no C or C++ keyword and not " +
-                   Text(core::kElementType) + ", not '" + screen.mapName + "'.";
+            return core::Refusal{
+                "--map-name takes a C identifier that is no C or C++ keyword and not " +
+                Text(core::kElementType) + ", not '" + screen.mapName + "'."};
         }
         if (!screen.map.empty()) {
             if (const auto [other, fresh] = byFile.try_emplace(screen.map, picture); !fresh) {
-                return core::QuotedText(other->second) + " and " + core::QuotedText(picture) +
-                       " give the same map file " + core::QuotedText(screen.map) + ".";
+                return core::Refusal{core::QuotedText(other->second) + " and " +
+                                     core::QuotedText(picture) + " give the same map file " +
+                                     core::QuotedText(screen.map) + "."};
             }
             if (const auto [other, fresh] = byArray.try_emplace(screen.mapName, picture); !fresh) {
-                return core::QuotedText(other->second) + " and " + core::QuotedText(picture) +
-                       " give the same map array " + screen.mapName + ".";
+                return core::Refusal{core::QuotedText(other->second) + " and " +
+                                     core::QuotedText(picture) + " give the same map array " +
+                                     screen.mapName + "."};
             }
         }
         named.push_back(std::move(screen));
@@ -466,93 +479,91 @@ std::string NamePictureMaps(const CommandLine& line, const CommandLineOptions& o
 
 // The options of whole screens: the writing's own, then the pictures' maps, the unique tiles' and
 // the map entries'.
-std::string ReadScreenOptions(const CommandLine& line, const CommandLineOptions& o,
-                              const std::vector<std::string>& pictures, ScreenOptions& options,
-                              std::vector<std::string>& notices) {
-    if (std::string refusal = ReadWritingOptions(line, o, options.writing, notices);
-        !refusal.empty()) {
-        return refusal;
+core::Outcome<> ReadScreenOptions(const CommandLine& line, const CommandLineOptions& o,
+                                  const std::vector<std::string>& pictures, ScreenOptions& options,
+                                  std::vector<std::string>& notices) {
+    if (core::Outcome<> read = ReadWritingOptions(line, o, options.writing, notices); !read) {
+        return read;
     }
     if (pictures.size() > 1 && !options.writing.preview.empty()) {
-        return "--preview shows the area of one picture, not of several.";
+        return core::Refusal{"--preview shows the area of one picture, not of several."};
     }
     options.charsIn = line.Value(o.charsIn);
-    if (std::string refusal = OptionLikeFile("chars-in", options.charsIn); !refusal.empty()) {
-        return refusal;
+    if (core::Outcome<> read = OptionLikeFile("chars-in", options.charsIn); !read) {
+        return read;
     }
     options.noNewChars = line.IsSet(o.noNewChars);
     options.unique = UniqueTiles(line, o);
     options.flips = line.IsSet(o.flips);
-    if (std::string refusal = NamePictureMaps(line, o, pictures, options.pictures);
-        !refusal.empty()) {
-        return refusal;
+    if (core::Outcome<> read = NamePictureMaps(line, o, pictures, options.pictures); !read) {
+        return read;
     }
-    if (std::string refusal = ReadNumber(line, o.base, 0, core::kHighestCharNumber, &options.base);
-        !refusal.empty()) {
-        return refusal;
+    if (core::Outcome<> read = ReadNumber(line, o.base, 0, core::kHighestCharNumber, &options.base);
+        !read) {
+        return read;
     }
     return ReadNumber(line, o.palette, 0, core::kHighestPalette, &options.palette);
 }
 
 // The options of the way back; the options of a conversion from a picture are refused.
-std::string ReadReverseOptions(const CommandLine& line, const CommandLineOptions& o,
-                               ReverseOptions& options) {
+core::Outcome<> ReadReverseOptions(const CommandLine& line, const CommandLineOptions& o,
+                                   ReverseOptions& options) {
     for (const CommandLineOption* forwardOnly :
          {&o.tiles, &o.area, &o.colourReport, &o.noComments, &o.background, &o.name, &o.preview,
           &o.unique, &o.flips, &o.mapName, &o.palette, &o.lineFeeds, &o.type, &o.charsIn,
           &o.noNewChars}) {
         if (line.IsSet(*forwardOnly)) {
-            return "--" + LongName(*forwardOnly) + " does not go with --reverse.";
+            return core::Refusal{"--" + LongName(*forwardOnly) + " does not go with --reverse."};
         }
     }
     options.output = line.Value(o.output);
     options.depfile = line.Value(o.depfile);
     for (const CommandLineOption* file : {&o.output, &o.depfile}) {
-        if (std::string refusal = OptionLikeFile(LongName(*file), line.Value(*file));
-            !refusal.empty()) {
-            return refusal;
+        if (core::Outcome<> read = OptionLikeFile(LongName(*file), line.Value(*file)); !read) {
+            return read;
         }
     }
     if (options.output.empty()) {
-        return "--reverse writes a PNG: name it with -o FILE.";
+        return core::Refusal{"--reverse writes a PNG: name it with -o FILE."};
     }
     // The chars may come from standard input, "-"; the map is a file.
     options.chars = line.Value(o.reverse);
     if (options.chars != "-") {
-        if (std::string refusal = OptionLikeFile("reverse", options.chars); !refusal.empty()) {
-            return refusal;
+        if (core::Outcome<> read = OptionLikeFile("reverse", options.chars); !read) {
+            return read;
         }
     }
     options.map = line.Value(o.map);
-    if (std::string refusal = OptionLikeFile("map", options.map); !refusal.empty()) {
-        return refusal;
+    if (core::Outcome<> read = OptionLikeFile("map", options.map); !read) {
+        return read;
     }
-    if (std::string refusal = ReadNumber(line, o.base, 0, core::kHighestCharNumber, &options.base);
-        !refusal.empty()) {
-        return refusal;
+    if (core::Outcome<> read = ReadNumber(line, o.base, 0, core::kHighestCharNumber, &options.base);
+        !read) {
+        return read;
     }
-    if (std::string refusal = ReadNumber(line, o.columns, 1, kLargestAreaTiles, &options.columns);
-        !refusal.empty()) {
-        return refusal;
+    if (core::Outcome<> read = ReadNumber(line, o.columns, 1, kLargestAreaTiles, &options.columns);
+        !read) {
+        return read;
     }
-    if (std::string refusal = ReadOrder(line, o, &options.order); !refusal.empty()) {
-        return refusal;
+    if (core::Outcome<> read = ReadOrder(line, o, &options.order); !read) {
+        return read;
     }
     if (options.columns % options.order.objectWidth != 0) {
-        return "--columns " + std::to_string(options.columns) + " is no whole number of objects " +
-               std::to_string(options.order.objectWidth) + " tiles wide.";
+        return core::Refusal{"--columns " + std::to_string(options.columns) +
+                             " is no whole number of objects " +
+                             std::to_string(options.order.objectWidth) + " tiles wide."};
     }
-    if (std::string refusal = ReadFormat(line, o, &options.syntax); !refusal.empty()) {
-        return refusal;
+    if (core::Outcome<> read = ReadFormat(line, o, &options.syntax); !read) {
+        return read;
     }
     if (line.IsSet(o.greys) && line.IsSet(o.colours)) {
-        return "--greys and --colours both name the colours to draw in: give one.";
+        return core::Refusal{"--greys and --colours both name the colours to draw in: give one."};
     }
     options.colours = line.IsSet(o.greys) ? Greys() : PreviewReds();
     if (line.IsSet(o.colours)) {
-        if (std::string refusal = ParseShadeColours(line.Value(o.colours), &options.colours);
-            !refusal.empty()) {
-            return refusal;
+        if (core::Outcome<> read = ParseShadeColours(line.Value(o.colours), &options.colours);
+            !read) {
+            return read;
         }
     }
     return {};
@@ -560,31 +571,32 @@ std::string ReadReverseOptions(const CommandLine& line, const CommandLineOptions
 
 // The options of the mode the command line asks for, each checked by its mode: the way back,
 // whole screens (unique tiles or maps, for one picture or several), or one picture's chars.
-std::string ReadRunOptions(const CommandLine& line, const CommandLineOptions& o,
-                           const std::vector<std::string>& pictures, ParsedCommandLine& parsed) {
-    if (std::string refusal = PartnerMissing(line, o); !refusal.empty()) {
-        return refusal;
+core::Outcome<> ReadRunOptions(const CommandLine& line, const CommandLineOptions& o,
+                               const std::vector<std::string>& pictures,
+                               ParsedCommandLine& parsed) {
+    if (core::Outcome<> read = PartnerMissing(line, o); !read) {
+        return read;
     }
-    std::string refusal;
+    core::Outcome<> read;
     if (line.IsSet(o.reverse)) {
         ReverseOptions options;
-        refusal = ReadReverseOptions(line, o, options);
+        read = ReadReverseOptions(line, o, options);
         parsed.options = options;
     } else if (UniqueTiles(line, o) || line.IsSet(o.map)) {
         ScreenOptions options;
-        refusal = ReadScreenOptions(line, o, pictures, options, parsed.notices);
+        read = ReadScreenOptions(line, o, pictures, options, parsed.notices);
         parsed.options = options;
     } else {
         // One picture's chars: whole screens of that picture alone, every tile, no map.
         ScreenOptions options;
         options.pictures = {{pictures.front(), {}, {}}};
-        refusal = ReadWritingOptions(line, o, options.writing, parsed.notices);
+        read = ReadWritingOptions(line, o, options.writing, parsed.notices);
         parsed.options = options;
     }
-    if (!refusal.empty()) {
+    if (!read) {
         parsed.options.reset();
     }
-    return refusal;
+    return read;
 }
 
 std::string HelpText(const CommandLine& line) {
@@ -656,8 +668,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return usageError("Standard input (-) can be one picture only.");
     }
 
-    if (const std::string error = ReadRunOptions(line, o, pictures, parsed); !error.empty()) {
-        return usageError(error);
+    if (const core::Outcome<> read = ReadRunOptions(line, o, pictures, parsed); !read) {
+        return usageError(read.Reason());
     }
     return parsed;
 }

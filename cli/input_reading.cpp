@@ -21,26 +21,25 @@ std::string NoPictureReason(const std::string& path) {
 // Char data for the largest map there can be, 2048 x 2048 tiles written as C text, fits.
 constexpr std::int64_t kLargestCharDataBytes = std::int64_t{64} << 20;
 
-// Why data is refused by how it starts: no picture at all, or a picture whose headers already
-// show it cannot be decoded. `whole` says the data ends there; otherwise more may be needed.
-enum class Start { Undecided, Fine, Refused };
-Start JudgeStart(std::string_view bytes, bool whole, const std::string& path, std::string* error) {
+// Whether data is refused by how it starts: no picture at all, or a picture whose headers
+// already show it cannot be decoded. `whole` says the data ends there; none while more is needed
+// to tell.
+std::optional<core::Outcome<>> JudgeStart(std::string_view bytes, bool whole,
+                                          const std::string& path) {
     if (bytes.size() < picture::kFormatSignatureBytes && !whole) {
-        return Start::Undecided;
+        return std::nullopt;
     }
     if (!bytes.empty() &&
         !picture::StartsLikeAPicture(bytes.substr(0, picture::kFormatSignatureBytes))) {
-        *error = NoPictureReason(path);
-        return Start::Refused;
+        return core::Refusal{NoPictureReason(path)};
     }
     if (bytes.size() < picture::kHeaderBytes && !whole) {
-        return Start::Undecided;
+        return std::nullopt;
     }
-    if (const std::string refusal = picture::HeaderRefusal(bytes); !refusal.empty()) {
-        *error = "cannot decode " + Named(path) + ": " + refusal;
-        return Start::Refused;
+    if (const core::Outcome<> headers = picture::JudgeHeaders(bytes); !headers) {
+        return core::Refusal{"cannot decode " + Named(path) + ": " + headers.Reason()};
     }
-    return Start::Fine;
+    return core::Outcome<>();
 }
 
 std::string TooLargeReason(const std::string& path, Content content) {
@@ -61,63 +60,65 @@ std::int64_t MostBytes(Content content) {
 // start a picture with sane headers, and the whole no more than the largest picture takes, so
 // endless or unrelated data is refused as soon as that shows, not after it has filled the
 // memory.
-bool ReadInputBytes(int descriptor, const std::string& path, Content content, ReadBuffer* bytes,
-                    std::string* error) {
-    Start start = content == Content::CharData ? Start::Fine : Start::Undecided;
+core::Outcome<> ReadInputBytes(int descriptor, const std::string& path, Content content,
+                               ReadBuffer& bytes) {
+    std::optional<core::Outcome<>> start;
+    if (content == Content::CharData) {
+        start.emplace();
+    }
     while (true) {
-        if (!bytes->MakeRoom(kReadChunk)) {
-            *error = "cannot read " + Named(path) + ": " + SystemReason(ENOMEM);
-            return false;
+        if (!bytes.MakeRoom(kReadChunk)) {
+            return core::Refusal{"cannot read " + Named(path) + ": " + SystemReason(ENOMEM)};
         }
-        const long long got = ReadSome(descriptor, bytes->End(), bytes->Room());
+        const long long got = ReadSome(descriptor, bytes.End(), bytes.Room());
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
-            *error = "cannot read " + Named(path) + ": " + SystemReason(errno);
-            return false;
+            return core::Refusal{"cannot read " + Named(path) + ": " + SystemReason(errno)};
         }
-        bytes->Added(static_cast<std::size_t>(got));
-        if (start == Start::Undecided) {
-            start = JudgeStart(bytes->Bytes(), got == 0, path, error);
-            if (start == Start::Refused) {
-                return false;
+        bytes.Added(static_cast<std::size_t>(got));
+        if (!start) {
+            start = JudgeStart(bytes.Bytes(), got == 0, path);
+            if (start && !*start) {
+                return *start;
             }
         }
         if (got == 0) {
-            return true;
+            return {};
         }
-        if (static_cast<std::int64_t>(bytes->Bytes().size()) > MostBytes(content)) {
-            *error = TooLargeReason(path, content);
-            return false;
+        if (static_cast<std::int64_t>(bytes.Bytes().size()) > MostBytes(content)) {
+            return core::Refusal{TooLargeReason(path, content)};
         }
     }
 }
 
-bool MapInputFile(int descriptor, const std::string& path, Content content, Input* input,
-                  std::string* error) {
+core::Outcome<> ReadWhole(int descriptor, const std::string& path, Content content, Input& input) {
+    core::Outcome<> read = ReadInputBytes(descriptor, path, content, input.read);
+    input.bytes = input.read.Bytes();
+    return read;
+}
+
+core::Outcome<> MapInputFile(int descriptor, const std::string& path, Content content,
+                             Input& input) {
     const long long size = SizeOf(descriptor);
     if (size > MostBytes(content)) {
-        *error = TooLargeReason(path, content);
-        return false;
+        return core::Refusal{TooLargeReason(path, content)};
     }
     std::optional<picture::MappedFile> mapped = picture::MappedFile::Map(descriptor, size);
     if (!mapped) {
-        const bool read = ReadInputBytes(descriptor, path, content, &input->read, error);
-        input->bytes = input->read.Bytes();
-        return read;
+        return ReadWhole(descriptor, path, content, input);
     }
-    input->mapping.emplace(std::move(*mapped));
-    input->bytes = input->mapping->Bytes();
+    input.mapping.emplace(std::move(*mapped));
+    input.bytes = input.mapping->Bytes();
     if (content == Content::CharData) {
-        return true;
+        return {};
     }
-    const bool fine = JudgeStart(input->bytes, true, path, error) == Start::Fine;
-    if (std::string cutShort = CutShortReason(*input, path); !cutShort.empty()) {
-        *error = std::move(cutShort);
-        return false;
+    const core::Outcome<> start = *JudgeStart(input.bytes, true, path);
+    if (core::Outcome<> whole = WholeWhileRead(input, path); !whole) {
+        return whole;
     }
-    return fine;
+    return start;
 }
 
 } // namespace
@@ -126,40 +127,33 @@ bool IsStandardInput(const std::string& path) {
     return path == "-";
 }
 
-std::string CutShortReason(const Input& input, const std::string& path) {
-    if (!input.mapping || !input.mapping->CutShort()) {
-        return {};
+core::Outcome<> WholeWhileRead(const Input& input, const std::string& path) {
+    if (input.mapping && input.mapping->CutShort()) {
+        return core::Refusal{"cannot read " + Named(path) +
+                             ": the file was cut short while it was read"};
     }
-    return "cannot read " + Named(path) + ": the file was cut short while it was read";
+    return {};
 }
 
 std::string Named(const std::string& path) {
     return IsStandardInput(path) ? std::string("standard input") : core::QuotedText(path);
 }
 
-bool ReadInput(const std::string& path, Content content, bool inputClosed, Input* input,
-               std::string* error) {
+core::Outcome<> ReadInput(const std::string& path, Content content, bool inputClosed,
+                          Input& input) {
     if (IsStandardInput(path)) {
         if (inputClosed) {
-            *error = "cannot read standard input: it is closed";
-            return false;
+            return core::Refusal{"cannot read standard input: it is closed"};
         }
-        const bool read = ReadInputBytes(kStandardInput, path, content, &input->read, error);
-        input->bytes = input->read.Bytes();
-        return read;
+        return ReadWhole(kStandardInput, path, content, input);
     }
     const int descriptor = OpenToRead(path);
     if (descriptor < 0) {
-        *error = "cannot read " + Named(path) + ": " + SystemReason(errno);
-        return false;
+        return core::Refusal{"cannot read " + Named(path) + ": " + SystemReason(errno)};
     }
-    bool read = false;
-    if (KindOf(path) == FileKind::Ordinary) {
-        read = MapInputFile(descriptor, path, content, input, error);
-    } else {
-        read = ReadInputBytes(descriptor, path, content, &input->read, error);
-        input->bytes = input->read.Bytes();
-    }
+    core::Outcome<> read = KindOf(path) == FileKind::Ordinary
+                               ? MapInputFile(descriptor, path, content, input)
+                               : ReadWhole(descriptor, path, content, input);
     static_cast<void>(CloseFile(descriptor));
     return read;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/file_system.h"
+#include "core/outcome.h"
 #include "picture/mapped_file.h"
 
 #include <algorithm>
@@ -63,14 +64,15 @@ struct Input {
     std::string_view bytes;
 };
 
-// Why what was read from the input cannot stand: its file was cut short by another program while
-// it was read, and the pages it lost read as zeros. Nothing when it was not.
-[[nodiscard]] std::string CutShortReason(const Input& input, const std::string& path);
+// Refused when what was read from the input cannot stand: its file was cut short by another
+// program while it was read, and the pages it lost read as zeros.
+[[nodiscard]] core::Outcome<> WholeWhileRead(const Input& input, const std::string& path);
 
 // The whole of an input file, or of standard input (unless it was closed at start): a file's
 // mapped, anything else's read whole. A picture's first bytes must start a picture with sane
-// headers, and no input may pass the most its content takes; false with the one-line reason.
-[[nodiscard]] bool ReadInput(const std::string& path, Content content, bool inputClosed,
-                             Input* input, std::string* error);
+// headers, and no input may pass the most its content takes; refused, with the one-line reason,
+// otherwise.
+[[nodiscard]] core::Outcome<> ReadInput(const std::string& path, Content content, bool inputClosed,
+                                        Input& input);
 
 } // namespace tilvane::cli

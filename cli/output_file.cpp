@@ -118,19 +118,22 @@ void RunOutputs::AddStandardOutput(std::string bytes) {
     outputs_.push_back(std::move(output));
 }
 
-bool RunOutputs::WriteAll(std::string* error) {
+core::Outcome<> RunOutputs::WriteAll() {
     // Files first, which fail cheaply (a full disk, a missing folder); then devices and pipes,
     // whose opening may wait for a reader.
     for (const bool throughOutputs : {false, true}) {
         for (Output& output : outputs_) {
-            if (GoesThrough(output.path) == throughOutputs && !Prepare(output, error)) {
-                return false;
+            if (GoesThrough(output.path) != throughOutputs) {
+                continue;
+            }
+            if (core::Outcome<> prepared = Prepare(output); !prepared) {
+                return prepared;
             }
         }
     }
     for (Output& output : outputs_) {
-        if (!WriteThrough(output, error)) {
-            return false;
+        if (core::Outcome<> written = WriteThrough(output); !written) {
+            return written;
         }
     }
     // Files rewritten in place go first: they can be put back if anything after them fails.
@@ -141,132 +144,123 @@ bool RunOutputs::WriteAll(std::string* error) {
             if (output.way != way) {
                 continue;
             }
-            if (!PutInPlace(output, error)) {
+            if (core::Outcome<> put = PutInPlace(output); !put) {
                 for (Output* rewritten : done) {
                     if (rewritten->way == Way::Rewrite) {
                         Restore(*rewritten);
                     }
                 }
-                return false;
+                return put;
             }
             done.push_back(&output);
         }
     }
-    return true;
+    return {};
 }
 
-bool RunOutputs::Prepare(Output& output, std::string* error) {
+core::Outcome<> RunOutputs::Prepare(Output& output) {
     if (output.path.empty()) {
         if (standardOutputClosed_) {
-            *error = "cannot write standard output: it is closed";
-            return false;
+            return core::Refusal{"cannot write standard output: it is closed"};
         }
-        return true;
+        return {};
     }
     if (DescriptorNamed(output.path) >= 0) {
-        return OpenThrough(output, error);
+        return OpenThrough(output);
     }
     output.target = LinkTarget(output.path);
     const std::optional<FileKind> kind = KindOf(output.target);
     if (!kind) {
-        *error = output.Failure(errno);
-        return false;
+        return core::Refusal{output.Failure(errno)};
     }
     if (*kind == FileKind::Other) {
-        return OpenThrough(output, error);
+        return OpenThrough(output);
     }
     if (*kind == FileKind::Ordinary && HasOtherLinks(output.target)) {
-        return PrepareRewrite(output, error);
+        return PrepareRewrite(output);
     }
-    return PrepareFile(output, error);
+    return PrepareFile(output);
 }
 
-bool RunOutputs::PrepareFile(Output& output, std::string* error) {
+core::Outcome<> RunOutputs::PrepareFile(Output& output) {
     const int descriptor = CreateTemporaryBeside(output.target, &output.temporary);
     if (descriptor < 0) {
         if (FolderRefused(errno) && KindOf(output.target) == FileKind::Ordinary) {
-            return PrepareRewrite(output, error);
+            return PrepareRewrite(output);
         }
-        *error = output.Failure(errno);
-        return false;
+        return core::Refusal{output.Failure(errno)};
     }
     // The disk may report a full disk or a size limit only when the data is synced or the
     // file closed, so both are checked.
     const bool written = output.WriteTo(descriptor) && Sync(descriptor);
     const int reason = errno;
     if (!CloseFile(descriptor) || !written) {
-        *error = output.Failure(written ? errno : reason);
-        return false;
+        return core::Refusal{output.Failure(written ? errno : reason)};
     }
-    return true;
+    return {};
 }
 
-bool RunOutputs::PrepareRewrite(Output& output, std::string* error) {
+core::Outcome<> RunOutputs::PrepareRewrite(Output& output) {
     output.way = Way::Rewrite;
     output.descriptor = OpenToRewrite(output.target);
     if (output.descriptor < 0) {
-        *error = output.Failure(errno);
-        return false;
+        return core::Refusal{output.Failure(errno)};
     }
     output.ownsDescriptor = true;
     output.oldSize = SizeOf(output.descriptor);
     if (output.oldSize < 0 ||
         !ReadUpTo(output.descriptor, std::min(output.oldSize, output.Size()), &output.oldBytes)) {
-        *error = output.Failure(errno);
-        return false;
+        return core::Refusal{output.Failure(errno)};
     }
-    return true;
+    return {};
 }
 
-bool RunOutputs::OpenThrough(Output& output, std::string* error) {
+core::Outcome<> RunOutputs::OpenThrough(Output& output) {
     output.way = Way::Through;
     output.descriptor = DescriptorNamed(output.path);
     if (output.descriptor == kStandardOutput && standardOutputClosed_) {
-        *error = "cannot write standard output: it is closed";
-        return false;
+        return core::Refusal{"cannot write standard output: it is closed"};
     }
     if (output.descriptor >= 0) {
-        return true;
+        return {};
     }
     output.descriptor = OpenToWrite(output.target);
     if (output.descriptor < 0) {
-        *error = output.Failure(errno);
-        return false;
+        return core::Refusal{output.Failure(errno)};
     }
     output.ownsDescriptor = true;
-    return true;
+    return {};
 }
 
-bool RunOutputs::WriteThrough(Output& output, std::string* error) {
+core::Outcome<> RunOutputs::WriteThrough(Output& output) {
     if (output.way != Way::Through) {
-        return true;
+        return {};
     }
     if (!output.WriteTo(output.descriptor)) {
-        *error = output.Failure(errno);
-        return false;
+        return core::Refusal{output.Failure(errno)};
     }
-    return true;
+    return {};
 }
 
-bool RunOutputs::PutInPlace(Output& output, std::string* error) {
+core::Outcome<> RunOutputs::PutInPlace(Output& output) {
     if (output.way == Way::Replace) {
         if (!Replace(output.temporary, output.target)) {
-            *error = output.Failure(errno);
-            return false;
+            return core::Refusal{output.Failure(errno)};
         }
         output.temporary.clear();
-        return true;
+        return {};
     }
     const long long newSize = output.Size();
     const bool written = SeekTo(output.descriptor, 0) && output.WriteTo(output.descriptor) &&
                          (output.oldSize <= newSize || Truncate(output.descriptor, newSize)) &&
                          Sync(output.descriptor);
     if (!written) {
-        *error = output.Failure(errno);
+        // Said before the old bytes go back, which sets errno anew.
+        core::Refusal failure{output.Failure(errno)};
         Restore(output);
-        return false;
+        return failure;
     }
-    return true;
+    return {};
 }
 
 // The old bytes back where the new ones went. They fit, for they filled the same places before.

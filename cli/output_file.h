@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/spooled_bytes.h"
+#include "core/outcome.h"
 
 #include <memory>
 #include <optional>
@@ -32,18 +33,18 @@ class RunOutputs {
     void AddFile(const std::string& path, std::unique_ptr<SpooledBytes> spooled);
     void AddStandardOutput(std::string bytes);
 
-    // Writes every output; false and the reason when any fails.
-    [[nodiscard]] bool WriteAll(std::string* error);
+    // Writes every output; refused, with the reason, when any fails.
+    [[nodiscard]] core::Outcome<> WriteAll();
 
   private:
     struct Output;
 
-    bool Prepare(Output& output, std::string* error);
-    bool PrepareFile(Output& output, std::string* error);
-    bool PrepareRewrite(Output& output, std::string* error);
-    bool OpenThrough(Output& output, std::string* error);
-    static bool WriteThrough(Output& output, std::string* error);
-    static bool PutInPlace(Output& output, std::string* error);
+    core::Outcome<> Prepare(Output& output);
+    core::Outcome<> PrepareFile(Output& output);
+    core::Outcome<> PrepareRewrite(Output& output);
+    core::Outcome<> OpenThrough(Output& output);
+    static core::Outcome<> WriteThrough(Output& output);
+    static core::Outcome<> PutInPlace(Output& output);
     static void Restore(Output& output);
 
     bool standardOutputClosed_;

@@ -34,25 +34,13 @@ void DrawTile(picture::ArgbImage& picture, int cell, int columns, const core::Ti
     }
 }
 
-} // namespace
-
-DrawnChars DrawChars(std::string_view chars, const std::string_view* map,
-                     const ReverseOptions& options, const std::string& charsName,
-                     const std::string& mapName) {
-    DrawnChars drawn;
-    const auto fail = [&drawn](std::string reason) {
-        drawn.error = std::move(reason);
-        return drawn;
-    };
-    std::string error;
-    const std::optional<std::vector<core::Tile>> read =
-        ReadCharTiles(chars, options.syntax, charsName, &error);
-    if (!read) {
-        return fail(error);
-    }
-    const std::vector<core::Tile>& tiles = *read;
-
-    // What each cell shows: the chars in order, or the map's entries.
+// What each cell shows: the chars in order, or the map's entries, each char counted from
+// --base; refused for a map that asks for a char the data does not hold.
+core::Outcome<std::vector<core::MapEntry>> CellsToDraw(const std::vector<core::Tile>& tiles,
+                                                       const std::string_view* map,
+                                                       const ReverseOptions& options,
+                                                       const std::string& charsName,
+                                                       const std::string& mapName) {
     std::vector<core::MapEntry> cells;
     if (map == nullptr) {
         for (std::size_t i = 0; i < tiles.size(); ++i) {
@@ -60,55 +48,72 @@ DrawnChars DrawChars(std::string_view chars, const std::string_view* map,
         }
     } else {
         const core::WordsRead entries = ReadWords(*map, options.syntax);
-        if (!entries.error.empty()) {
-            return fail("cannot read " + mapName + ": " + entries.error);
+        if (!entries) {
+            return core::Refusal{"cannot read " + mapName + ": " + entries.Reason()};
         }
-        for (const std::uint16_t word : entries.words) {
+        for (const std::uint16_t word : *entries) {
             core::MapEntry entry = core::UnpackMapEntry(word);
             const int number = entry.charNumber;
             entry.charNumber -= options.base;
             if (entry.charNumber < 0 || entry.charNumber >= static_cast<int>(tiles.size())) {
-                return fail(mapName + " asks for char " + std::to_string(number) + ", which " +
-                            (entry.charNumber < 0
-                                 ? "is below --base " + std::to_string(options.base)
-                                 : charsName + " does not hold (it holds " +
-                                       std::to_string(tiles.size()) + " chars from " +
-                                       std::to_string(options.base) + ")"));
+                return core::Refusal{
+                    mapName + " asks for char " + std::to_string(number) + ", which " +
+                    (entry.charNumber < 0
+                         ? "is below --base " + std::to_string(options.base)
+                         : charsName + " does not hold (it holds " + std::to_string(tiles.size()) +
+                               " chars from " + std::to_string(options.base) + ")")};
             }
             cells.push_back(entry);
         }
     }
     if (cells.empty()) {
-        return fail((map != nullptr ? mapName : charsName) + " holds no tiles to draw");
+        return core::Refusal{(map != nullptr ? mapName : charsName) + " holds no tiles to draw"};
     }
+    return cells;
+}
 
-    const auto cellCount = static_cast<std::int64_t>(cells.size());
+} // namespace
+
+core::Outcome<std::string> DrawChars(std::string_view chars, const std::string_view* map,
+                                     const ReverseOptions& options, const std::string& charsName,
+                                     const std::string& mapName) {
+    const core::Outcome<std::vector<core::Tile>> tiles =
+        ReadCharTiles(chars, options.syntax, charsName);
+    if (!tiles) {
+        return core::Refusal{tiles.Reason()};
+    }
+    const core::Outcome<std::vector<core::MapEntry>> cells =
+        CellsToDraw(*tiles, map, options, charsName, mapName);
+    if (!cells) {
+        return core::Refusal{cells.Reason()};
+    }
+    const auto cellCount = static_cast<std::int64_t>(cells->size());
     // As many rows as the cells need, whole objects of them.
     const std::int64_t objectRows = options.order.objectHeight;
     const std::int64_t rows =
         ((cellCount + options.columns - 1) / options.columns + objectRows - 1) / objectRows *
         objectRows;
     if (cellCount > kMostTilesDrawn || rows > kMostTileRows) {
-        return fail("a picture of " + std::to_string(cellCount) + " tiles in " +
-                    std::to_string(rows) + " rows is larger than --reverse draws: at most " +
-                    std::to_string(kMostTilesDrawn) + " tiles, in at most " +
-                    std::to_string(kMostTileRows) + " rows");
+        return core::Refusal{
+            "a picture of " + std::to_string(cellCount) + " tiles in " + std::to_string(rows) +
+            " rows is larger than --reverse draws: at most " + std::to_string(kMostTilesDrawn) +
+            " tiles, in at most " + std::to_string(kMostTileRows) + " rows"};
     }
     picture::ArgbImage picture(options.columns * core::kTileEdge,
                                static_cast<int>(rows) * core::kTileEdge);
     for (int cell = 0; cell < static_cast<int>(cellCount); ++cell) {
-        const core::MapEntry& entry = cells[static_cast<std::size_t>(cell)];
+        const core::MapEntry& entry = (*cells)[static_cast<std::size_t>(cell)];
         // The cells are filled in the order the tiles were visited.
         const std::size_t place = core::VisitedTile(options.columns, static_cast<int>(rows),
                                                     options.order, static_cast<std::size_t>(cell));
         DrawTile(picture, static_cast<int>(place), options.columns,
-                 tiles[static_cast<std::size_t>(entry.charNumber)], entry, options.colours);
+                 (*tiles)[static_cast<std::size_t>(entry.charNumber)], entry, options.colours);
     }
-    drawn.png = picture::EncodedPng(picture);
-    if (drawn.png.empty()) {
-        return fail("the picture could not be written as a PNG");
+    std::string png = picture::EncodedPng(picture);
+    if (png.empty()) {
+        return core::Refusal{"the picture could not be written as a PNG"};
     }
-    return drawn;
+    return png;
 }
 
 } // namespace tilvane::cli

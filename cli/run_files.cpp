@@ -134,10 +134,10 @@ RunFiles FilesOf(const ReverseOptions& options) {
             {{kOutputOption, options.output}, {kDepfileOption, options.depfile}}};
 }
 
-std::string FilesRefusal(const RunFiles& files) {
+core::Outcome<> JudgeFiles(const RunFiles& files) {
     for (const auto check : {OverlappingFiles, UnspellableInDepfile, RawWordsOntoTerminal}) {
         if (std::string refusal = check(files); !refusal.empty()) {
-            return refusal;
+            return core::Refusal{std::move(refusal)};
         }
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include "cli/convert_options.h"
 #include "cli/run_output.h"
+#include "core/outcome.h"
 
 #include <optional>
 #include <string>
@@ -23,10 +24,10 @@ struct RunFiles {
 [[nodiscard]] RunFiles FilesOf(const ScreenOptions& options);
 [[nodiscard]] RunFiles FilesOf(const ReverseOptions& options);
 
-// Why the run may not write its files as named, before anything is read: an output over a file
-// the run reads or over another output, a name --depfile's make rule cannot spell, raw words
-// onto a terminal. Nothing when it may.
-[[nodiscard]] std::string FilesRefusal(const RunFiles& files);
+// Refused when the run may not write its files as named, judged before anything is read: an
+// output over a file the run reads or over another output, a name --depfile's make rule cannot
+// spell, raw words onto a terminal.
+[[nodiscard]] core::Outcome<> JudgeFiles(const RunFiles& files);
 
 // The make rule --depfile writes: every file written a target, every file read a prerequisite;
 // none when --depfile is not given.

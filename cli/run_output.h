@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/spooled_bytes.h"
+#include "core/outcome.h"
 
 #include <memory>
 #include <string>
@@ -28,8 +29,7 @@ struct RunOutput {
 // notes it has for standard error either way; and before a failure's reason, the places that
 // caused it, a line each as a build's log shows them (PICTURE:COLUMN:ROW: what).
 struct Conversion {
-    std::vector<RunOutput> outputs{};
-    std::string error{};
+    core::Outcome<std::vector<RunOutput>> outputs{};
     std::vector<std::string> notes{};
     std::vector<std::string> diagnostics{};
     // What --colour-report tells, a line each, before the rest.

@@ -73,24 +73,23 @@ Conversion RefusedFor(std::vector<std::string> named, std::size_t count, const s
         named.push_back("and " + std::to_string(count - named.size()) + " more " + what);
     }
     refused.diagnostics = std::move(named);
-    refused.error = std::move(reason);
+    refused.outputs = core::Refusal{std::move(reason)};
     return refused;
 }
 
 // The area a picture is laid on: the fixed one, or the picture's own size rounded up to whole
-// tiles; none, with the reason, for a picture larger than any area.
-std::optional<core::TileGrid> AreaOf(const WritingOptions& writing, int wholeWidth, int wholeHeight,
-                                     std::string* refusal) {
+// tiles; refused for a picture larger than any area.
+core::Outcome<core::TileGrid> AreaOf(const WritingOptions& writing, int wholeWidth,
+                                     int wholeHeight) {
     if (writing.area) {
-        return writing.area;
+        return *writing.area;
     }
     const core::TileGrid own{(wholeWidth + core::kTileEdge - 1) / core::kTileEdge,
                              (wholeHeight + core::kTileEdge - 1) / core::kTileEdge};
     if (own.columns > kLargestArea.columns || own.rows > kLargestArea.rows) {
-        *refusal = "it is " + SizeOf(wholeWidth, wholeHeight) +
-                   " pixels, and an area takes at most " +
-                   std::to_string(kLargestArea.columns * core::kTileEdge) + " a side";
-        return std::nullopt;
+        return core::Refusal{"it is " + SizeOf(wholeWidth, wholeHeight) +
+                             " pixels, and an area takes at most " +
+                             std::to_string(kLargestArea.columns * core::kTileEdge) + " a side"};
     }
     return own;
 }
@@ -239,12 +238,12 @@ class ColourChecks {
 class PreviewSpool {
   public:
     // Starts the PNG of the area; the reason when no spool can be made.
-    [[nodiscard]] std::string Start(core::TileGrid grid, const core::TileSelection& selection) {
-        std::string error;
-        bytes_ = SpooledBytes::Create(&error);
-        if (!bytes_) {
-            return error;
+    [[nodiscard]] core::Outcome<> Start(core::TileGrid grid, const core::TileSelection& selection) {
+        core::Outcome<std::unique_ptr<SpooledBytes>> spool = SpooledBytes::Create();
+        if (!spool) {
+            return core::Refusal{spool.Reason()};
         }
+        bytes_ = *std::move(spool);
         // With every tile selected, every pixel of the area shows one of the four reds.
         const bool allReds = selection == core::TileSelection{0, 0, grid.columns, grid.rows};
         rows_.emplace(grid.columns * core::kTileEdge, grid.rows * core::kTileEdge,
@@ -261,13 +260,14 @@ class PreviewSpool {
 
     [[nodiscard]] picture::OpaquePngRows* Rows() { return rows_ ? &*rows_ : nullptr; }
 
-    // Ends the PNG; the reason when it could not be written.
-    [[nodiscard]] std::string Finish() {
+    // Ends the PNG; refused when it could not be written.
+    [[nodiscard]] core::Outcome<> Finish() {
         if (!rows_ || rows_->Finish()) {
             return {};
         }
-        return "cannot write the preview: " +
-               (failure_ != 0 ? SystemReason(failure_) : std::string("the PNG encoder gave up"));
+        return core::Refusal{
+            "cannot write the preview: " +
+            (failure_ != 0 ? SystemReason(failure_) : std::string("the PNG encoder gave up"))};
     }
 
     [[nodiscard]] std::unique_ptr<SpooledBytes> Take() && { return std::move(bytes_); }
@@ -295,9 +295,9 @@ class ScreenRun final : public picture::PictureRows {
         : options_(options), writing_(options.writing), placing_(given, options),
           colours_(options.writing), progress_(IsTerminal(kStandardError)) {}
 
-    // Converts the next picture; the reason when it cannot be.
-    [[nodiscard]] std::string ConvertPicture(std::string_view bytes,
-                                             std::function<void()> forgetPages);
+    // Converts the next picture; refused when it cannot be.
+    [[nodiscard]] core::Outcome<> ConvertPicture(std::string_view bytes,
+                                                 std::function<void()> forgetPages);
     [[nodiscard]] Conversion Finish() &&;
 
     void Begin(int wholeWidth, int wholeHeight, int width, int height) override;
@@ -308,9 +308,9 @@ class ScreenRun final : public picture::PictureRows {
     [[nodiscard]] const std::string& PicturePath() const {
         return options_.pictures[laid_.size() - 1].picture;
     }
-    // The area, the selection and the bands of the picture whose size its reader told; the
-    // reason when it has none.
-    [[nodiscard]] std::string LayOnArea(int wholeWidth, int wholeHeight);
+    // The area, the selection and the bands of the picture whose size its reader told; refused
+    // when it has none.
+    [[nodiscard]] core::Outcome<> LayOnArea(int wholeWidth, int wholeHeight);
     // The picture's tiles, kept as they were converted, placed in the order asked for.
     void PlaceInOrder();
     [[nodiscard]] std::string TilePlace(std::size_t tile) const;
@@ -331,26 +331,27 @@ class ScreenRun final : public picture::PictureRows {
     std::function<void()> forgetPages_;
     core::TileGrid grid_;
     std::optional<AreaBands> bands_;
-    std::string refusal_;
+    core::Outcome<> laidOut_;
     std::optional<core::CharSet> pictureTiles_;
     std::vector<std::uint32_t> tileNumbers_;
 };
 
-std::string ScreenRun::ConvertPicture(std::string_view bytes, std::function<void()> forgetPages) {
+core::Outcome<> ScreenRun::ConvertPicture(std::string_view bytes,
+                                          std::function<void()> forgetPages) {
     laid_.push_back({placing_.Count(), {}});
     forgetPages_ = std::move(forgetPages);
     bands_.reset();
-    refusal_.clear();
+    laidOut_ = {};
     pictureTiles_.reset();
     tileNumbers_.clear();
     const std::string name = Named(PicturePath());
-    const std::string failure =
+    const core::Outcome<> decoded =
         picture::DecodePictureRows(bytes, writing_.area.value_or(kLargestArea), *this);
-    if (!refusal_.empty()) {
-        return refusal_;
+    if (!laidOut_) {
+        return laidOut_;
     }
-    if (!failure.empty()) {
-        return "cannot decode " + name + ": " + failure;
+    if (!decoded) {
+        return core::Refusal{"cannot decode " + name + ": " + decoded.Reason()};
     }
     PlaceInOrder();
     // Without --tiles nothing the user chose leaves the picture's other part out.
@@ -359,34 +360,34 @@ std::string ScreenRun::ConvertPicture(std::string_view bytes, std::function<void
         !writing_.tiles && !note.empty()) {
         notes_.push_back(std::move(note));
     }
-    return laid_.size() == 1 ? preview_.Finish() : std::string();
+    return laid_.size() == 1 ? preview_.Finish() : core::Outcome<>();
 }
 
-std::string ScreenRun::LayOnArea(int wholeWidth, int wholeHeight) {
+core::Outcome<> ScreenRun::LayOnArea(int wholeWidth, int wholeHeight) {
     const std::string name = Named(PicturePath());
-    std::string refusal;
-    const std::optional<core::TileGrid> grid = AreaOf(writing_, wholeWidth, wholeHeight, &refusal);
+    const core::Outcome<core::TileGrid> grid = AreaOf(writing_, wholeWidth, wholeHeight);
     if (!grid) {
-        return "cannot decode " + name + ": " + refusal;
+        return core::Refusal{"cannot decode " + name + ": " + grid.Reason()};
     }
     grid_ = *grid;
     // A fixed area's selection was settled with the command line, its notes said there.
     core::TileSelection selection = writing_.selection;
     if (!writing_.area) {
-        ResolvedSelection resolved = ResolveSelection(writing_.tiles, grid_, writing_.order);
-        if (!resolved.refusal.empty()) {
-            return name + " makes an area of " + SizeOf(grid_.columns, grid_.rows) +
-                   " tiles, and " + resolved.refusal;
+        const core::Outcome<ResolvedSelection> resolved =
+            ResolveSelection(writing_.tiles, grid_, writing_.order);
+        if (!resolved) {
+            return core::Refusal{name + " makes an area of " + SizeOf(grid_.columns, grid_.rows) +
+                                 " tiles, and " + resolved.Reason()};
         }
-        for (const std::string& note : resolved.notes) {
+        for (const std::string& note : resolved->notes) {
             notes_.push_back(name + ": " + note);
         }
-        selection = resolved.selection;
+        selection = resolved->selection;
     }
     laid_.back().selection = selection;
     if (!writing_.preview.empty() && laid_.size() == 1) {
-        if (std::string error = preview_.Start(grid_, selection); !error.empty()) {
-            return error;
+        if (core::Outcome<> started = preview_.Start(grid_, selection); !started) {
+            return started;
         }
     }
     // In rows the tiles are placed as they are converted; in any other order, once all are.
@@ -412,19 +413,19 @@ std::string ScreenRun::LayOnArea(int wholeWidth, int wholeHeight) {
 }
 
 void ScreenRun::Begin(int wholeWidth, int wholeHeight, int width, int height) {
-    refusal_ = LayOnArea(wholeWidth, wholeHeight);
-    if (refusal_.empty()) {
+    laidOut_ = LayOnArea(wholeWidth, wholeHeight);
+    if (laidOut_) {
         bands_->Begin(wholeWidth, wholeHeight, width, height);
     }
 }
 
 core::Argb* ScreenRun::Row(int y) {
     // A picture refused at its size is read no further.
-    return refusal_.empty() ? bands_->Row(y) : nullptr;
+    return laidOut_ ? bands_->Row(y) : nullptr;
 }
 
 void ScreenRun::End() {
-    if (refusal_.empty()) {
+    if (laidOut_) {
         bands_->End();
     }
 }
@@ -488,12 +489,12 @@ Conversion ScreenRun::Finish() && {
 // chars' numbers pass what the maps hold.
 void ScreenRun::AddOutputs(Conversion& conversion) && {
     const std::vector<core::Tile> chars = std::move(placing_).TakeChars();
-    if (std::string refusal = CharNumbersRefusal(options_, chars.size()); !refusal.empty()) {
-        conversion = {.error = std::move(refusal)};
+    if (core::Outcome<> numbered = CheckCharNumbers(options_, chars.size()); !numbered) {
+        conversion = {.outputs = core::Refusal{numbered.Reason()}};
         return;
     }
     const std::string_view lineBreak = writing_.lineFeeds ? core::kLineFeed : core::kLineBreak;
-    conversion.outputs.push_back(
+    conversion.outputs->push_back(
         {kOutputOption, writing_.output,
          core::WriteCharMap(chars, {.arrayName = writing_.arrayName,
                                     .lineBreak = lineBreak,
@@ -501,7 +502,7 @@ void ScreenRun::AddOutputs(Conversion& conversion) && {
                                     .syntax = writing_.syntax,
                                     .declarationWords = writing_.declarationWords})});
     if (!writing_.preview.empty()) {
-        conversion.outputs.push_back(
+        conversion.outputs->push_back(
             {kPreviewOption, writing_.preview, {}, std::move(preview_).Take()});
     }
     // Each picture's tiles are its share of the placements, in picture order.
@@ -511,7 +512,7 @@ void ScreenRun::AddOutputs(Conversion& conversion) && {
         if (screen.map.empty()) {
             continue;
         }
-        conversion.outputs.push_back(
+        conversion.outputs->push_back(
             {kMapOption, screen.map,
              core::WriteMap(placing_.Entries(laid_[i].firstTile,
                                              static_cast<std::size_t>(selection.TileCount())),
@@ -525,14 +526,15 @@ void ScreenRun::AddOutputs(Conversion& conversion) && {
 
 } // namespace
 
-std::string CharNumbersRefusal(const ScreenOptions& options, std::size_t chars) {
+core::Outcome<> CheckCharNumbers(const ScreenOptions& options, std::size_t chars) {
     const std::size_t highest = static_cast<std::size_t>(options.base) + chars;
     if (!WritesMaps(options) || chars == 0 ||
         highest - 1 <= static_cast<std::size_t>(core::kHighestCharNumber)) {
         return {};
     }
-    return "the map would need char numbers up to " + std::to_string(highest - 1) + ", past the " +
-           std::to_string(core::kHighestCharNumber) + " its entries hold; nothing was written";
+    return core::Refusal{"the map would need char numbers up to " + std::to_string(highest - 1) +
+                         ", past the " + std::to_string(core::kHighestCharNumber) +
+                         " its entries hold; nothing was written"};
 }
 
 Conversion Convert(const std::vector<std::string_view>& pictureBytes,
@@ -540,10 +542,10 @@ Conversion Convert(const std::vector<std::string_view>& pictureBytes,
                    const std::vector<std::function<void()>>& forgetPages) {
     ScreenRun run(given, options);
     for (std::size_t i = 0; i < pictureBytes.size(); ++i) {
-        if (std::string refusal = run.ConvertPicture(
+        if (core::Outcome<> converted = run.ConvertPicture(
                 pictureBytes[i], i < forgetPages.size() ? forgetPages[i] : std::function<void()>());
-            !refusal.empty()) {
-            return {.error = std::move(refusal)};
+            !converted) {
+            return {.outputs = core::Refusal{converted.Reason()}};
         }
     }
     return std::move(run).Finish();

@@ -22,8 +22,9 @@ namespace tilvane::cli {
                                  const std::vector<core::Tile>& given, const ScreenOptions& options,
                                  const std::vector<std::function<void()>>& forgetPages = {});
 
-// Why a char set of `chars` chars cannot be placed by the maps the run writes: their numbers,
-// counted from --base, pass what a map entry holds. Nothing when they fit, or no map is written.
-[[nodiscard]] std::string CharNumbersRefusal(const ScreenOptions& options, std::size_t chars);
+// Refused when a char set of `chars` chars cannot be placed by the maps the run writes: their
+// numbers, counted from --base, pass what a map entry holds. Fine when they fit, or no map is
+// written.
+[[nodiscard]] core::Outcome<> CheckCharNumbers(const ScreenOptions& options, std::size_t chars);
 
 } // namespace tilvane::cli

@@ -27,7 +27,7 @@ ShadeColours Greys() {
     return FromPacked(core::kGreyOfLevel);
 }
 
-std::string ParseShadeColours(std::string_view text, ShadeColours* colours) {
+core::Outcome<> ParseShadeColours(std::string_view text, ShadeColours* colours) {
     if (text == "reds") {
         *colours = PreviewReds();
         return {};
@@ -42,19 +42,19 @@ std::string ParseShadeColours(std::string_view text, ShadeColours* colours) {
     const std::vector<std::string_view> parts = SplitAtCommas(text);
     ShadeColours read{};
     if (parts.size() != read.size()) {
-        return refusal;
+        return core::Refusal{refusal};
     }
     for (std::size_t shade = 0; shade < read.size(); ++shade) {
         const std::optional<core::Argb> colour = ParseRrggbb(parts[shade]);
         if (!colour) {
-            return refusal;
+            return core::Refusal{refusal};
         }
         read[shade] = *colour;
     }
     for (std::size_t shade = 0; shade < read.size(); ++shade) {
         if (std::count(read.begin(), read.end(), read[shade]) > 1) {
-            return "--colours gives " + HexColour(read[shade]) +
-                   " twice: each shade needs a colour of its own.";
+            return core::Refusal{"--colours gives " + HexColour(read[shade]) +
+                                 " twice: each shade needs a colour of its own."};
         }
     }
     *colours = read;

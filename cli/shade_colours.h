@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/compositing.h"
+#include "core/outcome.h"
 
 #include <array>
 #include <optional>
@@ -17,9 +18,9 @@ using ShadeColours = std::array<core::Argb, 4>;
 // The four greys that convert back to shades 0-3 by the shade rule.
 [[nodiscard]] ShadeColours Greys();
 
-// --colours' value: "reds", "greys", or four RRGGBB colours separated by commas; the reason when
-// it is none of these, or names a colour twice.
-[[nodiscard]] std::string ParseShadeColours(std::string_view text, ShadeColours* colours);
+// --colours' value: "reds", "greys", or four RRGGBB colours separated by commas; refused when it
+// is none of these, or names a colour twice.
+[[nodiscard]] core::Outcome<> ParseShadeColours(std::string_view text, ShadeColours* colours);
 
 // The shade whose colour the pixel is, its alpha aside; none for any other colour.
 [[nodiscard]] constexpr std::optional<int> ShadeOf(const ShadeColours& colours, core::Argb pixel) {

@@ -7,11 +7,11 @@
 
 namespace tilvane::cli {
 
-std::unique_ptr<SpooledBytes> SpooledBytes::Create(std::string* error) {
+core::Outcome<std::unique_ptr<SpooledBytes>> SpooledBytes::Create() {
     const int descriptor = CreateUnnamedTemporary();
     if (descriptor < 0) {
-        *error = "cannot make a temporary file for the preview: " + SystemReason(errno);
-        return nullptr;
+        return core::Refusal{"cannot make a temporary file for the preview: " +
+                             SystemReason(errno)};
     }
     return std::unique_ptr<SpooledBytes>(new SpooledBytes(descriptor));
 }

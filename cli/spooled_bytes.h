@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/outcome.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,8 +13,8 @@ namespace tilvane::cli {
 // then copied out a piece at a time as often as asked.
 class SpooledBytes {
   public:
-    // A new, empty spool; none, and the reason, when no temporary file can be made.
-    [[nodiscard]] static std::unique_ptr<SpooledBytes> Create(std::string* error);
+    // A new, empty spool; refused, with the reason, when no temporary file can be made.
+    [[nodiscard]] static core::Outcome<std::unique_ptr<SpooledBytes>> Create();
     SpooledBytes(const SpooledBytes&) = delete;
     SpooledBytes& operator=(const SpooledBytes&) = delete;
     ~SpooledBytes();

@@ -44,17 +44,17 @@ std::vector<std::string> ShrinkNotes(const core::TileSelection& asked,
     return notes;
 }
 
-// Why a selection cannot be cut into the order's objects: its width or height is no multiple
-// of theirs. Nothing when it can.
-std::string WholeObjects(const core::TileSelection& selection, core::TileOrder order) {
+// Refused when a selection cannot be cut into the order's objects: its width or height is no
+// multiple of theirs.
+core::Outcome<> WholeObjects(const core::TileSelection& selection, core::TileOrder order) {
     if (selection.SelWidth % order.objectWidth == 0 &&
         selection.SelHeight % order.objectHeight == 0) {
         return {};
     }
-    return "the selection of " + std::to_string(selection.SelWidth) + " x " +
-           std::to_string(selection.SelHeight) + " tiles is no whole number of objects of " +
-           std::to_string(order.objectWidth) + " x " + std::to_string(order.objectHeight) +
-           " tiles.";
+    return core::Refusal{
+        "the selection of " + std::to_string(selection.SelWidth) + " x " +
+        std::to_string(selection.SelHeight) + " tiles is no whole number of objects of " +
+        std::to_string(order.objectWidth) + " x " + std::to_string(order.objectHeight) + " tiles."};
 }
 
 } // namespace
@@ -77,18 +77,19 @@ TileRequest ReadTileRequest(const std::string& text) {
     return request;
 }
 
-ResolvedSelection ResolveSelection(const std::optional<TileRequest>& request, core::TileGrid grid,
-                                   core::TileOrder order) {
-    ResolvedSelection resolved{{0, 0, grid.columns, grid.rows}, {}, {}};
+core::Outcome<ResolvedSelection> ResolveSelection(const std::optional<TileRequest>& request,
+                                                  core::TileGrid grid, core::TileOrder order) {
+    ResolvedSelection resolved{{0, 0, grid.columns, grid.rows}, {}};
     if (request) {
         if (!request->rectangle || !FitsRanges(*request->rectangle, grid)) {
-            resolved.refusal = TakenOn(grid, request->written);
-            return resolved;
+            return core::Refusal{TakenOn(grid, request->written)};
         }
         resolved.selection = request->rectangle->KeptInside(grid);
         resolved.notes = ShrinkNotes(*request->rectangle, resolved.selection);
     }
-    resolved.refusal = WholeObjects(resolved.selection, order);
+    if (const core::Outcome<> whole = WholeObjects(resolved.selection, order); !whole) {
+        return core::Refusal{whole.Reason()};
+    }
     return resolved;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/outcome.h"
 #include "core/tile_order.h"
 #include "core/tile_selection.h"
 
@@ -19,19 +20,19 @@ struct TileRequest {
 
 [[nodiscard]] TileRequest ReadTileRequest(const std::string& text);
 
-// What a request makes of an area: the selection, the notes for the shrinking the keep-inside
-// rule did, or the reason it fits no selection of the area.
+// What a request makes of an area: the selection, and the notes for the shrinking the
+// keep-inside rule did.
 struct ResolvedSelection {
     core::TileSelection selection;
     std::vector<std::string> notes;
-    std::string refusal;
 };
 
 // The one rule for every area, fixed or a picture's own: X and Y on the grid, W and H from 1 up
 // to the grid's width and height, else refused; a rectangle passing the right or bottom edge
-// shrinks to fit, as in the window, with a note; the result must be whole objects of `order`.
-// No request selects the whole grid.
-[[nodiscard]] ResolvedSelection ResolveSelection(const std::optional<TileRequest>& request,
-                                                 core::TileGrid grid, core::TileOrder order);
+// shrinks to fit, as in the window, with a note; the result must be whole objects of `order`,
+// else refused. No request selects the whole grid.
+[[nodiscard]] core::Outcome<ResolvedSelection>
+ResolveSelection(const std::optional<TileRequest>& request, core::TileGrid grid,
+                 core::TileOrder order);
 
 } // namespace tilvane::cli

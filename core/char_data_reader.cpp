@@ -104,9 +104,9 @@ WordsRead ReadCArray(std::string_view text) {
     }
     const std::size_t close = open == std::string::npos ? open : plain.find('}', open);
     if (close == std::string::npos) {
-        return {{}, "it holds no C array (\"name[] = { ... }\")"};
+        return Refusal{"it holds no C array (\"name[] = { ... }\")"};
     }
-    WordsRead read;
+    std::vector<std::uint16_t> words;
     std::size_t start = open + 1;
     while (start <= close) {
         const std::size_t comma = std::min(plain.find(',', start), close);
@@ -116,28 +116,27 @@ WordsRead ReadCArray(std::string_view text) {
         if (token.empty()) {
             // Only the place after the last comma may be empty, and a first value too when there
             // is none at all.
-            if (!lastOne || (read.words.empty() && LastBefore(plain, comma) == ',')) {
-                return {{}, OnLine(plain, comma) + ": a value is missing between two commas"};
+            if (!lastOne || (words.empty() && LastBefore(plain, comma) == ',')) {
+                return Refusal{OnLine(plain, comma) + ": a value is missing between two commas"};
             }
             break;
         }
         std::uint16_t value = 0;
         if (const std::string problem = ParseValue(token, &value); !problem.empty()) {
-            return {{},
-                    OnLine(plain, static_cast<std::size_t>(token.data() - plain.data())) + ": " +
-                        problem};
+            return Refusal{OnLine(plain, static_cast<std::size_t>(token.data() - plain.data())) +
+                           ": " + problem};
         }
-        read.words.push_back(value);
+        words.push_back(value);
         start = comma + 1;
     }
-    return read;
+    return words;
 }
 
 WordsRead ReadAssembler(std::string_view text) {
     constexpr std::string_view kValuesDirective = ".hword";
     const std::string plain = WithoutComments(text);
     const std::string_view all(plain);
-    WordsRead read;
+    std::vector<std::uint16_t> words;
     std::size_t lineStart = 0;
     while (lineStart < all.size()) {
         const std::size_t lineEnd = std::min(all.find_first_of("\r\n", lineStart), all.size());
@@ -160,26 +159,25 @@ WordsRead ReadAssembler(std::string_view text) {
                 const std::size_t comma = std::min(rest.find(','), rest.size());
                 const std::string_view token = Trimmed(rest.substr(0, comma));
                 if (token.empty()) {
-                    return {{}, OnLine(all, at(rest)) + ": a value is missing"};
+                    return Refusal{OnLine(all, at(rest)) + ": a value is missing"};
                 }
                 std::uint16_t value = 0;
                 if (const std::string problem = ParseValue(token, &value); !problem.empty()) {
-                    return {{}, OnLine(all, at(token)) + ": " + problem};
+                    return Refusal{OnLine(all, at(token)) + ": " + problem};
                 }
-                read.words.push_back(value);
+                words.push_back(value);
                 if (comma == rest.size()) {
                     break;
                 }
                 rest = rest.substr(comma + 1);
             }
         } else if (!line.empty() && !line.starts_with('.')) {
-            return {{},
-                    OnLine(all, at(line)) + ": " + Quoted(line) +
-                        " is no assembler directive or label"};
+            return Refusal{OnLine(all, at(line)) + ": " + Quoted(line) +
+                           " is no assembler directive or label"};
         }
         lineStart = lineEnd + 1;
     }
-    return read;
+    return words;
 }
 
 WordsRead ReadCharText(std::string_view text) {
@@ -191,15 +189,15 @@ WordsRead ReadCharText(std::string_view text) {
 
 WordsRead ReadLittleEndianWords(std::string_view bytes) {
     if (bytes.size() % 2 != 0) {
-        return {{}, std::to_string(bytes.size()) + " bytes, an odd number, are no 16-bit words"};
+        return Refusal{std::to_string(bytes.size()) + " bytes, an odd number, are no 16-bit words"};
     }
-    WordsRead read;
-    read.words.reserve(bytes.size() / 2);
+    std::vector<std::uint16_t> words;
+    words.reserve(bytes.size() / 2);
     for (std::size_t i = 0; i < bytes.size(); i += 2) {
-        read.words.push_back(static_cast<std::uint16_t>(
-            static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8));
+        words.push_back(static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                   static_cast<unsigned char>(bytes[i + 1]) << 8));
     }
-    return read;
+    return words;
 }
 
 } // namespace tilvane::core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/outcome.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,10 +10,7 @@
 namespace tilvane::core {
 
 // 16-bit words read back from char or map data, or the one-line reason they cannot be.
-struct WordsRead {
-    std::vector<std::uint16_t> words;
-    std::string error;
-};
+using WordsRead = Outcome<std::vector<std::uint16_t>>;
 
 // The values of the first C array declaration in the text: any declaration words before the
 // name, any array name, comments and white space anywhere, values in hexadecimal (0x...) or

@@ -27,11 +27,11 @@ void CheckFitsTheArea(const tilvane::picture::AreaPicture& picture) {
 // Decodes the bytes twice and checks both pictures fit the area and are the same: a reader that
 // leaves pixels unwritten hands back whatever memory held, which differs from one decoding to
 // the next.
-tilvane::picture::DecodedPicture DecodedAlike(std::string_view bytes) {
+tilvane::picture::AreaPicture DecodedAlike(std::string_view bytes) {
     using tilvane::picture::DecodePicture;
-    tilvane::picture::DecodedPicture decoded = DecodePicture(bytes);
-    CheckFitsTheArea(decoded.picture);
-    if (DecodePicture(bytes).picture.Image() != decoded.picture.Image()) {
+    tilvane::picture::AreaPicture decoded = DecodePicture(bytes).ValueOr({});
+    CheckFitsTheArea(decoded);
+    if (DecodePicture(bytes).ValueOr({}).Image() != decoded.Image()) {
         std::abort();
     }
     return decoded;
@@ -61,14 +61,14 @@ class CheckedRows final : public tilvane::picture::PictureRows {
 
 // The same bytes a row at a time on an area of 512 x 512: where they overlap the window's
 // 256 x 128, the pixels are the window's.
-void CheckRows(std::string_view bytes, const tilvane::picture::DecodedPicture& decoded) {
+void CheckRows(std::string_view bytes, const tilvane::picture::AreaPicture& decoded) {
     CheckedRows rows;
-    const std::string error = tilvane::picture::DecodePictureRows(
+    const tilvane::core::Outcome<> read = tilvane::picture::DecodePictureRows(
         bytes, {CheckedRows::kEdge / 8, CheckedRows::kEdge / 8}, rows);
-    if (!error.empty() || decoded.picture.IsNull()) {
+    if (!read || decoded.IsNull()) {
         return;
     }
-    const tilvane::picture::ArgbImage& shown = decoded.picture.Image();
+    const tilvane::picture::ArgbImage& shown = decoded.Image();
     for (int y = 0; y < std::min(shown.Height(), rows.image.Height()); ++y) {
         for (int x = 0; x < std::min(shown.Width(), rows.image.Width()); ++x) {
             if (shown.At(x, y) != rows.image.At(x, y)) {
@@ -88,10 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DecodedAlike(*bmp);
     }
 
-    const DecodedPicture decoded = DecodedAlike(bytes);
+    const AreaPicture decoded = DecodedAlike(bytes);
     CheckRows(bytes, decoded);
-    if (!decoded.picture.IsNull()) {
-        ArgbImage area = AreaImage(decoded.picture, AreaBackground());
+    if (!decoded.IsNull()) {
+        ArgbImage area = AreaImage(decoded, AreaBackground());
         AreaImageSurface surface(area);
         const std::string text = BuildCharMap({0, 0, kGridColumns, kGridRows}, surface, {});
         if (!text.ends_with(kArrayClosing)) {

@@ -170,12 +170,9 @@ core::Argb MaskedPixel(const unsigned char* row, int x, int bits, const Masks& m
 }
 
 // The rows of an uncompressed BMP whose headers were read.
-bool ReadStoredRows(std::string_view bmp, const std::optional<BmpHeaders>& headers, int width,
-                    int height, PictureRows& sink, std::string* error) {
-    const auto refused = [error](std::string reason) {
-        *error = std::move(reason);
-        return false;
-    };
+core::Outcome<> ReadStoredRows(std::string_view bmp, const std::optional<BmpHeaders>& headers,
+                               int width, int height, PictureRows& sink) {
+    const auto refused = [](std::string reason) { return core::Refusal{std::move(reason)}; };
     if (!headers || !HeadersComplete(bmp, *headers)) {
         return refused("the BMP's headers are damaged");
     }
@@ -226,31 +223,32 @@ bool ReadStoredRows(std::string_view bmp, const std::optional<BmpHeaders>& heade
         }
     }
     sink.End();
-    return true;
+    return {};
 }
 
 // A run-length BMP, its runs expanded first, down to the area's rows alone: Qt's own reader left
 // pixels unwritten wherever the runs fall short, so the runs are expanded here, and a BMP whose
 // headers do not fit its data is refused.
-ArgbImage ReadRunLengthTopLeft(std::string_view bmp, const BmpHeaders& headers, int width,
-                               int height, std::string* error) {
+core::Outcome<ArgbImage> ReadRunLengthTopLeft(std::string_view bmp, const BmpHeaders& headers,
+                                              int width, int height) {
     // Its runs are expanded into the rows shown, held whole: judged before they are.
     if (headers.width > 0 && headers.height > 0 &&
         PastWholePictureLimit(headers.width, std::min(headers.height, height))) {
-        *error = "a run-length BMP of " + std::to_string(headers.width) + " x " +
-                 std::to_string(headers.height) + " pixels is larger than Tilvane decodes";
-        return {};
+        return core::Refusal{"a run-length BMP of " + std::to_string(headers.width) + " x " +
+                             std::to_string(headers.height) +
+                             " pixels is larger than Tilvane decodes"};
     }
     const std::optional<std::string> expanded = UncompressedFromRle(bmp, headers, height);
     if (!expanded) {
-        *error = "the run-length BMP's headers do not fit its data";
-        return {};
+        return core::Refusal{"the run-length BMP's headers do not fit its data"};
     }
-    // The picture is as tall as it says, however few rows were expanded.
-    ArgbImage picture = ImageOfRows([&](PictureRows& rows) {
-        return ReadStoredRows(*expanded, ReadBmpHeaders(*expanded), width, height, rows, error);
+    core::Outcome<ArgbImage> picture = ImageOfRows([&](PictureRows& rows) {
+        return ReadStoredRows(*expanded, ReadBmpHeaders(*expanded), width, height, rows);
     });
-    picture.SetWholeSize(headers.width, headers.height);
+    // The picture is as tall as it says, however few rows were expanded.
+    if (picture) {
+        picture->SetWholeSize(headers.width, headers.height);
+    }
     return picture;
 }
 
@@ -260,36 +258,34 @@ bool IsBmp(std::string_view bytes) {
     return bytes.starts_with("BM");
 }
 
-std::string BmpHeaderRefusal(std::string_view bytes) {
+core::Outcome<> JudgeBmpHeader(std::string_view bytes) {
     const std::optional<BmpHeaders> headers = ReadBmpHeaders(bytes);
     if (headers && (headers->width <= 0 || headers->height == 0 || headers->height == INT_MIN)) {
-        return "the BMP's header gives it no width or no height";
+        return core::Refusal{"the BMP's header gives it no width or no height"};
     }
     return {};
 }
 
-bool ReadBmpRows(std::string_view bmp, int width, int height, PictureRows& rows,
-                 std::string* error) {
+core::Outcome<> ReadBmpRows(std::string_view bmp, int width, int height, PictureRows& rows) {
     const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
     if (headers && IsRunLength(*headers)) {
-        const ArgbImage picture = ReadRunLengthTopLeft(bmp, *headers, width, height, error);
-        if (picture.IsNull()) {
-            return false;
+        const core::Outcome<ArgbImage> picture = ReadRunLengthTopLeft(bmp, *headers, width, height);
+        if (!picture) {
+            return core::Refusal{picture.Reason()};
         }
-        HandOver(picture, rows);
-        return true;
+        HandOver(*picture, rows);
+        return {};
     }
-    return ReadStoredRows(bmp, headers, width, height, rows, error);
+    return ReadStoredRows(bmp, headers, width, height, rows);
 }
 
-ArgbImage ReadBmpTopLeft(std::string_view bmp, int width, int height, std::string* error) {
+core::Outcome<ArgbImage> ReadBmpTopLeft(std::string_view bmp, int width, int height) {
     const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
     if (headers && IsRunLength(*headers)) {
-        return ReadRunLengthTopLeft(bmp, *headers, width, height, error);
+        return ReadRunLengthTopLeft(bmp, *headers, width, height);
     }
-    return ImageOfRows([&](PictureRows& rows) {
-        return ReadStoredRows(bmp, headers, width, height, rows, error);
-    });
+    return ImageOfRows(
+        [&](PictureRows& rows) { return ReadStoredRows(bmp, headers, width, height, rows); });
 }
 
 } // namespace tilvane::picture

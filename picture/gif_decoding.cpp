@@ -204,14 +204,9 @@ bool DrawFrame(GifFileType* gif, const FrameColours& colours, bool transparent, 
     return !(brokenOff && rowsRead == 0);
 }
 
-ArgbImage Refused(std::string* error, std::string reason) {
-    *error = std::move(reason);
-    return {};
-}
-
 } // namespace
 
-std::string GifHeaderRefusal(std::string_view bytes) {
+core::Outcome<> JudgeGifHeader(std::string_view bytes) {
     constexpr std::size_t kScreenEnd = 13;
     if (bytes.size() < kScreenEnd) {
         return {};
@@ -225,7 +220,7 @@ std::string GifHeaderRefusal(std::string_view bytes) {
     }
     const char block = bytes[firstBlock];
     if (block != ',' && block != '!' && block != ';') {
-        return "the GIF's first block after its header is none that GIF has";
+        return core::Refusal{"the GIF's first block after its header is none that GIF has"};
     }
     return {};
 }
@@ -234,30 +229,29 @@ bool IsGif(std::string_view bytes) {
     return bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a");
 }
 
-ArgbImage ReadGifTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
-                         std::string* error) {
+core::Outcome<ArgbImage> ReadGifTopLeft(std::string_view bytes, int keptWidth, int keptHeight) {
     MemoryReader reader{bytes};
     const GifHandle handle(reader);
     GifFileType* gif = handle.Get();
     int transparentIndex = kNoIndex;
     if (gif == nullptr || !ReachFirstFrame(gif, &transparentIndex)) {
-        return Refused(error, "the GIF holds no picture that can be read");
+        return core::Refusal{"the GIF holds no picture that can be read"};
     }
     const GifImageDesc frame = gif->Image;
     const auto [screenWidth, screenHeight] = BelievedScreen(gif, frame);
     if (screenWidth <= 0 || screenHeight <= 0 ||
         std::int64_t{screenWidth} * screenHeight >= kLargestScreenPixels ||
         PastWholePictureLimit(screenWidth, screenHeight)) {
-        return Refused(error, "a GIF of " + std::to_string(screenWidth) + " x " +
-                                  std::to_string(screenHeight) +
-                                  " pixels is larger than Tilvane decodes");
+        return core::Refusal{"a GIF of " + std::to_string(screenWidth) + " x " +
+                             std::to_string(screenHeight) +
+                             " pixels is larger than Tilvane decodes"};
     }
     // An interlaced frame is decoded whole whatever part of it shows, its last pass running
     // through every other row: it is bounded as a picture decoded whole is.
     if (frame.Interlace && PastWholePictureLimit(frame.Width, frame.Height)) {
-        return Refused(error, "an interlaced GIF frame of " + std::to_string(frame.Width) + " x " +
-                                  std::to_string(frame.Height) +
-                                  " pixels is larger than Tilvane decodes");
+        return core::Refusal{"an interlaced GIF frame of " + std::to_string(frame.Width) + " x " +
+                             std::to_string(frame.Height) +
+                             " pixels is larger than Tilvane decodes"};
     }
     // The screen descriptor's flags, after the signature and the screen's width and height.
     constexpr std::size_t kScreenFlagsAt = 10;
@@ -272,7 +266,7 @@ ArgbImage ReadGifTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
     }
 
     if (!DrawFrame(gif, colours, transparentIndex != kNoIndex, screen)) {
-        return Refused(error, "the GIF's picture data is damaged");
+        return core::Refusal{"the GIF's picture data is damaged"};
     }
     if (transparentIndex == kNoIndex) {
         for (core::Argb& pixel : screen.Rows().pixels) {

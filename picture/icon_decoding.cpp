@@ -133,18 +133,13 @@ bool ReadTrueColour(IconCursor& cursor, int bits, ArgbImage& image) {
     });
 }
 
-ArgbImage Refused(std::string* error, std::string reason) {
-    *error = std::move(reason);
-    return {};
-}
-
 // The image with the AND mask that follows its pixels applied: one bit a pixel, set where the
 // icon is transparent.
-ArgbImage Masked(IconCursor& cursor, ArgbImage image, std::string* error) {
+core::Outcome<ArgbImage> Masked(IconCursor& cursor, ArgbImage image) {
     IndexRows mask(static_cast<std::size_t>(image.Height()),
                    std::vector<std::uint8_t>(static_cast<std::size_t>(image.Width())));
     if (!ReadIndices(cursor, 1, image.Width(), mask)) {
-        return Refused(error, "the icon's mask ends early");
+        return core::Refusal{"the icon's mask ends early"};
     }
     for (int y = 0; y < image.Height(); ++y) {
         for (int x = 0; x < image.Width(); ++x) {
@@ -174,15 +169,15 @@ std::optional<std::string_view> IconPng(std::string_view icon) {
     return icon.substr(entry->offset, entry->bytes);
 }
 
-ArgbImage ReadIconBitmap(std::string_view icon, std::string* error) {
+core::Outcome<ArgbImage> ReadIconBitmap(std::string_view icon) {
     const std::optional<IconEntry> entry = FirstEntry(icon);
     if (!entry) {
-        return Refused(error, "the icon's directory is damaged");
+        return core::Refusal{"the icon's directory is damaged"};
     }
     IconCursor cursor(icon, entry->offset);
     const unsigned char* headerBytes = nullptr;
     if (!cursor.Take(kBitmapHeaderSize, &headerBytes)) {
-        return Refused(error, "the icon's bitmap lies past its end");
+        return core::Refusal{"the icon's bitmap lies past its end"};
     }
     const std::string_view header(reinterpret_cast<const char*>(headerBytes), kBitmapHeaderSize);
     const BitmapHeader bitmap{
@@ -190,35 +185,35 @@ ArgbImage ReadIconBitmap(std::string_view icon, std::string* error) {
         LittleEndianAt<std::uint16_t>(header, 14), LittleEndianAt<std::uint32_t>(header, 32)};
     const int bits = bitmap.bitCount != 0 ? bitmap.bitCount : entry->bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) {
-        return Refused(error, "an icon of " + std::to_string(bits) + " bits a pixel");
+        return core::Refusal{"an icon of " + std::to_string(bits) + " bits a pixel"};
     }
     const bool trueColour = bits >= 24;
     const std::int64_t colours = trueColour                ? 0
                                  : bitmap.coloursUsed != 0 ? bitmap.coloursUsed
                                                            : std::int64_t{1} << bits;
     if (colours > 256) {
-        return Refused(error, "the icon's bitmap says it uses more than 256 colours");
+        return core::Refusal{"the icon's bitmap says it uses more than 256 colours"};
     }
     const int width = entry->width != 0 ? entry->width : bitmap.width;
     const int height = entry->height != 0 ? entry->height : bitmap.height / 2;
     if (width <= 0 || height <= 0 || width > kLargestIconEdge || height > kLargestIconEdge) {
-        return Refused(error, "an icon of " + std::to_string(width) + " x " +
-                                  std::to_string(height) + " pixels");
+        return core::Refusal{"an icon of " + std::to_string(width) + " x " +
+                             std::to_string(height) + " pixels"};
     }
     ArgbImage image(width, height);
     if (trueColour) {
         if (!ReadTrueColour(cursor, bits, image)) {
-            return Refused(error, "the icon's bitmap ends early");
+            return core::Refusal{"the icon's bitmap ends early"};
         }
         // 32 bits carry their own alpha; 24 bits are see-through where the AND mask says, as
         // the other depths are (Qt's reader showed those pixels' colours).
-        return bits == 24 ? Masked(cursor, std::move(image), error) : image;
+        return bits == 24 ? Masked(cursor, std::move(image)) : image;
     }
     const std::optional<std::vector<core::Argb>> table =
         ReadColourTable(cursor, static_cast<int>(colours));
     IndexRows indices(static_cast<std::size_t>(height), std::vector<std::uint8_t>(width));
     if (!table || !ReadIndices(cursor, bits, width, indices)) {
-        return Refused(error, "the icon's bitmap ends early");
+        return core::Refusal{"the icon's bitmap ends early"};
     }
     // An index past the colour table is transparent, as Qt's conversion makes it.
     for (int y = 0; y < height; ++y) {
@@ -227,20 +222,20 @@ ArgbImage ReadIconBitmap(std::string_view icon, std::string* error) {
             image.At(x, y) = index < table->size() ? (*table)[index] : 0;
         }
     }
-    return Masked(cursor, std::move(image), error);
+    return Masked(cursor, std::move(image));
 }
 
 } // namespace
 
-ArgbImage ReadIconTopLeft(std::string_view icon, int width, int height, std::string* error) {
+core::Outcome<ArgbImage> ReadIconTopLeft(std::string_view icon, int width, int height) {
     const std::optional<std::string_view> png = IconPng(icon);
     if (!png) {
-        return ReadIconBitmap(icon, error);
+        return ReadIconBitmap(icon);
     }
-    if (std::string refusal = PngHeaderRefusal(*png); !refusal.empty()) {
-        return Refused(error, std::move(refusal));
+    if (const core::Outcome<> header = JudgePngHeader(*png); !header) {
+        return core::Refusal{header.Reason()};
     }
-    return ReadPngTopLeft(*png, width, height, error);
+    return ReadPngTopLeft(*png, width, height);
 }
 
 } // namespace tilvane::picture

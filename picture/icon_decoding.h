@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/outcome.h"
 #include "picture/argb_image.h"
 
 #include <string>
@@ -13,9 +14,9 @@ namespace tilvane::picture {
 // An icon's first entry, at most `width` x `height` pixels of it: a PNG of its own (refused
 // where its header or chunks are), or a bitmap read as Qt's reader reads it: 1, 4 and 8 bits a
 // pixel through the colour table with the AND mask as alpha, 24 and 32 bits a pixel without the
-// mask, 32 bits with their alpha as stored; at most 256 x 256 pixels. An empty image and the
-// reason for an entry that cannot be read.
-[[nodiscard]] ArgbImage ReadIconTopLeft(std::string_view icon, int width, int height,
-                                        std::string* error);
+// mask, 32 bits with their alpha as stored; at most 256 x 256 pixels. Refused, with the reason, for
+// an entry that cannot be read.
+[[nodiscard]] core::Outcome<ArgbImage> ReadIconTopLeft(std::string_view icon, int width,
+                                                       int height);
 
 } // namespace tilvane::picture

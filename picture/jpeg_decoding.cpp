@@ -217,11 +217,9 @@ bool IsJpeg(std::string_view bytes) {
     return bytes.starts_with("\xFF\xD8\xFF");
 }
 
-bool ReadJpegRows(std::string_view bytes, int width, int height, PictureRows& rows,
-                  std::string* error) {
+core::Outcome<> ReadJpegRows(std::string_view bytes, int width, int height, PictureRows& rows) {
     if (std::string cost = TooCostlyToDecode(bytes); !cost.empty()) {
-        *error = std::move(cost);
-        return false;
+        return core::Refusal{std::move(cost)};
     }
     jpeg_decompress_struct info{};
     ErrorManager errors;
@@ -238,14 +236,13 @@ bool ReadJpegRows(std::string_view bytes, int width, int height, PictureRows& ro
     const bool read = ReadRows(info, errors, rows, width, height);
     jpeg_destroy_decompress(&info);
     if (!read) {
-        *error = errors.message;
+        return core::Refusal{errors.message};
     }
-    return read;
+    return {};
 }
 
-ArgbImage ReadJpegTopLeft(std::string_view bytes, int width, int height, std::string* error) {
-    return ImageOfRows(
-        [&](PictureRows& rows) { return ReadJpegRows(bytes, width, height, rows, error); });
+core::Outcome<ArgbImage> ReadJpegTopLeft(std::string_view bytes, int width, int height) {
+    return ImageOfRows([&](PictureRows& rows) { return ReadJpegRows(bytes, width, height, rows); });
 }
 
 } // namespace tilvane::picture

@@ -164,8 +164,8 @@ std::string SampleTooLarge(const NetpbmHeader& header, int x, int y) {
            std::to_string(x + 1);
 }
 
-std::string PlainPixel(NetpbmCursor& cursor, const NetpbmHeader& header, int x, int y,
-                       core::Argb* pixel, bool* ok) {
+core::Outcome<> PlainPixel(NetpbmCursor& cursor, const NetpbmHeader& header, int x, int y,
+                           core::Argb* pixel, bool* ok) {
     if (header.kind == '1') {
         *pixel = BitmapPixel(cursor.Number(ok) & 1);
         return {};
@@ -178,15 +178,15 @@ std::string PlainPixel(NetpbmCursor& cursor, const NetpbmHeader& header, int x, 
         return {};
     }
     if (std::ranges::any_of(samples, [&header](int sample) { return sample > header.maxValue; })) {
-        return SampleTooLarge(header, x, y);
+        return core::Refusal{SampleTooLarge(header, x, y)};
     }
     *pixel = PixelOf(header, samples);
     return {};
 }
 
-// The rows down to the last the area shows; why they cannot be read, or nothing.
-std::string ReadPlainRows(NetpbmCursor& cursor, const NetpbmHeader& header, int keptWidth,
-                          int keptHeight, PictureRows& rows) {
+// The rows down to the last the area shows, or why they cannot be read.
+core::Outcome<> ReadPlainRows(NetpbmCursor& cursor, const NetpbmHeader& header, int keptWidth,
+                              int keptHeight, PictureRows& rows) {
     bool ok = true;
     for (int y = 0; y < keptHeight; ++y) {
         core::Argb* row = rows.Row(y);
@@ -195,15 +195,14 @@ std::string ReadPlainRows(NetpbmCursor& cursor, const NetpbmHeader& header, int 
         }
         for (int x = 0; x < header.width; ++x) {
             core::Argb pixel = 0;
-            if (std::string damage = PlainPixel(cursor, header, x, y, &pixel, &ok);
-                !damage.empty()) {
-                return damage;
+            if (core::Outcome<> read = PlainPixel(cursor, header, x, y, &pixel, &ok); !read) {
+                return read;
             }
             if (cursor.TooMuchFiller()) {
-                return TooMuchFiller();
+                return core::Refusal{TooMuchFiller()};
             }
             if (!ok) {
-                return kEndsEarly;
+                return core::Refusal{kEndsEarly};
             }
             if (x < keptWidth) {
                 row[x] = pixel;
@@ -219,14 +218,13 @@ std::int64_t RawRowBytes(const NetpbmHeader& header) {
                               : std::int64_t{header.width} * SamplesPerPixel(header) * sampleBytes;
 }
 
-// The rows the area shows, each where the raw data keeps it; why they cannot be read, or
-// nothing.
-std::string ReadRawRows(NetpbmCursor& cursor, const NetpbmHeader& header, int keptWidth,
-                        int keptHeight, PictureRows& rows) {
+// The rows the area shows, each where the raw data keeps it, or why they cannot be read.
+core::Outcome<> ReadRawRows(NetpbmCursor& cursor, const NetpbmHeader& header, int keptWidth,
+                            int keptHeight, PictureRows& rows) {
     const auto rowBytes = static_cast<std::size_t>(RawRowBytes(header));
     const std::size_t start = cursor.At();
     if ((cursor.Size() - start) / rowBytes < static_cast<std::size_t>(header.height)) {
-        return kEndsEarly;
+        return core::Refusal{kEndsEarly};
     }
     const bool wide = header.maxValue > 255;
     const int samples = SamplesPerPixel(header);
@@ -252,7 +250,7 @@ std::string ReadRawRows(NetpbmCursor& cursor, const NetpbmHeader& header, int ke
             }
             if (std::ranges::any_of(pixel,
                                     [&header](int value) { return value > header.maxValue; })) {
-                return SampleTooLarge(header, x, y);
+                return core::Refusal{SampleTooLarge(header, x, y)};
             }
             row[x] = PixelOf(header, pixel);
         }
@@ -266,40 +264,38 @@ bool IsNetpbm(std::string_view bytes) {
     return bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6';
 }
 
-bool ReadNetpbmRows(std::string_view bytes, int width, int height, PictureRows& rows,
-                    std::string* error) {
+core::Outcome<> ReadNetpbmRows(std::string_view bytes, int width, int height, PictureRows& rows) {
     NetpbmCursor cursor(bytes);
     NetpbmHeader header;
     if (!ReadHeader(cursor, &header)) {
-        *error = cursor.TooMuchFiller() ? TooMuchFiller() : "the PBM, PGM or PPM header is damaged";
-        return false;
+        return core::Refusal{cursor.TooMuchFiller() ? TooMuchFiller()
+                                                    : "the PBM, PGM or PPM header is damaged"};
     }
     const int keptWidth = std::min(header.width, width);
     const int keptHeight = std::min(header.height, height);
     rows.Begin(header.width, header.height, keptWidth, keptHeight);
     const bool plain = header.kind <= '3';
-    if (std::string damage = plain ? ReadPlainRows(cursor, header, keptWidth, keptHeight, rows)
-                                   : ReadRawRows(cursor, header, keptWidth, keptHeight, rows);
-        !damage.empty()) {
-        *error = std::move(damage);
-        return false;
+    if (core::Outcome<> read = plain ? ReadPlainRows(cursor, header, keptWidth, keptHeight, rows)
+                                     : ReadRawRows(cursor, header, keptWidth, keptHeight, rows);
+        !read) {
+        return read;
     }
     rows.End();
-    return true;
+    return {};
 }
 
-ArgbImage ReadNetpbmTopLeft(std::string_view bytes, int width, int height, std::string* error) {
+core::Outcome<ArgbImage> ReadNetpbmTopLeft(std::string_view bytes, int width, int height) {
     // The readers the window's pictures were first read by refused what they could not hold
     // whole; the window refuses it too.
     NetpbmCursor cursor(bytes);
     NetpbmHeader header;
     if (ReadHeader(cursor, &header) && PastWholePictureLimit(header.width, header.height)) {
-        *error = "a PBM, PGM or PPM picture of " + std::to_string(header.width) + " x " +
-                 std::to_string(header.height) + " pixels is larger than Tilvane decodes";
-        return {};
+        return core::Refusal{"a PBM, PGM or PPM picture of " + std::to_string(header.width) +
+                             " x " + std::to_string(header.height) +
+                             " pixels is larger than Tilvane decodes"};
     }
     return ImageOfRows(
-        [&](PictureRows& rows) { return ReadNetpbmRows(bytes, width, height, rows, error); });
+        [&](PictureRows& rows) { return ReadNetpbmRows(bytes, width, height, rows); });
 }
 
 } // namespace tilvane::picture

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/outcome.h"
 #include "picture/argb_image.h"
 #include "picture/picture_rows.h"
 
@@ -12,17 +13,17 @@ namespace tilvane::picture {
 [[nodiscard]] bool IsNetpbm(std::string_view bytes);
 
 // The top-left part of a PBM, PGM or PPM picture, at most `width` x `height` pixels, handed over
-// a row at a time as below, whatever the picture's size; false and the reason for data that
+// a row at a time as below, whatever the picture's size; refused, with the reason, for data that
 // cannot be read.
-[[nodiscard]] bool ReadNetpbmRows(std::string_view bytes, int width, int height, PictureRows& rows,
-                                  std::string* error);
+[[nodiscard]] core::Outcome<> ReadNetpbmRows(std::string_view bytes, int width, int height,
+                                             PictureRows& rows);
 
 // The same part as an image: the top-left part of a PBM, PGM or PPM picture, at most `width` x
 // `height` pixels, read as Qt's reader reads those pixels, and no further: the plain (text) kinds
 // are read up to the last row the area shows, the raw kinds only at the rows it shows. A raw file
-// that ends before its last row is refused, as Qt refuses it. Gives an empty image and the reason
+// that ends before its last row is refused, as Qt refuses it. Refused, with the reason,
 // for data that cannot be read.
-[[nodiscard]] ArgbImage ReadNetpbmTopLeft(std::string_view bytes, int width, int height,
-                                          std::string* error);
+[[nodiscard]] core::Outcome<ArgbImage> ReadNetpbmTopLeft(std::string_view bytes, int width,
+                                                         int height);
 
 } // namespace tilvane::picture

@@ -13,69 +13,70 @@ namespace {
 constexpr std::string_view kOutOfMemory = "there is not enough memory to decode the picture";
 
 // The format of the bytes, or why they are refused before any reader sees them.
-const PictureFormat* FormatOrRefusal(std::string_view bytes, std::string* refusal) {
+core::Outcome<const PictureFormat*> FormatToRead(std::string_view bytes) {
     if (bytes.empty()) {
-        *refusal = "no picture data";
-        return nullptr;
+        return core::Refusal{"no picture data"};
     }
     // Formats that only Qt's plugins read (TGA, WBMP, ICNS, MNG and the like) would each be one
     // more reader to bound and fuzz.
     const PictureFormat* format = FormatOf(bytes.substr(0, kFormatSignatureBytes));
     if (format == nullptr) {
-        *refusal = "it is no picture in a format Tilvane reads";
-        return nullptr;
+        return core::Refusal{"it is no picture in a format Tilvane reads"};
     }
-    if (format->headerRefusal != nullptr) {
-        *refusal = format->headerRefusal(bytes.substr(0, kHeaderBytes));
+    if (format->judgeHeader != nullptr) {
+        if (const core::Outcome<> header = format->judgeHeader(bytes.substr(0, kHeaderBytes));
+            !header) {
+            return core::Refusal{header.Reason()};
+        }
     }
-    return refusal->empty() ? format : nullptr;
+    return format;
 }
 
-DecodedPicture Decode(std::string_view bytes, core::TileGrid grid) {
-    std::string error;
-    const PictureFormat* format = FormatOrRefusal(bytes, &error);
-    if (format == nullptr) {
-        return {{}, std::move(error)};
+core::Outcome<AreaPicture> Decode(std::string_view bytes, core::TileGrid grid) {
+    const core::Outcome<const PictureFormat*> format = FormatToRead(bytes);
+    if (!format) {
+        return core::Refusal{format.Reason()};
     }
-    ArgbImage picture = format->readTopLeft(bytes, grid.columns * core::kTileEdge,
-                                            grid.rows * core::kTileEdge, &error);
-    return {AreaPicture(std::move(picture), grid), std::move(error)};
+    core::Outcome<ArgbImage> picture =
+        (*format)->readTopLeft(bytes, grid.columns * core::kTileEdge, grid.rows * core::kTileEdge);
+    if (!picture) {
+        return core::Refusal{picture.Reason()};
+    }
+    return AreaPicture(*std::move(picture), grid);
 }
 
-std::string DecodeRows(std::string_view bytes, core::TileGrid grid, PictureRows& rows) {
-    std::string error;
-    const PictureFormat* format = FormatOrRefusal(bytes, &error);
-    if (format == nullptr) {
-        return error;
+core::Outcome<> DecodeRows(std::string_view bytes, core::TileGrid grid, PictureRows& rows) {
+    const core::Outcome<const PictureFormat*> format = FormatToRead(bytes);
+    if (!format) {
+        return core::Refusal{format.Reason()};
     }
-    if (format->readRows != nullptr) {
-        static_cast<void>(format->readRows(bytes, grid.columns * core::kTileEdge,
-                                           grid.rows * core::kTileEdge, rows, &error));
-        return error;
+    if ((*format)->readRows != nullptr) {
+        return (*format)->readRows(bytes, grid.columns * core::kTileEdge,
+                                   grid.rows * core::kTileEdge, rows);
     }
-    const DecodedPicture decoded = Decode(bytes, grid);
-    if (decoded.picture.IsNull()) {
-        return decoded.error;
+    const core::Outcome<AreaPicture> decoded = Decode(bytes, grid);
+    if (!decoded) {
+        return core::Refusal{decoded.Reason()};
     }
-    HandOver(decoded.picture.Image(), rows);
+    HandOver(decoded->Image(), rows);
     return {};
 }
 
 } // namespace
 
-DecodedPicture DecodePicture(std::string_view bytes, core::TileGrid grid) {
+core::Outcome<AreaPicture> DecodePicture(std::string_view bytes, core::TileGrid grid) {
     try {
         return Decode(bytes, grid);
     } catch (const std::bad_alloc&) {
-        return {{}, std::string(kOutOfMemory)};
+        return core::Refusal{std::string(kOutOfMemory)};
     }
 }
 
-std::string DecodePictureRows(std::string_view bytes, core::TileGrid grid, PictureRows& rows) {
+core::Outcome<> DecodePictureRows(std::string_view bytes, core::TileGrid grid, PictureRows& rows) {
     try {
         return DecodeRows(bytes, grid, rows);
     } catch (const std::bad_alloc&) {
-        return std::string(kOutOfMemory);
+        return core::Refusal{std::string(kOutOfMemory)};
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/outcome.h"
 #include "core/tile_selection.h"
 #include "picture/area_picture.h"
 #include "picture/picture_rows.h"
@@ -9,23 +10,18 @@
 
 namespace tilvane::picture {
 
-// A decoded picture, or why there is none.
-struct DecodedPicture {
-    AreaPicture picture;
-    std::string error;
-};
-
 // The part of a picture that a picture area of the grid given shows (the window's by default),
 // from its encoded bytes in any format Tilvane reads (see StartsLikeAPicture). The bytes are
 // decoded once, and no more of the picture than the area needs where the format allows it.
-// Broken, hostile or undecodable data gives a null picture and the reason; nothing here throws
-// or aborts.
-[[nodiscard]] DecodedPicture DecodePicture(std::string_view bytes, core::TileGrid grid = {});
+// Broken, hostile or undecodable data is refused, with the reason; nothing here throws or
+// aborts.
+[[nodiscard]] core::Outcome<AreaPicture> DecodePicture(std::string_view bytes,
+                                                       core::TileGrid grid = {});
 
 // The same part handed over a row at a time, so that it need not be held whole: a PNG's rows as
-// they are decoded, any other picture decoded as DecodePicture decodes it first. The reason when
-// the bytes cannot be decoded; empty when every row wanted was handed over.
-[[nodiscard]] std::string DecodePictureRows(std::string_view bytes, core::TileGrid grid,
-                                            PictureRows& rows);
+// they are decoded, any other picture decoded as DecodePicture decodes it first. Refused when
+// the bytes cannot be decoded; fine when every row wanted was handed over.
+[[nodiscard]] core::Outcome<> DecodePictureRows(std::string_view bytes, core::TileGrid grid,
+                                                PictureRows& rows);
 
 } // namespace tilvane::picture

@@ -20,17 +20,17 @@ namespace {
 
 // In the order the formats are told apart.
 constexpr PictureFormat kPictureFormats[] = {
-    {IsPng, PngHeaderRefusal, ReadPngTopLeft, ReadPngRows},
+    {IsPng, JudgePngHeader, ReadPngTopLeft, ReadPngRows},
     {IsXbm, nullptr, ReadXbmTopLeft, nullptr},
     // Qt's reader would read a PBM, PGM or PPM to its last row, however far the text runs.
     {IsNetpbm, nullptr, ReadNetpbmTopLeft, ReadNetpbmRows},
     {IsWebp, nullptr, ReadWebpTopLeft, nullptr},
     {IsJpeg, nullptr, ReadJpegTopLeft, ReadJpegRows},
-    {IsGif, GifHeaderRefusal, ReadGifTopLeft, nullptr},
+    {IsGif, JudgeGifHeader, ReadGifTopLeft, nullptr},
     {IsTiff, nullptr, ReadTiffTopLeft, ReadTiffRows},
     {IsXpm, nullptr, ReadXpmTopLeft, nullptr},
     {IsIcon, nullptr, ReadIconTopLeft, nullptr},
-    {IsBmp, BmpHeaderRefusal, ReadBmpTopLeft, ReadBmpRows},
+    {IsBmp, JudgeBmpHeader, ReadBmpTopLeft, ReadBmpRows},
 };
 
 } // namespace
@@ -45,11 +45,11 @@ bool StartsLikeAPicture(std::string_view firstBytes) {
     return FormatOf(firstBytes) != nullptr;
 }
 
-std::string HeaderRefusal(std::string_view firstBytes) {
+core::Outcome<> JudgeHeaders(std::string_view firstBytes) {
     const std::string_view header = firstBytes.substr(0, kHeaderBytes);
     const PictureFormat* format = FormatOf(header);
-    return format != nullptr && format->headerRefusal != nullptr ? format->headerRefusal(header)
-                                                                 : std::string();
+    return format != nullptr && format->judgeHeader != nullptr ? format->judgeHeader(header)
+                                                               : core::Outcome<>();
 }
 
 } // namespace tilvane::picture

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/outcome.h"
 #include "picture/argb_image.h"
 #include "picture/picture_limits.h"
 #include "picture/picture_rows.h"
@@ -20,11 +21,10 @@ inline constexpr std::size_t kFormatSignatureBytes = 12;
 struct PictureFormat {
     bool (*knows)(std::string_view bytes);
     // Null: its first bytes tell nothing more.
-    std::string (*headerRefusal)(std::string_view firstBytes);
-    ArgbImage (*readTopLeft)(std::string_view bytes, int width, int height, std::string* error);
+    core::Outcome<> (*judgeHeader)(std::string_view firstBytes);
+    core::Outcome<ArgbImage> (*readTopLeft)(std::string_view bytes, int width, int height);
     // Null: the picture is decoded first, and its rows handed over from the image.
-    bool (*readRows)(std::string_view bytes, int width, int height, PictureRows& rows,
-                     std::string* error);
+    core::Outcome<> (*readRows)(std::string_view bytes, int width, int height, PictureRows& rows);
 };
 
 // The format whose files start as the bytes do; none for data Tilvane does not read.
@@ -35,14 +35,14 @@ struct PictureFormat {
 // reader knows it by. Anything else is no picture, whatever follows.
 [[nodiscard]] bool StartsLikeAPicture(std::string_view firstBytes);
 
-// How many first bytes hold every header that HeaderRefusal reads: a GIF's screen descriptor,
+// How many first bytes hold every header that JudgeHeaders reads: a GIF's screen descriptor,
 // its largest colour table and the byte after it.
 inline constexpr std::size_t kHeaderBytes = 1024;
 
-// Why the headers at the start of a picture's bytes already show that it cannot be decoded,
-// where they are enough to tell (a PNG whose first chunk is no header of a picture with width
-// and height, a GIF whose first block is none that GIF has, a BMP of no width or height); empty
-// when they show nothing wrong or end too soon. Data refused here need not be read further.
-[[nodiscard]] std::string HeaderRefusal(std::string_view firstBytes);
+// Refused where the headers at the start of a picture's bytes already show that it cannot be
+// decoded, where they are enough to tell (a PNG whose first chunk is no header of a picture with
+// width and height, a GIF whose first block is none that GIF has, a BMP of no width or height);
+// fine when they show nothing wrong or end too soon. Data refused here need not be read further.
+[[nodiscard]] core::Outcome<> JudgeHeaders(std::string_view firstBytes);
 
 } // namespace tilvane::picture

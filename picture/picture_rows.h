@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/outcome.h"
 #include "picture/argb_image.h"
 
 #include <algorithm>
@@ -54,11 +55,12 @@ inline void HandOver(const ArgbImage& image, PictureRows& rows) {
     rows.End();
 }
 
-// What a row reader, called as `read(rows)`, hands over, kept as an image; empty when it fails.
-template <typename Read> ArgbImage ImageOfRows(Read read) {
+// What a row reader, called as `read(rows)`, hands over, kept as an image; its refusal when it
+// refuses.
+template <typename Read> core::Outcome<ArgbImage> ImageOfRows(Read read) {
     ImageRows image;
-    if (!read(image)) {
-        return {};
+    if (const core::Outcome<> handed = read(image); !handed) {
+        return core::Refusal{handed.Reason()};
     }
     return std::move(image).Take();
 }

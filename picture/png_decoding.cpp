@@ -229,38 +229,36 @@ bool PngChunksFit(std::string_view bytes) {
     return position == bytes.size() || position > kMostBytesBeforeRows;
 }
 
-std::string PngHeaderRefusal(std::string_view bytes) {
+core::Outcome<> JudgePngHeader(std::string_view bytes) {
     // The signature, then the first chunk's length and type, then the width and height.
     constexpr std::size_t kIhdrEnd = 24;
     if (bytes.size() < kIhdrEnd) {
         return {};
     }
     if (BigEndianAt<std::uint32_t>(bytes, 8) != 13 || bytes.substr(12, 4) != "IHDR") {
-        return "the PNG does not start with its header chunk";
+        return core::Refusal{"the PNG does not start with its header chunk"};
     }
     if (BigEndianAt<std::uint32_t>(bytes, 16) == 0 || BigEndianAt<std::uint32_t>(bytes, 20) == 0) {
-        return "the PNG's header gives it no width or no height";
+        return core::Refusal{"the PNG's header gives it no width or no height"};
     }
     return {};
 }
 
-bool ReadPngRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& rows,
-                 std::string* reason) {
+core::Outcome<> ReadPngRows(std::string_view bytes, int maxWidth, int maxHeight,
+                            PictureRows& rows) {
     if (!PngChunksFit(bytes)) {
-        *reason = "a PNG chunk runs past the end of the data";
-        return false;
+        return core::Refusal{"a PNG chunk runs past the end of the data"};
     }
     PngReader reader(bytes);
     if (!reader.Read(maxWidth, maxHeight, rows)) {
-        *reason = reader.Error();
-        return false;
+        return core::Refusal{reader.Error()};
     }
-    return true;
+    return {};
 }
 
-ArgbImage ReadPngTopLeft(std::string_view bytes, int maxWidth, int maxHeight, std::string* reason) {
+core::Outcome<ArgbImage> ReadPngTopLeft(std::string_view bytes, int maxWidth, int maxHeight) {
     return ImageOfRows(
-        [&](PictureRows& rows) { return ReadPngRows(bytes, maxWidth, maxHeight, rows, reason); });
+        [&](PictureRows& rows) { return ReadPngRows(bytes, maxWidth, maxHeight, rows); });
 }
 
 } // namespace tilvane::picture

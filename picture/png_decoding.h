@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/outcome.h"
 #include "picture/argb_image.h"
 #include "picture/picture_rows.h"
 
@@ -18,19 +19,19 @@ namespace tilvane::picture {
 // PNG is not walked to its end.
 [[nodiscard]] bool PngChunksFit(std::string_view bytes);
 
-// Why a PNG's first bytes already refuse it: its first chunk is no header, or gives no width or
-// no height. Nothing when they do not, or end too soon to tell.
-[[nodiscard]] std::string PngHeaderRefusal(std::string_view bytes);
+// A PNG's first bytes refuse it when its first chunk is no header, or gives no width or no
+// height; fine when they do not, or end too soon to tell.
+[[nodiscard]] core::Outcome<> JudgePngHeader(std::string_view bytes);
 
 // The top-left part of a PNG picture, at most `maxWidth` x `maxHeight` pixels, handed over a row
 // at a time. Only the rows needed are decoded where the file allows it (all but interlaced
-// files), one row held at a time, so a 16384 x 16384 picture costs a few megabytes. False and
-// the reason when the data cannot be decoded, a chunk that runs past the data among them.
-[[nodiscard]] bool ReadPngRows(std::string_view bytes, int maxWidth, int maxHeight,
-                               PictureRows& rows, std::string* reason);
+// files), one row held at a time, so a 16384 x 16384 picture costs a few megabytes. Refused,
+// with the reason, when the data cannot be decoded, a chunk that runs past the data among them.
+[[nodiscard]] core::Outcome<> ReadPngRows(std::string_view bytes, int maxWidth, int maxHeight,
+                                          PictureRows& rows);
 
 // The same part as an image.
-[[nodiscard]] ArgbImage ReadPngTopLeft(std::string_view bytes, int maxWidth, int maxHeight,
-                                       std::string* reason);
+[[nodiscard]] core::Outcome<ArgbImage> ReadPngTopLeft(std::string_view bytes, int maxWidth,
+                                                      int maxHeight);
 
 } // namespace tilvane::picture

@@ -505,8 +505,8 @@ namespace {
 
 // `asTheWindowWas`: a picture past the bound of one decoded whole is refused whatever its kind,
 // as the readers the window's pictures were first read by refused it.
-bool ReadRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& rows,
-              std::string* error, bool asTheWindowWas) {
+core::Outcome<> ReadRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& rows,
+                         bool asTheWindowWas) {
     TIFFSetErrorHandler(Quiet);
     TIFFSetWarningHandler(Quiet);
     MemoryFile file{bytes, 0};
@@ -518,8 +518,7 @@ bool ReadRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& 
         TIFFClose);
     TIFF* tiff = open.get();
     if (tiff == nullptr) {
-        *error = "the TIFF's header is damaged";
-        return false;
+        return core::Refusal{"the TIFF's header is damaged"};
     }
     const TiffLayout layout = LayoutOf(tiff);
     const TiffKind kind = KindOf(layout);
@@ -527,55 +526,56 @@ bool ReadRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& 
     // converted whole, within the bound of a picture decoded whole.
     const bool stored = kind != TiffKind::ThroughLibtiff && !HasStraightAlpha(tiff, layout) &&
                         !(layout.planar == PLANARCONFIG_SEPARATE && layout.samples > 1);
-    bool read = false;
+    const std::string size = std::to_string(layout.width) + " x " + std::to_string(layout.height);
     if (layout.width == 0 || layout.height == 0 || !layout.photometricGiven) {
-        *error = "the TIFF gives no width, height or colour kind";
-    } else if (layout.width > kLargestEdge || layout.height > kLargestEdge) {
-        // A picture's size is told on as an int, whatever part of it is read.
-        *error = "a TIFF of " + std::to_string(layout.width) + " x " +
-                 std::to_string(layout.height) + " pixels is wider or taller than any picture";
-    } else if ((!stored || asTheWindowWas) && PastWholePictureLimit(layout.width, layout.height)) {
-        *error = "a TIFF of " + std::to_string(layout.width) + " x " +
-                 std::to_string(layout.height) + " pixels is larger than Tilvane decodes";
-    } else if (*error = Refusal(tiff, layout); error->empty()) {
+        return core::Refusal{"the TIFF gives no width, height or colour kind"};
+    }
+    // A picture's size is told on as an int, whatever part of it is read.
+    if (layout.width > kLargestEdge || layout.height > kLargestEdge) {
+        return core::Refusal{"a TIFF of " + size + " pixels is wider or taller than any picture"};
+    }
+    if ((!stored || asTheWindowWas) && PastWholePictureLimit(layout.width, layout.height)) {
+        return core::Refusal{"a TIFF of " + size + " pixels is larger than Tilvane decodes"};
+    }
+    if (std::string refusal = Refusal(tiff, layout); !refusal.empty()) {
+        return core::Refusal{std::move(refusal)};
+    }
+    if (stored) {
         const int keptWidth = static_cast<int>(std::min<uint32_t>(layout.width, maxWidth));
         const int keptHeight = static_cast<int>(std::min<uint32_t>(layout.height, maxHeight));
-        if (stored) {
-            *error = HandOverStoredRows(tiff, layout, kind, keptWidth, keptHeight, rows);
-            read = error->empty();
-        } else {
-            std::optional<ArgbImage> picture;
-            if (HasStraightAlpha(tiff, layout)) {
-                picture = ReadStraightAlpha(tiff, layout, maxWidth, maxHeight);
-            } else if (layout.planar == PLANARCONFIG_SEPARATE && layout.samples > 1) {
-                picture = ReadSeparatePlanes(tiff, layout, maxWidth, maxHeight);
-            } else {
-                picture = ReadThroughLibtiff(tiff, layout, maxWidth, maxHeight);
-            }
-            if (picture) {
-                picture->SetWholeSize(static_cast<int>(layout.width),
-                                      static_cast<int>(layout.height));
-                HandOver(*picture, rows);
-                read = true;
-            }
+        if (std::string damage =
+                HandOverStoredRows(tiff, layout, kind, keptWidth, keptHeight, rows);
+            !damage.empty()) {
+            return core::Refusal{std::move(damage)};
         }
-        if (!read && error->empty()) {
-            *error = std::string(kDamaged);
-        }
+        return {};
     }
-    return read;
+    std::optional<ArgbImage> picture;
+    if (HasStraightAlpha(tiff, layout)) {
+        picture = ReadStraightAlpha(tiff, layout, maxWidth, maxHeight);
+    } else if (layout.planar == PLANARCONFIG_SEPARATE && layout.samples > 1) {
+        picture = ReadSeparatePlanes(tiff, layout, maxWidth, maxHeight);
+    } else {
+        picture = ReadThroughLibtiff(tiff, layout, maxWidth, maxHeight);
+    }
+    if (!picture) {
+        return core::Refusal{std::string(kDamaged)};
+    }
+    picture->SetWholeSize(static_cast<int>(layout.width), static_cast<int>(layout.height));
+    HandOver(*picture, rows);
+    return {};
 }
 
 } // namespace
 
-bool ReadTiffRows(std::string_view bytes, int maxWidth, int maxHeight, PictureRows& rows,
-                  std::string* error) {
-    return ReadRows(bytes, maxWidth, maxHeight, rows, error, false);
+core::Outcome<> ReadTiffRows(std::string_view bytes, int maxWidth, int maxHeight,
+                             PictureRows& rows) {
+    return ReadRows(bytes, maxWidth, maxHeight, rows, false);
 }
 
-ArgbImage ReadTiffTopLeft(std::string_view bytes, int maxWidth, int maxHeight, std::string* error) {
+core::Outcome<ArgbImage> ReadTiffTopLeft(std::string_view bytes, int maxWidth, int maxHeight) {
     return ImageOfRows(
-        [&](PictureRows& rows) { return ReadRows(bytes, maxWidth, maxHeight, rows, error, true); });
+        [&](PictureRows& rows) { return ReadRows(bytes, maxWidth, maxHeight, rows, true); });
 }
 
 } // namespace tilvane::picture

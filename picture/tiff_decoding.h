@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/outcome.h"
 #include "picture/argb_image.h"
 #include "picture/picture_rows.h"
 
@@ -23,14 +24,14 @@ namespace tilvane::picture {
 //   8-bit RGBA.
 // Refused: floating-point samples; RGB with fewer than three samples a pixel (Qt's reader leaves
 // it partly unwritten); a strip or tile of more than 128 MiB decoded, or a JPEG inside of more
-// than 200 MiB of coefficients. An empty image and the reason for a TIFF that cannot be read.
+// than 200 MiB of coefficients. Refused, with the reason, for a TIFF that cannot be read.
 // The same part handed over a row at a time: rows stored as they are shown (the first kinds
 // above) as they are read, whatever the picture's size; any other kind converted whole, within
-// the bound of a picture decoded whole. False and the reason for a TIFF that cannot be read.
-[[nodiscard]] bool ReadTiffRows(std::string_view bytes, int maxWidth, int maxHeight,
-                                PictureRows& rows, std::string* error);
+// the bound of a picture decoded whole. Refused, with the reason, for a TIFF that cannot be read.
+[[nodiscard]] core::Outcome<> ReadTiffRows(std::string_view bytes, int maxWidth, int maxHeight,
+                                           PictureRows& rows);
 
-[[nodiscard]] ArgbImage ReadTiffTopLeft(std::string_view bytes, int maxWidth, int maxHeight,
-                                        std::string* error);
+[[nodiscard]] core::Outcome<ArgbImage> ReadTiffTopLeft(std::string_view bytes, int maxWidth,
+                                                       int maxHeight);
 
 } // namespace tilvane::picture

@@ -64,38 +64,42 @@ bool DecodeCorner(const WebPIterator& frame, ArgbImage& into) {
     return read;
 }
 
-// The first frame of `demuxer`, cut to `width` x `height`; empty when it cannot be decoded.
-ArgbImage FirstFrameCorner(WebPDemuxer* demuxer, int width, int height, std::string* error) {
+// The part of the frame that falls on the area, decoded from the frame's own corner; false when
+// its data is damaged.
+bool DrawFrame(const WebPIterator& frame, ArgbImage& area) {
+    const int shownWidth = std::min(frame.width, area.Width() - frame.x_offset);
+    const int shownHeight = std::min(frame.height, area.Height() - frame.y_offset);
+    if (shownWidth <= 0 || shownHeight <= 0) {
+        return true;
+    }
+    ArgbImage corner(shownWidth, shownHeight);
+    if (!DecodeCorner(frame, corner)) {
+        return false;
+    }
+    for (int y = 0; y < shownHeight; ++y) {
+        std::copy_n(corner.Row(y), shownWidth, area.Row(frame.y_offset + y) + frame.x_offset);
+    }
+    return true;
+}
+
+// The first frame of `demuxer`, cut to `width` x `height`, or why it cannot be decoded.
+core::Outcome<ArgbImage> FirstFrameCorner(WebPDemuxer* demuxer, int width, int height) {
     const auto canvasWidth = static_cast<int>(WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_WIDTH));
     const auto canvasHeight = static_cast<int>(WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_HEIGHT));
     WebPIterator frame;
     if (WebPDemuxGetFrame(demuxer, 1, &frame) == 0) {
-        *error = "the WebP file holds no picture";
-        return {};
+        return core::Refusal{"the WebP file holds no picture"};
     }
-    ArgbImage area;
+    core::Outcome<ArgbImage> area = core::Refusal{"the WebP picture's data is damaged"};
     if (PastWholePictureLimit(canvasWidth, canvasHeight) ||
         PastWholePictureLimit(frame.width, frame.height)) {
-        *error = "a WebP picture of " + std::to_string(canvasWidth) + " x " +
-                 std::to_string(canvasHeight) + " pixels is larger than Tilvane decodes";
-    } else {
-        area = ArgbImage(std::min(canvasWidth, width), std::min(canvasHeight, height));
-        area.SetWholeSize(canvasWidth, canvasHeight);
-        // The part of the frame that falls on the area, decoded from the frame's own corner.
-        const int shownWidth = std::min(frame.width, area.Width() - frame.x_offset);
-        const int shownHeight = std::min(frame.height, area.Height() - frame.y_offset);
-        if (shownWidth > 0 && shownHeight > 0) {
-            ArgbImage corner(shownWidth, shownHeight);
-            if (!DecodeCorner(frame, corner)) {
-                *error = "the WebP picture's data is damaged";
-                area = ArgbImage();
-            } else {
-                for (int y = 0; y < shownHeight; ++y) {
-                    std::copy_n(corner.Row(y), shownWidth,
-                                area.Row(frame.y_offset + y) + frame.x_offset);
-                }
-            }
-        }
+        area =
+            core::Refusal{"a WebP picture of " + std::to_string(canvasWidth) + " x " +
+                          std::to_string(canvasHeight) + " pixels is larger than Tilvane decodes"};
+    } else if (ArgbImage drawn(std::min(canvasWidth, width), std::min(canvasHeight, height));
+               DrawFrame(frame, drawn)) {
+        drawn.SetWholeSize(canvasWidth, canvasHeight);
+        area = std::move(drawn);
     }
     WebPDemuxReleaseIterator(&frame);
     return area;
@@ -107,16 +111,15 @@ bool IsWebp(std::string_view bytes) {
     return bytes.size() >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP";
 }
 
-ArgbImage ReadWebpTopLeft(std::string_view bytes, int width, int height, std::string* error) {
+core::Outcome<ArgbImage> ReadWebpTopLeft(std::string_view bytes, int width, int height) {
     const std::string_view firstPicture = UpToFirstPicture(bytes);
     const WebPData data{reinterpret_cast<const uint8_t*>(firstPicture.data()), firstPicture.size()};
     WebPDemuxState state = WEBP_DEMUX_PARSE_ERROR;
     WebPDemuxer* demuxer = WebPDemuxPartial(&data, &state);
     if (demuxer == nullptr) {
-        *error = "the WebP file is damaged";
-        return {};
+        return core::Refusal{"the WebP file is damaged"};
     }
-    ArgbImage area = FirstFrameCorner(demuxer, width, height, error);
+    core::Outcome<ArgbImage> area = FirstFrameCorner(demuxer, width, height);
     WebPDemuxDelete(demuxer);
     return area;
 }

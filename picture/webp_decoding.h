@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/outcome.h"
 #include "picture/argb_image.h"
 
 #include <string>
@@ -12,10 +13,10 @@ namespace tilvane::picture {
 
 // The top-left part of a WebP picture, at most `width` x `height` pixels, with alpha as
 // stored, read by libwebp as Qt's reader reads a still picture; libwebp decodes only
-// that part. Of an animation, the first frame laid on its canvas, transparent elsewhere. Gives an
-// empty image and the reason for data libwebp refuses, or a picture past the 128 MiB that Qt's
-// reader allocates at most.
-[[nodiscard]] ArgbImage ReadWebpTopLeft(std::string_view bytes, int width, int height,
-                                        std::string* error);
+// that part. Of an animation, the first frame laid on its canvas, transparent elsewhere. Refused,
+// with the reason, for data libwebp refuses, or a picture past the 128 MiB that Qt's reader
+// allocates at most.
+[[nodiscard]] core::Outcome<ArgbImage> ReadWebpTopLeft(std::string_view bytes, int width,
+                                                       int height);
 
 } // namespace tilvane::picture

@@ -150,12 +150,8 @@ bool IsXbm(std::string_view bytes) {
     return bytes.starts_with("#define");
 }
 
-ArgbImage ReadXbmTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
-                         std::string* error) {
-    const auto refuse = [error](std::string reason) {
-        *error = std::move(reason);
-        return ArgbImage();
-    };
+core::Outcome<ArgbImage> ReadXbmTopLeft(std::string_view bytes, int keptWidth, int keptHeight) {
+    const auto refuse = [](std::string reason) { return core::Refusal{std::move(reason)}; };
     XbmLines lines(bytes);
     std::string_view line;
     std::ptrdiff_t length = 0;

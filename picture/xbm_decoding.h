@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/outcome.h"
 #include "picture/argb_image.h"
 
 #include <string>
@@ -15,7 +16,7 @@ namespace tilvane::picture {
 // a set bit black; a picture whose bytes run out is white where they do not reach. Its top-left
 // part, at most `width` x `height` pixels, read up to the last byte that part shows; an empty
 // image and the reason for a file that cannot be read.
-[[nodiscard]] ArgbImage ReadXbmTopLeft(std::string_view bytes, int width, int height,
-                                       std::string* error);
+[[nodiscard]] core::Outcome<ArgbImage> ReadXbmTopLeft(std::string_view bytes, int width,
+                                                      int height);
 
 } // namespace tilvane::picture

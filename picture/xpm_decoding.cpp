@@ -225,20 +225,18 @@ struct KeptRows {
 
 // Reads past the colour table and every row, keeping the area's; none, with the reason, for a
 // file that ends first.
-std::optional<KeptRows> ReadKeptRows(XpmStrings& strings, const XpmHeader& header, int width,
-                                     int keptHeight, std::string* error) {
+core::Outcome<KeptRows> ReadKeptRows(XpmStrings& strings, const XpmHeader& header, int width,
+                                     int keptHeight) {
     for (int i = 0; i < header.colours; ++i) {
         if (!strings.Next()) {
-            *error = "the XPM file ends in its colour table";
-            return std::nullopt;
+            return core::Refusal{"the XPM file ends in its colour table"};
         }
     }
     KeptRows kept;
     for (int y = 0; y < header.height; ++y) {
         const std::optional<std::string_view> row = strings.Next();
         if (!row) {
-            *error = "the XPM file ends before its last row";
-            return std::nullopt;
+            return core::Refusal{"the XPM file ends before its last row"};
         }
         if (y < keptHeight) {
             kept.rows.push_back(*row);
@@ -286,42 +284,36 @@ struct CodeColours {
 };
 
 // The colour a description names; none, with the reason, when it names none.
-std::optional<core::Argb> DescribedColour(std::string_view description, std::string* error) {
+core::Outcome<core::Argb> DescribedColour(std::string_view description) {
     const std::string words = ColourWords(description);
     if (words.empty()) {
-        *error = "an XPM colour gives no colour";
-        return std::nullopt;
+        return core::Refusal{"an XPM colour gives no colour"};
     }
     return ColourOf(words);
 }
 
 // A code the table lacks takes the first colour in a picture of few colours, or else
 // transparent or opaque black; so do the pixels a row cut short lacks.
-std::optional<CodeColours> ColoursOfCodes(const XpmHeader& header, const TableFacts& facts,
-                                          const UsedCodes& used, std::string* error) {
+core::Outcome<CodeColours> ColoursOfCodes(const XpmHeader& header, const TableFacts& facts,
+                                          const UsedCodes& used) {
     const bool indexed = header.colours <= kMostIndexedColours;
-    const std::optional<core::Argb> lacking =
-        indexed ? DescribedColour(facts.firstDescription, error)
-                : std::optional(facts.transparent ? 0 : 0xFF000000u);
+    const core::Outcome<core::Argb> lacking =
+        indexed ? DescribedColour(facts.firstDescription)
+                : core::Outcome<core::Argb>(facts.transparent ? 0 : 0xFF000000u);
     if (!lacking) {
-        return std::nullopt;
+        return core::Refusal{lacking.Reason()};
     }
     CodeColours colours{{}, *lacking};
     for (const auto& [code, description] : used) {
-        const std::optional<core::Argb> colour =
-            description ? DescribedColour(*description, error) : lacking;
+        const core::Outcome<core::Argb> colour =
+            description ? DescribedColour(*description) : lacking;
         if (!colour) {
-            return std::nullopt;
+            return core::Refusal{colour.Reason()};
         }
         colours.byCode.emplace(code,
                                !indexed && !facts.transparent ? *colour | 0xFF000000u : *colour);
     }
     return colours;
-}
-
-ArgbImage Refused(std::string* error, std::string reason) {
-    *error = std::move(reason);
-    return {};
 }
 
 } // namespace
@@ -330,30 +322,29 @@ bool IsXpm(std::string_view bytes) {
     return bytes.starts_with("/* XPM */");
 }
 
-ArgbImage ReadXpmTopLeft(std::string_view bytes, int keptWidth, int keptHeight,
-                         std::string* error) {
+core::Outcome<ArgbImage> ReadXpmTopLeft(std::string_view bytes, int keptWidth, int keptHeight) {
     XpmStrings strings(bytes);
     const std::optional<std::string_view> headerText = strings.Next();
     const std::optional<XpmHeader> header = headerText ? ReadHeader(*headerText) : std::nullopt;
     if (!header) {
-        return Refused(error, "the XPM header is damaged");
+        return core::Refusal{"the XPM header is damaged"};
     }
     if (PastWholePictureLimit(header->width, header->height)) {
-        return Refused(error, "an XPM picture of " + std::to_string(header->width) + " x " +
-                                  std::to_string(header->height) +
-                                  " pixels is larger than Tilvane decodes");
+        return core::Refusal{"an XPM picture of " + std::to_string(header->width) + " x " +
+                             std::to_string(header->height) +
+                             " pixels is larger than Tilvane decodes"};
     }
     // The rows first, past the colour table, for the codes the area uses; then the table.
     const XpmStrings table = strings;
     const int width = std::min(header->width, keptWidth);
-    std::optional<KeptRows> kept = ReadKeptRows(strings, *header, width, keptHeight, error);
+    core::Outcome<KeptRows> kept = ReadKeptRows(strings, *header, width, keptHeight);
     if (!kept) {
-        return {};
+        return core::Refusal{kept.Reason()};
     }
     const TableFacts facts = ReadTable(table, *header, kept->used);
-    const std::optional<CodeColours> colours = ColoursOfCodes(*header, facts, kept->used, error);
+    const core::Outcome<CodeColours> colours = ColoursOfCodes(*header, facts, kept->used);
     if (!colours) {
-        return {};
+        return core::Refusal{colours.Reason()};
     }
     ArgbImage picture(width, static_cast<int>(kept->rows.size()));
     for (int y = 0; y < picture.Height(); ++y) {

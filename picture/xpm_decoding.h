@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/outcome.h"
 #include "picture/argb_image.h"
 
 #include <string>
@@ -15,9 +16,9 @@ namespace tilvane::picture {
 // hex in 4 to 16 bits a channel or by their X names, unknown colours black, pixels whose code
 // the colour table lacks in its first colour, a row cut short filled with it too. Codes are
 // told apart by every byte. Every row must be there, though only the part the area shows is
-// kept, and only the colours that part uses are read. An empty image and the reason for a file
+// kept, and only the colours that part uses are read. Refused, with the reason, for a file
 // that cannot be read.
-[[nodiscard]] ArgbImage ReadXpmTopLeft(std::string_view bytes, int width, int height,
-                                       std::string* error);
+[[nodiscard]] core::Outcome<ArgbImage> ReadXpmTopLeft(std::string_view bytes, int width,
+                                                      int height);
 
 } // namespace tilvane::picture

@@ -93,9 +93,9 @@ QImage HeldDecodedPicture(const QMimeData& held, const DibReader& readDib, qint6
     if (total > kMostHeldBytes) {
         return {};
     }
-    std::string error;
     constexpr int kWhole = std::numeric_limits<int>::max();
-    return QImageFromArgb(picture::ReadBmpTopLeft(*bmp, kWhole, kWhole, &error));
+    const core::Outcome<picture::ArgbImage> whole = picture::ReadBmpTopLeft(*bmp, kWhole, kWhole);
+    return whole ? QImageFromArgb(*whole) : QImage();
 }
 
 // Copies the bytes of every format of `held` that is not text into `next`; false when they run
@@ -137,11 +137,11 @@ AreaPicture PictureFromMimeData(const QMimeData* mime, const DibReader& readDib)
     // A clipboard Qt cannot read may still hold a bitmap.
     const QStringList formats = mime != nullptr ? mime->formats() : QStringList();
     if (const QString chosen = ChoosePictureFormat(formats); !chosen.isEmpty()) {
-        return DecodePicture(ViewOf(mime->data(chosen))).picture;
+        return DecodePicture(ViewOf(mime->data(chosen))).ValueOr({});
     }
     if (const std::optional<QByteArray> dib = readDib ? readDib() : std::nullopt) {
         const std::optional<std::string> bmp = BmpFromDib(ViewOf(*dib));
-        return bmp ? DecodePicture(*bmp).picture : AreaPicture();
+        return bmp ? DecodePicture(*bmp).ValueOr({}) : AreaPicture();
     }
     // A Qt program in this process may offer its picture decoded alone: taken as it is.
     if (formats.contains(kDecodedPictureFormat)) {

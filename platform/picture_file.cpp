@@ -14,7 +14,7 @@ bool PictureFile::StartsLikeAPicture() const {
 }
 
 picture::AreaPicture PictureFile::Decode() const {
-    picture::AreaPicture picture = picture::DecodePicture(mapped_.Bytes()).picture;
+    picture::AreaPicture picture = picture::DecodePicture(mapped_.Bytes()).ValueOr({});
     return mapped_.CutShort() ? picture::AreaPicture() : picture;
 }
 

@@ -5,6 +5,11 @@
 namespace tilvane::core {
 namespace {
 
+// The words read; none for a refusal.
+std::vector<std::uint16_t> WordsOf(const WordsRead& read) {
+    return read.Ok() ? *read : std::vector<std::uint16_t>{};
+}
+
 TEST(ReadCArray, TakesTheFormsCWritersUse) {
     const struct {
         const char* name;
@@ -26,8 +31,8 @@ TEST(ReadCArray, TakesTheFormsCWritersUse) {
     };
     for (const auto& c : cases) {
         const WordsRead read = ReadCArray(c.text);
-        EXPECT_EQ(read.error, "") << c.name;
-        EXPECT_EQ(read.words, c.words) << c.name;
+        EXPECT_EQ(read.Reason(), "") << c.name;
+        EXPECT_EQ(WordsOf(read), c.words) << c.name;
     }
 }
 
@@ -57,12 +62,12 @@ TEST(ReadCArray, RefusesWhatIsNoArrayOfWordsNamingTheLine) {
     };
     for (const auto& c : cases) {
         const WordsRead read = ReadCArray(c.text);
-        EXPECT_EQ(read.error, c.error) << c.text;
-        EXPECT_TRUE(read.words.empty()) << c.text;
+        EXPECT_EQ(read.Reason(), c.error) << c.text;
+        EXPECT_FALSE(read.Ok()) << c.text;
     }
     // A NUL inside a token is shown, not left to end the line.
     const WordsRead read = ReadCArray(std::string_view("x[] = { 1\0x };", 15));
-    EXPECT_EQ(read.error, "line 1: '1\\x00x' is not a number");
+    EXPECT_EQ(read.Reason(), "line 1: '1\\x00x' is not a number");
 }
 
 TEST(ReadCharText, TellsAssemblerFromC) {
@@ -94,15 +99,15 @@ TEST(ReadCharText, TellsAssemblerFromC) {
     };
     for (const auto& c : cases) {
         const WordsRead read = ReadCharText(c.text);
-        EXPECT_EQ(read.error, c.error) << c.name;
-        EXPECT_EQ(read.words, c.words) << c.name;
+        EXPECT_EQ(read.Reason(), c.error) << c.name;
+        EXPECT_EQ(WordsOf(read), c.words) << c.name;
     }
 }
 
 TEST(ReadLittleEndianWords, LowByteFirstAndWholeWordsOnly) {
-    EXPECT_EQ(ReadLittleEndianWords(std::string("\x34\x12\xCD\xAB", 4)).words,
+    EXPECT_EQ(*ReadLittleEndianWords(std::string("\x34\x12\xCD\xAB", 4)),
               (std::vector<std::uint16_t>{0x1234, 0xABCD}));
-    EXPECT_EQ(ReadLittleEndianWords("abc").error, "3 bytes, an odd number, are no 16-bit words");
+    EXPECT_EQ(ReadLittleEndianWords("abc").Reason(), "3 bytes, an odd number, are no 16-bit words");
 }
 
 } // namespace

@@ -38,9 +38,11 @@ QImage QImageOf(const picture::ArgbImage& pixels) {
 } // namespace
 
 QtDecoded DecodePicture(const QByteArray& bytes) {
-    const picture::DecodedPicture decoded = picture::DecodePicture(ViewOf(bytes));
-    return {QtAreaPicture(QImageOf(decoded.picture.Image())),
-            QString::fromStdString(decoded.error)};
+    const core::Outcome<picture::AreaPicture> decoded = picture::DecodePicture(ViewOf(bytes));
+    if (!decoded) {
+        return {QtAreaPicture(QImage()), QString::fromStdString(decoded.Reason())};
+    }
+    return {QtAreaPicture(QImageOf(decoded->Image())), QString()};
 }
 
 bool PngChunksFit(const QByteArray& bytes) {
@@ -48,7 +50,7 @@ bool PngChunksFit(const QByteArray& bytes) {
 }
 
 QString HeaderRefusal(const QByteArray& bytes) {
-    return QString::fromStdString(picture::HeaderRefusal(ViewOf(bytes)));
+    return QString::fromStdString(picture::JudgeHeaders(ViewOf(bytes)).Reason());
 }
 
 std::optional<QByteArray> BmpFromDib(const QByteArray& dib) {
