@@ -59,15 +59,16 @@ std::string WhyUnspellable(char c, bool target) {
     return {};
 }
 
-std::string Unspellable(const std::string& name, bool target) {
+// Refused when a name cannot stand in the rule.
+core::Outcome<> JudgeName(const std::string& name, bool target) {
     const std::string start =
         "--depfile cannot name " + core::QuotedText(name) + " in a make rule: ";
     if (name.ends_with('\\')) {
-        return start + "ninja reads a backslash that ends a name as an escape.";
+        return core::Refusal{start + "ninja reads a backslash that ends a name as an escape."};
     }
     for (const char c : name) {
         if (std::string why = WhyUnspellable(c, target); !why.empty()) {
-            return start + "it holds " + why + ".";
+            return core::Refusal{start + "it holds " + why + "."};
         }
     }
     return {};
@@ -85,12 +86,12 @@ std::string DepfileText(const std::vector<std::string>& targets,
     return rule + '\n';
 }
 
-std::string DepfileRefusal(const std::vector<std::string>& targets,
-                           const std::vector<std::string>& prerequisites) {
+core::Outcome<> JudgeDepfileNames(const std::vector<std::string>& targets,
+                                  const std::vector<std::string>& prerequisites) {
     for (const auto& [names, target] : {std::pair{&targets, true}, {&prerequisites, false}}) {
         for (const std::string& name : *names) {
-            if (std::string refusal = Unspellable(name, target); !refusal.empty()) {
-                return refusal;
+            if (core::Outcome<> spelt = JudgeName(name, target); !spelt) {
+                return spelt;
             }
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/outcome.h"
+
 #include <string>
 #include <vector>
 
@@ -12,12 +14,12 @@ namespace tilvane::cli {
 [[nodiscard]] std::string DepfileText(const std::vector<std::string>& targets,
                                       const std::vector<std::string>& prerequisites);
 
-// Why a name cannot stand in the rule so that make and ninja both read it, or nothing. No
+// Refused when a name cannot stand in the rule so that make and ninja both read it. No
 // escape spells a line break (it ends the rule, and what follows is read as a recipe or a rule
 // of its own) or ';' (make reads the rest of the line as a recipe); '%' makes a target a pattern,
 // which only make lets a backslash undo; ninja reads a tab, another control byte, any of
 // " & ' * < > ? ^ ` | and a backslash that ends a name otherwise than make, whatever escapes them.
-[[nodiscard]] std::string DepfileRefusal(const std::vector<std::string>& targets,
-                                         const std::vector<std::string>& prerequisites);
+[[nodiscard]] core::Outcome<> JudgeDepfileNames(const std::vector<std::string>& targets,
+                                                const std::vector<std::string>& prerequisites);
 
 } // namespace tilvane::cli

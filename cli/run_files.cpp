@@ -42,18 +42,18 @@ bool WritesDepfile(const RunFiles& files) {
 }
 
 // A make rule cannot spell every name: refused before anything is read.
-std::string UnspellableInDepfile(const RunFiles& files) {
+core::Outcome<> UnspellableInDepfile(const RunFiles& files) {
     if (!WritesDepfile(files)) {
         return {};
     }
     const DepfileNames names = DepfileNamesOf(files);
-    return DepfileRefusal(names.targets, names.prerequisites);
+    return JudgeDepfileNames(names.targets, names.prerequisites);
 }
 
 // An output over a file the run reads, or two outputs on one file, would destroy what the run
 // reads or writes. Each name is looked up once, so a run of a thousand pictures costs a thousand
 // look-ups, not a million.
-std::string OverlappingFiles(const RunFiles& files) {
+core::Outcome<> OverlappingFiles(const RunFiles& files) {
     const auto placeOf = [](const std::string& path) -> std::optional<std::string> {
         if (path.empty() || IsStandardInput(path)) {
             return std::nullopt;
@@ -81,12 +81,13 @@ std::string OverlappingFiles(const RunFiles& files) {
         }
         const auto& [what, path] = outputs[i];
         if (read.contains(*places[i])) {
-            return std::string(what) + " names a file the run reads, " + Named(path) + ".";
+            return core::Refusal{std::string(what) + " names a file the run reads, " + Named(path) +
+                                 "."};
         }
         const std::vector<std::size_t>& same = outputsAt.at(*places[i]);
         if (const auto later = std::ranges::upper_bound(same, i); later != same.end()) {
-            return std::string(what) + " and " + std::string(outputs[*later].first) +
-                   " name the same file, " + Named(path) + ".";
+            return core::Refusal{std::string(what) + " and " + std::string(outputs[*later].first) +
+                                 " name the same file, " + Named(path) + "."};
         }
     }
     return {};
@@ -94,20 +95,21 @@ std::string OverlappingFiles(const RunFiles& files) {
 
 // Raw words would reach a terminal as control codes: standard output, or an output named
 // /dev/tty, /dev/stdout and the like, that is a terminal.
-std::string RawWordsOntoTerminal(const RunFiles& files) {
+core::Outcome<> RawWordsOntoTerminal(const RunFiles& files) {
     if (!files.rawWords) {
         return {};
     }
     for (const auto& [what, path] : files.outputs) {
         if (what == kOutputOption && path.empty() && IsTerminal(kStandardOutput)) {
-            return "--format bin writes raw words, not for a terminal: name a file with -o, or "
-                   "redirect standard output.";
+            return core::Refusal{
+                "--format bin writes raw words, not for a terminal: name a file with -o, or "
+                "redirect standard output."};
         }
     }
     for (const auto& [what, path] : files.outputs) {
         if (what != kPreviewOption && !path.empty() && NamesATerminal(path)) {
-            return "--format bin writes raw words, not for a terminal, which " +
-                   core::QuotedText(path) + " is: name a file.";
+            return core::Refusal{"--format bin writes raw words, not for a terminal, which " +
+                                 core::QuotedText(path) + " is: name a file."};
         }
     }
     return {};
@@ -136,8 +138,8 @@ RunFiles FilesOf(const ReverseOptions& options) {
 
 core::Outcome<> JudgeFiles(const RunFiles& files) {
     for (const auto check : {OverlappingFiles, UnspellableInDepfile, RawWordsOntoTerminal}) {
-        if (std::string refusal = check(files); !refusal.empty()) {
-            return core::Refusal{std::move(refusal)};
+        if (core::Outcome<> fits = check(files); !fits) {
+            return fits;
         }
     }
     return {};

@@ -68,24 +68,23 @@ std::string Quoted(std::string_view token) {
 }
 
 // One value: hexadecimal after 0x, or decimal without a leading zero; at most 0xFFFF.
-std::string ParseValue(std::string_view token, std::uint16_t* value) {
+Outcome<std::uint16_t> ParseValue(std::string_view token) {
     const bool hex = token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
     const std::string_view digits = hex ? token.substr(2) : token;
     if (!hex && digits.size() > 1 && digits[0] == '0') {
-        return Quoted(token) + " has a leading zero, which C reads as octal";
+        return Refusal{Quoted(token) + " has a leading zero, which C reads as octal"};
     }
     std::uint64_t number = 0;
     const auto [end, problem] =
         std::from_chars(digits.data(), digits.data() + digits.size(), number, hex ? 16 : 10);
     if (digits.empty() || end != digits.data() + digits.size() ||
         (problem != std::errc() && problem != std::errc::result_out_of_range)) {
-        return Quoted(token) + " is not a number";
+        return Refusal{Quoted(token) + " is not a number"};
     }
     if (problem == std::errc::result_out_of_range || number > kLargestWord) {
-        return Quoted(token) + " is over 0xFFFF";
+        return Refusal{Quoted(token) + " is over 0xFFFF"};
     }
-    *value = static_cast<std::uint16_t>(number);
-    return {};
+    return static_cast<std::uint16_t>(number);
 }
 
 } // namespace
@@ -121,12 +120,12 @@ WordsRead ReadCArray(std::string_view text) {
             }
             break;
         }
-        std::uint16_t value = 0;
-        if (const std::string problem = ParseValue(token, &value); !problem.empty()) {
+        const Outcome<std::uint16_t> value = ParseValue(token);
+        if (!value) {
             return Refusal{OnLine(plain, static_cast<std::size_t>(token.data() - plain.data())) +
-                           ": " + problem};
+                           ": " + value.Reason()};
         }
-        words.push_back(value);
+        words.push_back(*value);
         start = comma + 1;
     }
     return words;
@@ -161,11 +160,11 @@ WordsRead ReadAssembler(std::string_view text) {
                 if (token.empty()) {
                     return Refusal{OnLine(all, at(rest)) + ": a value is missing"};
                 }
-                std::uint16_t value = 0;
-                if (const std::string problem = ParseValue(token, &value); !problem.empty()) {
-                    return Refusal{OnLine(all, at(token)) + ": " + problem};
+                const Outcome<std::uint16_t> value = ParseValue(token);
+                if (!value) {
+                    return Refusal{OnLine(all, at(token)) + ": " + value.Reason()};
                 }
-                words.push_back(value);
+                words.push_back(*value);
                 if (comma == rest.size()) {
                     break;
                 }

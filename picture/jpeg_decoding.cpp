@@ -113,23 +113,24 @@ std::optional<JpegFrame> FindJpegFrame(std::string_view bytes) {
     return frame;
 }
 
-// Why a JPEG would cost more to decode than it may, or nothing: its first scan must start within
+// Refused when a JPEG would cost more to decode than it may: its first scan must start within
 // the bytes a picture may hold before its rows, and a progressive JPEG, or one whose components
 // come in separate scans, is decoded whole, whatever part of it is shown.
-std::string TooCostlyToDecode(std::string_view bytes) {
+core::Outcome<> JudgeCost(std::string_view bytes) {
     const std::optional<JpegFrame> frame = FindJpegFrame(bytes.substr(0, kMostBytesBeforeRows));
     if ((!frame || !frame->scanFound) && bytes.size() > kMostBytesBeforeRows) {
-        return "the JPEG holds no picture data in its first " +
-               std::to_string(kMostBytesBeforeRows >> 20) + " MiB";
+        return core::Refusal{"the JPEG holds no picture data in its first " +
+                             std::to_string(kMostBytesBeforeRows >> 20) + " MiB"};
     }
     if (!frame || (!frame->progressive && !frame->severalScans) ||
         frame->width * frame->height * frame->components * 2 <= kMostJpegCoefficientBytes) {
         return {};
     }
-    return std::string("a ") + (frame->progressive ? "progressive " : "") + "JPEG of " +
-           std::to_string(frame->width) + " x " + std::to_string(frame->height) + " pixels" +
-           (frame->progressive ? "" : " in separate scans") + " takes more than " +
-           std::to_string(kMostJpegCoefficientBytes >> 20) + " MiB to decode";
+    return core::Refusal{std::string("a ") + (frame->progressive ? "progressive " : "") +
+                         "JPEG of " + std::to_string(frame->width) + " x " +
+                         std::to_string(frame->height) + " pixels" +
+                         (frame->progressive ? "" : " in separate scans") + " takes more than " +
+                         std::to_string(kMostJpegCoefficientBytes >> 20) + " MiB to decode"};
 }
 
 // Called as the library reads the picture: leaves, as an error does, once the scans are too many.
@@ -218,8 +219,8 @@ bool IsJpeg(std::string_view bytes) {
 }
 
 core::Outcome<> ReadJpegRows(std::string_view bytes, int width, int height, PictureRows& rows) {
-    if (std::string cost = TooCostlyToDecode(bytes); !cost.empty()) {
-        return core::Refusal{std::move(cost)};
+    if (core::Outcome<> cost = JudgeCost(bytes); !cost) {
+        return cost;
     }
     jpeg_decompress_struct info{};
     ErrorManager errors;

@@ -112,14 +112,14 @@ constexpr uint32_t kLargestEdge = 0x7FFFFFFF;
 // The most one strip or tile may take decoded: libtiff holds one whole while it decodes it.
 constexpr std::int64_t kMostStripBytes = std::int64_t{128} << 20;
 
-// Why a TIFF cannot be read within the bounds, or the same way every time; empty when it can.
-std::string Refusal(TIFF* tiff, const TiffLayout& layout) {
+// Refused when a TIFF cannot be read within the bounds, or the same way every time.
+core::Outcome<> JudgeLayout(TIFF* tiff, const TiffLayout& layout) {
     if (layout.sampleFormat == SAMPLEFORMAT_IEEEFP) {
-        return "a TIFF of floating-point samples is not read";
+        return core::Refusal{"a TIFF of floating-point samples is not read"};
     }
     if (layout.photometricGiven && layout.photometric == PHOTOMETRIC_RGB && layout.samples < 3) {
-        return "the TIFF says its pixels are RGB but gives them " + std::to_string(layout.samples) +
-               " sample";
+        return core::Refusal{"the TIFF says its pixels are RGB but gives them " +
+                             std::to_string(layout.samples) + " sample"};
     }
     // Samples in separate planes are converted a strip or tile of every plane at once.
     const std::int64_t planesAtOnce =
@@ -127,15 +127,15 @@ std::string Refusal(TIFF* tiff, const TiffLayout& layout) {
     const std::int64_t piece =
         (TIFFIsTiled(tiff) ? TIFFTileSize64(tiff) : TIFFStripSize64(tiff)) * planesAtOnce;
     if (piece > kMostStripBytes) {
-        return "a strip of the TIFF takes more than " + std::to_string(kMostStripBytes >> 20) +
-               " MiB to decode";
+        return core::Refusal{"a strip of the TIFF takes more than " +
+                             std::to_string(kMostStripBytes >> 20) + " MiB to decode"};
     }
     if ((layout.compression == COMPRESSION_JPEG || layout.compression == COMPRESSION_OJPEG) &&
         std::int64_t{layout.width} * layout.height * layout.samples * 2 >
             kMostJpegCoefficientBytes) {
-        return "a JPEG-compressed TIFF of " + std::to_string(layout.width) + " x " +
-               std::to_string(layout.height) + " pixels takes more than " +
-               std::to_string(kMostJpegCoefficientBytes >> 20) + " MiB to decode";
+        return core::Refusal{"a JPEG-compressed TIFF of " + std::to_string(layout.width) + " x " +
+                             std::to_string(layout.height) + " pixels takes more than " +
+                             std::to_string(kMostJpegCoefficientBytes >> 20) + " MiB to decode"};
     }
     return {};
 }
@@ -346,18 +346,19 @@ std::int64_t ShownBytes(const StoredPixels& pixels, int keptWidth, int keptHeigh
     return static_cast<std::int64_t>(pixels.pixelBytes) * keptWidth * keptHeight;
 }
 
-std::string TooWideToDecode(const TiffLayout& layout, std::string_view pieces) {
-    return "a TIFF of " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
-           " pixels stores its rows in " + std::string(pieces) +
-           " that take too long to decode for the part the area shows";
+core::Refusal TooWideToDecode(const TiffLayout& layout, std::string_view pieces) {
+    return {"a TIFF of " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
+            " pixels stores its rows in " + std::string(pieces) +
+            " that take too long to decode for the part the area shows"};
 }
 
 // Rows in strips, read a scanline at a time; each decoded whole, however wide.
-std::string HandOverStrips(TIFF* tiff, const TiffLayout& layout, const StoredPixels& pixels,
-                           std::size_t rowBytes, int keptWidth, int keptHeight, PictureRows& rows) {
+core::Outcome<> HandOverStrips(TIFF* tiff, const TiffLayout& layout, const StoredPixels& pixels,
+                               std::size_t rowBytes, int keptWidth, int keptHeight,
+                               PictureRows& rows) {
     const std::int64_t scanline = TIFFScanlineSize64(tiff);
     if (scanline <= 0 || static_cast<std::size_t>(scanline) > rowBytes) {
-        return std::string(kDamaged);
+        return core::Refusal{std::string(kDamaged)};
     }
     if (PastDecodingBudget(scanline * keptHeight, ShownBytes(pixels, keptWidth, keptHeight))) {
         return TooWideToDecode(layout, "strips");
@@ -369,7 +370,7 @@ std::string HandOverStrips(TIFF* tiff, const TiffLayout& layout, const StoredPix
             break;
         }
         if (TIFFReadScanline(tiff, row.data(), static_cast<uint32_t>(y)) < 0) {
-            return std::string(kDamaged);
+            return core::Refusal{std::string(kDamaged)};
         }
         pixels.Convert(row.data(), keptWidth, out);
     }
@@ -379,8 +380,8 @@ std::string HandOverStrips(TIFF* tiff, const TiffLayout& layout, const StoredPix
 
 // Rows in tiles, read a row of tiles at a time: only the tiles the area's columns reach, each
 // converted into a band of the area's width, which is then handed over a row at a time.
-std::string HandOverTiles(TIFF* tiff, const TiffLayout& layout, const StoredPixels& pixels,
-                          int keptWidth, int keptHeight, PictureRows& rows) {
+core::Outcome<> HandOverTiles(TIFF* tiff, const TiffLayout& layout, const StoredPixels& pixels,
+                              int keptWidth, int keptHeight, PictureRows& rows) {
     uint32_t tileWidth = 0;
     uint32_t tileLength = 0;
     TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
@@ -388,13 +389,13 @@ std::string HandOverTiles(TIFF* tiff, const TiffLayout& layout, const StoredPixe
     const std::int64_t tileBytes = TIFFTileSize64(tiff);
     if (tileWidth == 0 || tileLength == 0 || tileWidth % 16 != 0 || tileLength % 16 != 0 ||
         tileBytes <= 0) {
-        return std::string(kDamaged);
+        return core::Refusal{std::string(kDamaged)};
     }
     const std::size_t tileRowBytes = pixels.kind == TiffKind::Bilevel
                                          ? tileWidth / 8
                                          : std::size_t{tileWidth} * pixels.pixelBytes;
     if (static_cast<std::size_t>(tileBytes) / tileLength < tileRowBytes) {
-        return std::string(kDamaged);
+        return core::Refusal{std::string(kDamaged)};
     }
     const std::int64_t tilesAcross = (keptWidth + std::int64_t{tileWidth} - 1) / tileWidth;
     const std::int64_t tilesDown = (keptHeight + std::int64_t{tileLength} - 1) / tileLength;
@@ -404,9 +405,10 @@ std::string HandOverTiles(TIFF* tiff, const TiffLayout& layout, const StoredPixe
     }
     const auto bandLines = static_cast<int>(std::min<std::int64_t>(tileLength, keptHeight));
     if (PastWholePictureLimit(keptWidth, bandLines)) {
-        return "a TIFF of " + std::to_string(layout.width) + " x " + std::to_string(layout.height) +
-               " pixels stores its rows in tiles of " + std::to_string(tileLength) +
-               " rows, too tall to read across the area";
+        return core::Refusal{"a TIFF of " + std::to_string(layout.width) + " x " +
+                             std::to_string(layout.height) +
+                             " pixels stores its rows in tiles of " + std::to_string(tileLength) +
+                             " rows, too tall to read across the area"};
     }
     std::vector<uint8_t> tile(static_cast<std::size_t>(tileBytes));
     std::vector<core::Argb> band(static_cast<std::size_t>(keptWidth) * bandLines);
@@ -415,7 +417,7 @@ std::string HandOverTiles(TIFF* tiff, const TiffLayout& layout, const StoredPixe
         for (int left = 0; left < keptWidth; left += static_cast<int>(tileWidth)) {
             if (TIFFReadTile(tiff, tile.data(), static_cast<uint32_t>(left),
                              static_cast<uint32_t>(top), 0, 0) < 0) {
-                return std::string(kDamaged);
+                return core::Refusal{std::string(kDamaged)};
             }
             const int count = std::min(static_cast<int>(tileWidth), keptWidth - left);
             for (int line = 0; line < lines; ++line) {
@@ -436,13 +438,13 @@ std::string HandOverTiles(TIFF* tiff, const TiffLayout& layout, const StoredPixe
     return {};
 }
 
-// The stored rows the area shows, handed over a row at a time; the reason when the data is
+// The stored rows the area shows, handed over a row at a time; refused when the data is
 // damaged, its strips or tiles do not fit the picture, or decoding them would cost too much.
-std::string HandOverStoredRows(TIFF* tiff, const TiffLayout& layout, TiffKind kind, int keptWidth,
-                               int keptHeight, PictureRows& rows) {
+core::Outcome<> HandOverStoredRows(TIFF* tiff, const TiffLayout& layout, TiffKind kind,
+                                   int keptWidth, int keptHeight, PictureRows& rows) {
     const std::optional<StoredPixels> pixels = StoredPixelsOf(tiff, layout, kind);
     if (!pixels) {
-        return std::string(kDamaged);
+        return core::Refusal{std::string(kDamaged)};
     }
     rows.Begin(static_cast<int>(layout.width), static_cast<int>(layout.height), keptWidth,
                keptHeight);
@@ -537,18 +539,13 @@ core::Outcome<> ReadRows(std::string_view bytes, int maxWidth, int maxHeight, Pi
     if ((!stored || asTheWindowWas) && PastWholePictureLimit(layout.width, layout.height)) {
         return core::Refusal{"a TIFF of " + size + " pixels is larger than Tilvane decodes"};
     }
-    if (std::string refusal = Refusal(tiff, layout); !refusal.empty()) {
-        return core::Refusal{std::move(refusal)};
+    if (core::Outcome<> fits = JudgeLayout(tiff, layout); !fits) {
+        return fits;
     }
     if (stored) {
         const int keptWidth = static_cast<int>(std::min<uint32_t>(layout.width, maxWidth));
         const int keptHeight = static_cast<int>(std::min<uint32_t>(layout.height, maxHeight));
-        if (std::string damage =
-                HandOverStoredRows(tiff, layout, kind, keptWidth, keptHeight, rows);
-            !damage.empty()) {
-            return core::Refusal{std::move(damage)};
-        }
-        return {};
+        return HandOverStoredRows(tiff, layout, kind, keptWidth, keptHeight, rows);
     }
     std::optional<ArgbImage> picture;
     if (HasStraightAlpha(tiff, layout)) {
