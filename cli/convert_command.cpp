@@ -65,22 +65,20 @@ Conversion Produce(const ScreenOptions& options, ClosedStreams closed) {
         return {.outputs = core::Refusal{given.Reason()}};
     }
     std::vector<Input> pictures(options.pictures.size());
-    std::vector<std::string_view> bytes;
+    std::vector<JudgedPicture> judged;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const Input& input = pictures[i];
         if (core::Outcome<> read =
                 ReadInput(options.pictures[i].picture, Content::Picture, closed.input, pictures[i]);
             !read) {
             return {.outputs = core::Refusal{read.Reason()}};
         }
-        bytes.push_back(pictures[i].bytes);
+        judged.push_back({input.bytes, input.format,
+                          input.mapping
+                              ? std::function<void()>([&input] { input.mapping->ForgetPages(); })
+                              : std::function<void()>()});
     }
-    std::vector<std::function<void()>> forget;
-    for (const Input& input : pictures) {
-        forget.emplace_back(input.mapping
-                                ? std::function<void()>([&input] { input.mapping->ForgetPages(); })
-                                : std::function<void()>());
-    }
-    Conversion conversion = Convert(bytes, *given, options, forget);
+    Conversion conversion = Convert(judged, *given, options);
     // Bytes a file lost while they were read are no picture, whatever they decoded to.
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (core::Outcome<> whole = WholeWhileRead(pictures[i], options.pictures[i].picture);

@@ -1,6 +1,7 @@
 #include "cli/input_reading.h"
 
 #include "core/quoted_text.h"
+#include "picture/picture_decoding.h"
 #include "picture/picture_format.h"
 
 #include <algorithm>
@@ -14,32 +15,26 @@ namespace {
 
 constexpr std::size_t kReadChunk = std::size_t{1} << 16;
 
-std::string NoPictureReason(const std::string& path) {
-    return "cannot decode " + Named(path) + ": it is no picture in a format Tilvane reads";
-}
-
 // Char data for the largest map there can be, 2048 x 2048 tiles written as C text, fits.
 constexpr std::int64_t kLargestCharDataBytes = std::int64_t{64} << 20;
 
-// Whether data is refused by how it starts: no picture at all, or a picture whose headers
-// already show it cannot be decoded. `whole` says the data ends there; none while more is needed
-// to tell.
-std::optional<core::Outcome<>> JudgeStart(std::string_view bytes, bool whole,
-                                          const std::string& path) {
+// The format of a picture by how its data starts, or its refusal: no picture at all, or a
+// picture whose headers already show it cannot be decoded. `whole` says the data ends there; none
+// while more is needed to tell.
+std::optional<core::Outcome<const picture::PictureFormat*>>
+JudgeStart(std::string_view bytes, bool whole, const std::string& path) {
     if (bytes.size() < picture::kFormatSignatureBytes && !whole) {
         return std::nullopt;
     }
-    if (!bytes.empty() &&
-        !picture::StartsLikeAPicture(bytes.substr(0, picture::kFormatSignatureBytes))) {
-        return core::Refusal{NoPictureReason(path)};
+    const core::Outcome<const picture::PictureFormat*> format = picture::JudgeFormat(bytes);
+    if (!format) {
+        return core::Refusal{"cannot decode " + Named(path) + ": " + format.Reason()};
     }
+    // Headers not all come yet may still refuse it.
     if (bytes.size() < picture::kHeaderBytes && !whole) {
         return std::nullopt;
     }
-    if (const core::Outcome<> headers = picture::JudgeHeaders(bytes); !headers) {
-        return core::Refusal{"cannot decode " + Named(path) + ": " + headers.Reason()};
-    }
-    return core::Outcome<>();
+    return format;
 }
 
 std::string TooLargeReason(const std::string& path, Content content) {
@@ -61,10 +56,11 @@ std::int64_t MostBytes(Content content) {
 // endless or unrelated data is refused as soon as that shows, not after it has filled the
 // memory.
 core::Outcome<> ReadInputBytes(int descriptor, const std::string& path, Content content,
-                               ReadBuffer& bytes) {
-    std::optional<core::Outcome<>> start;
+                               Input& input) {
+    ReadBuffer& bytes = input.read;
+    std::optional<core::Outcome<const picture::PictureFormat*>> start;
     if (content == Content::CharData) {
-        start.emplace();
+        start.emplace(nullptr);
     }
     while (true) {
         if (!bytes.MakeRoom(kReadChunk)) {
@@ -81,7 +77,10 @@ core::Outcome<> ReadInputBytes(int descriptor, const std::string& path, Content 
         if (!start) {
             start = JudgeStart(bytes.Bytes(), got == 0, path);
             if (start && !*start) {
-                return *start;
+                return core::Refusal{start->Reason()};
+            }
+            if (start) {
+                input.format = **start;
             }
         }
         if (got == 0) {
@@ -94,7 +93,7 @@ core::Outcome<> ReadInputBytes(int descriptor, const std::string& path, Content 
 }
 
 core::Outcome<> ReadWhole(int descriptor, const std::string& path, Content content, Input& input) {
-    core::Outcome<> read = ReadInputBytes(descriptor, path, content, input.read);
+    core::Outcome<> read = ReadInputBytes(descriptor, path, content, input);
     input.bytes = input.read.Bytes();
     return read;
 }
@@ -114,11 +113,16 @@ core::Outcome<> MapInputFile(int descriptor, const std::string& path, Content co
     if (content == Content::CharData) {
         return {};
     }
-    const core::Outcome<> start = *JudgeStart(input.bytes, true, path);
+    const core::Outcome<const picture::PictureFormat*> format =
+        *JudgeStart(input.bytes, true, path);
     if (core::Outcome<> whole = WholeWhileRead(input, path); !whole) {
         return whole;
     }
-    return start;
+    if (!format) {
+        return core::Refusal{format.Reason()};
+    }
+    input.format = *format;
+    return {};
 }
 
 } // namespace

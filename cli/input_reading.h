@@ -3,6 +3,7 @@
 #include "cli/file_system.h"
 #include "core/outcome.h"
 #include "picture/mapped_file.h"
+#include "picture/picture_format.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -62,6 +63,8 @@ struct Input {
     std::optional<picture::MappedFile> mapping;
     ReadBuffer read;
     std::string_view bytes;
+    // A picture's format, judged by its first bytes and headers as they were read.
+    const picture::PictureFormat* format = nullptr;
 };
 
 // Refused when what was read from the input cannot stand: its file was cut short by another

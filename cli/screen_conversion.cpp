@@ -296,8 +296,7 @@ class ScreenRun final : public picture::PictureRows {
           colours_(options.writing), progress_(IsTerminal(kStandardError)) {}
 
     // Converts the next picture; refused when it cannot be.
-    [[nodiscard]] core::Outcome<> ConvertPicture(std::string_view bytes,
-                                                 std::function<void()> forgetPages);
+    [[nodiscard]] core::Outcome<> ConvertPicture(const JudgedPicture& picture);
     [[nodiscard]] Conversion Finish() &&;
 
     void Begin(int wholeWidth, int wholeHeight, int width, int height) override;
@@ -336,17 +335,16 @@ class ScreenRun final : public picture::PictureRows {
     std::vector<std::uint32_t> tileNumbers_;
 };
 
-core::Outcome<> ScreenRun::ConvertPicture(std::string_view bytes,
-                                          std::function<void()> forgetPages) {
+core::Outcome<> ScreenRun::ConvertPicture(const JudgedPicture& picture) {
     laid_.push_back({placing_.Count(), {}});
-    forgetPages_ = std::move(forgetPages);
+    forgetPages_ = picture.forgetPages;
     bands_.reset();
     laidOut_ = {};
     pictureTiles_.reset();
     tileNumbers_.clear();
     const std::string name = Named(PicturePath());
-    const core::Outcome<> decoded =
-        picture::DecodePictureRows(bytes, writing_.area.value_or(kLargestArea), *this);
+    const core::Outcome<> decoded = picture::DecodePictureRows(
+        *picture.format, picture.bytes, writing_.area.value_or(kLargestArea), *this);
     if (!laidOut_) {
         return laidOut_;
     }
@@ -537,14 +535,11 @@ core::Outcome<> CheckCharNumbers(const ScreenOptions& options, std::size_t chars
                          " its entries hold; nothing was written"};
 }
 
-Conversion Convert(const std::vector<std::string_view>& pictureBytes,
-                   const std::vector<core::Tile>& given, const ScreenOptions& options,
-                   const std::vector<std::function<void()>>& forgetPages) {
+Conversion Convert(const std::vector<JudgedPicture>& pictures, const std::vector<core::Tile>& given,
+                   const ScreenOptions& options) {
     ScreenRun run(given, options);
-    for (std::size_t i = 0; i < pictureBytes.size(); ++i) {
-        if (core::Outcome<> converted = run.ConvertPicture(
-                pictureBytes[i], i < forgetPages.size() ? forgetPages[i] : std::function<void()>());
-            !converted) {
+    for (const JudgedPicture& picture : pictures) {
+        if (core::Outcome<> converted = run.ConvertPicture(picture); !converted) {
             return {.outputs = core::Refusal{converted.Reason()}};
         }
     }

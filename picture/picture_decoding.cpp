@@ -7,13 +7,7 @@
 
 namespace tilvane::picture {
 
-namespace {
-
-// An allocation that fails is a refusal like any other, in the command and the window alike.
-constexpr std::string_view kOutOfMemory = "there is not enough memory to decode the picture";
-
-// The format of the bytes, or why they are refused before any reader sees them.
-core::Outcome<const PictureFormat*> FormatToRead(std::string_view bytes) {
+core::Outcome<const PictureFormat*> JudgeFormat(std::string_view bytes) {
     if (bytes.empty()) {
         return core::Refusal{"no picture data"};
     }
@@ -32,8 +26,13 @@ core::Outcome<const PictureFormat*> FormatToRead(std::string_view bytes) {
     return format;
 }
 
+namespace {
+
+// An allocation that fails is a refusal like any other, in the command and the window alike.
+constexpr std::string_view kOutOfMemory = "there is not enough memory to decode the picture";
+
 core::Outcome<AreaPicture> Decode(std::string_view bytes, core::TileGrid grid) {
-    const core::Outcome<const PictureFormat*> format = FormatToRead(bytes);
+    const core::Outcome<const PictureFormat*> format = JudgeFormat(bytes);
     if (!format) {
         return core::Refusal{format.Reason()};
     }
@@ -45,20 +44,19 @@ core::Outcome<AreaPicture> Decode(std::string_view bytes, core::TileGrid grid) {
     return AreaPicture(*std::move(picture), grid);
 }
 
-core::Outcome<> DecodeRows(std::string_view bytes, core::TileGrid grid, PictureRows& rows) {
-    const core::Outcome<const PictureFormat*> format = FormatToRead(bytes);
-    if (!format) {
-        return core::Refusal{format.Reason()};
+core::Outcome<> DecodeRows(const PictureFormat& format, std::string_view bytes, core::TileGrid grid,
+                           PictureRows& rows) {
+    if (format.readRows != nullptr) {
+        return format.readRows(bytes, grid.columns * core::kTileEdge, grid.rows * core::kTileEdge,
+                               rows);
     }
-    if ((*format)->readRows != nullptr) {
-        return (*format)->readRows(bytes, grid.columns * core::kTileEdge,
-                                   grid.rows * core::kTileEdge, rows);
+    core::Outcome<ArgbImage> picture =
+        format.readTopLeft(bytes, grid.columns * core::kTileEdge, grid.rows * core::kTileEdge);
+    if (!picture) {
+        return core::Refusal{picture.Reason()};
     }
-    const core::Outcome<AreaPicture> decoded = Decode(bytes, grid);
-    if (!decoded) {
-        return core::Refusal{decoded.Reason()};
-    }
-    HandOver(decoded->Image(), rows);
+    const AreaPicture decoded(*std::move(picture), grid);
+    HandOver(decoded.Image(), rows);
     return {};
 }
 
@@ -73,8 +71,17 @@ core::Outcome<AreaPicture> DecodePicture(std::string_view bytes, core::TileGrid 
 }
 
 core::Outcome<> DecodePictureRows(std::string_view bytes, core::TileGrid grid, PictureRows& rows) {
+    const core::Outcome<const PictureFormat*> format = JudgeFormat(bytes);
+    if (!format) {
+        return core::Refusal{format.Reason()};
+    }
+    return DecodePictureRows(**format, bytes, grid, rows);
+}
+
+core::Outcome<> DecodePictureRows(const PictureFormat& format, std::string_view bytes,
+                                  core::TileGrid grid, PictureRows& rows) {
     try {
-        return DecodeRows(bytes, grid, rows);
+        return DecodeRows(format, bytes, grid, rows);
     } catch (const std::bad_alloc&) {
         return core::Refusal{std::string(kOutOfMemory)};
     }

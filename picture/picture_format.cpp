@@ -45,11 +45,4 @@ bool StartsLikeAPicture(std::string_view firstBytes) {
     return FormatOf(firstBytes) != nullptr;
 }
 
-core::Outcome<> JudgeHeaders(std::string_view firstBytes) {
-    const std::string_view header = firstBytes.substr(0, kHeaderBytes);
-    const PictureFormat* format = FormatOf(header);
-    return format != nullptr && format->judgeHeader != nullptr ? format->judgeHeader(header)
-                                                               : core::Outcome<>();
-}
-
 } // namespace tilvane::picture

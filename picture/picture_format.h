@@ -35,14 +35,8 @@ struct PictureFormat {
 // reader knows it by. Anything else is no picture, whatever follows.
 [[nodiscard]] bool StartsLikeAPicture(std::string_view firstBytes);
 
-// How many first bytes hold every header that JudgeHeaders reads: a GIF's screen descriptor,
-// its largest colour table and the byte after it.
+// How many first bytes hold every header a format judges its pictures by (JudgeFormat): a GIF's
+// screen descriptor, its largest colour table and the byte after it.
 inline constexpr std::size_t kHeaderBytes = 1024;
-
-// Refused where the headers at the start of a picture's bytes already show that it cannot be
-// decoded, where they are enough to tell (a PNG whose first chunk is no header of a picture with
-// width and height, a GIF whose first block is none that GIF has, a BMP of no width or height);
-// fine when they show nothing wrong or end too soon. Data refused here need not be read further.
-[[nodiscard]] core::Outcome<> JudgeHeaders(std::string_view firstBytes);
 
 } // namespace tilvane::picture

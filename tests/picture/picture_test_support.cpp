@@ -50,7 +50,7 @@ bool PngChunksFit(const QByteArray& bytes) {
 }
 
 QString HeaderRefusal(const QByteArray& bytes) {
-    return QString::fromStdString(picture::JudgeHeaders(ViewOf(bytes)).Reason());
+    return QString::fromStdString(picture::JudgeFormat(ViewOf(bytes)).Reason());
 }
 
 std::optional<QByteArray> BmpFromDib(const QByteArray& dib) {
