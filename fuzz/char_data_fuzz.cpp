@@ -14,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tilvane::core;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const WordsRead words = ReadLittleEndianWords(bytes);
-    if (words.error.empty() != (size % 2 == 0) ||
-        words.words.size() != (words.error.empty() ? size / 2 : 0)) {
+    if (words.Ok() != (size % 2 == 0) || words.Reason().empty() != words.Ok() ||
+        (words.Ok() && words->size() != size / 2)) {
         std::abort();
     }
     const WordsRead text = ReadCArray(bytes);
-    if (text.error.empty() && text.words.size() % kTileEdge == 0) {
-        const WordsRead again = ReadCArray(WriteCharMap(TilesOf(text.words), {}));
-        if (!again.error.empty() || again.words != text.words) {
+    if (text.Ok() && text->size() % kTileEdge == 0) {
+        const WordsRead again = ReadCArray(WriteCharMap(TilesOf(*text), {}));
+        if (!again.Ok() || *again != *text) {
             std::abort();
         }
     }
