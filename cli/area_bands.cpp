@@ -51,7 +51,8 @@ core::Argb* AreaBands::Row(int y) {
     while (y / core::kTileEdge > band_) {
         FinishBand();
     }
-    if (band_ >= BandsWanted()) {
+    const bool lookedEnough = !take_ && few_ != nullptr && few_->Many();
+    if (band_ >= BandsWanted() || lookedEnough) {
         return nullptr;
     }
     return pictureBand_.Row(y % core::kTileEdge);
@@ -70,18 +71,25 @@ void AreaBands::FinishBand() {
     core::CompositeOntoArea({shown.pixels, shown.width, pictureRows, shown.stride}, background_,
                             areaBand_.Rows());
     if (band_ >= selection_.SelY && band_ < selection_.SelY + selection_.SelHeight) {
-        if (tally_ != nullptr) {
-            for (int y = 0; y < core::kTileEdge; ++y) {
-                tally_->AddRow(areaBand_.Row(y) + selection_.SelX * core::kTileEdge,
-                               selection_.SelWidth * core::kTileEdge);
+        for (int y = 0; y < core::kTileEdge; ++y) {
+            const core::Argb* selected = areaBand_.Row(y) + selection_.SelX * core::kTileEdge;
+            const int width = selection_.SelWidth * core::kTileEdge;
+            if (tally_ != nullptr) {
+                tally_->AddRow(selected, width);
+            }
+            if (few_ != nullptr) {
+                few_->AddRow(selected, width);
             }
         }
         if (colours_) {
             ReadBandByColours();
         }
-        picture::AreaImageSurface surface(areaBand_);
-        core::ConvertSelectedTiles(core::TileSelection{selection_.SelX, 0, selection_.SelWidth, 1},
-                                   surface, [this](const core::Tile& tile) { take_(tile); });
+        if (take_) {
+            picture::AreaImageSurface surface(areaBand_);
+            core::ConvertSelectedTiles(
+                core::TileSelection{selection_.SelX, 0, selection_.SelWidth, 1}, surface,
+                [this](const core::Tile& tile) { take_(tile); });
+        }
     }
     if (preview_ != nullptr) {
         for (int y = 0; y < core::kTileEdge; ++y) {

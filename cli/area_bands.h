@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/colour_tally.h"
+#include "cli/few_colours.h"
 #include "cli/shade_colours.h"
 #include "core/compositing.h"
 #include "core/tile_selection.h"
@@ -19,6 +20,8 @@ namespace tilvane::cli {
 // over the background, the selection's tiles in it are converted (their previews drawn) and
 // handed to `take` in the writer's order, and with a preview the band's rows are written on.
 // Rows past the selection's last tile row are not asked for, unless the preview needs them.
+// With no `take`, nothing is converted: the bands are only looked at, their colours noted or
+// counted, and no row is asked for past the fifth colour met.
 class AreaBands final : public picture::PictureRows {
   public:
     using TakeTile = std::function<void(const core::Tile&)>;
@@ -35,6 +38,8 @@ class AreaBands final : public picture::PictureRows {
     void ReadByColours(const ShadeColours& colours, OffColour offColour);
     // The selected tiles' pixels are counted by colour too, as they are laid over the background.
     void TallyColours(ColourTally& tally) { tally_ = &tally; }
+    // The selected tiles' first few distinct colours are noted too.
+    void NoteFewColours(FewColours& few) { few_ = &few; }
 
     void Begin(int wholeWidth, int wholeHeight, int width, int height) override;
     [[nodiscard]] core::Argb* Row(int y) override;
@@ -61,6 +66,7 @@ class AreaBands final : public picture::PictureRows {
     std::optional<ShadeColours> colours_;
     OffColour offColour_;
     ColourTally* tally_ = nullptr;
+    FewColours* few_ = nullptr;
     int wholeWidth_ = 0;
     int wholeHeight_ = 0;
     int pictureHeight_ = 0;

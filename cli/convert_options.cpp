@@ -49,6 +49,9 @@ const std::string kExitCodes = "\nExit codes:\n"
 
 // The widest picture --reverse draws, in tiles, is as wide as the largest area.
 constexpr int kLargestAreaEdge = kLargestAreaTiles * core::kTileEdge;
+// --colours' word for shades by brightness.
+constexpr std::string_view kByBrightness = "auto";
+
 std::string UsageError(const std::string& what) {
     return what + " Try '" + kProgram + " --help'.";
 }
@@ -208,7 +211,10 @@ struct CommandLineOptions {
         "The colour of each shade, 0 to 3, as RRGGBB,RRGGBB,RRGGBB,RRGGBB, or reds (the "
         "preview's, what --reverse draws) or greys (what --reverse --greys draws): a pixel of the "
         "selected tiles, laid over the background, must be one of them, or the run fails naming "
-        "it. With --reverse: the colours to draw in.",
+        "it. Or auto: the selected tiles' colours, at most four, take shades by brightness, "
+        "darkest "
+        "first (fewer than four, the shades whose greys lie nearest). With --reverse: the colours "
+        "to draw in.",
         "COLOURS"};
     const CommandLineOption colourReport{
         {"colour-report"},
@@ -390,7 +396,8 @@ core::Outcome<> ReadWritingOptions(const CommandLine& line, const CommandLineOpt
     options.preview = line.Value(o.preview);
     options.depfile = line.Value(o.depfile);
     options.colourReport = line.IsSet(o.colourReport);
-    if (line.IsSet(o.colours)) {
+    options.coloursByBrightness = line.IsSet(o.colours) && line.Value(o.colours) == kByBrightness;
+    if (line.IsSet(o.colours) && !options.coloursByBrightness) {
         ShadeColours colours{};
         if (core::Outcome<> read = ParseShadeColours(line.Value(o.colours), &colours); !read) {
             return read;
@@ -560,6 +567,10 @@ core::Outcome<> ReadReverseOptions(const CommandLine& line, const CommandLineOpt
         return core::Refusal{"--greys and --colours both name the colours to draw in: give one."};
     }
     options.colours = line.IsSet(o.greys) ? Greys() : PreviewReds();
+    if (line.IsSet(o.colours) && line.Value(o.colours) == kByBrightness) {
+        return core::Refusal{"--colours auto reads a picture's colours; --reverse draws in reds, "
+                             "greys or four colours given."};
+    }
     if (line.IsSet(o.colours)) {
         if (core::Outcome<> read = ParseShadeColours(line.Value(o.colours), &options.colours);
             !read) {

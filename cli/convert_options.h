@@ -48,8 +48,10 @@ struct WritingOptions {
     std::string preview; // empty: no preview
     std::string depfile; // empty: none
     // The colour of each shade, which the pixels of the selected tiles must be; none: the shade
-    // rule decides.
+    // rule decides, or with `coloursByBrightness` the selected tiles' own few colours by their
+    // brightness (--colours auto).
     std::optional<ShadeColours> colours;
+    bool coloursByBrightness = false;
     bool colourReport = false; // every colour of the selected tiles told on standard error
     core::TileOrder order;     // rows, columns or objects
     // C (with the words before the array's name), assembler, or bare words.

@@ -1,7 +1,9 @@
 #include "cli/screen_conversion.h"
 
 #include "cli/area_bands.h"
+#include "cli/brightness_ranking.h"
 #include "cli/colour_tally.h"
+#include "cli/few_colours.h"
 #include "cli/file_system.h"
 #include "cli/input_reading.h"
 #include "cli/option_values.h"
@@ -105,6 +107,32 @@ std::string LargerThanItsArea(const std::string& name, int wholeWidth, int whole
     return name + " is " + SizeOf(wholeWidth, wholeHeight) + " pixels, larger than the area of " +
            SizeOf(areaWidth, areaHeight) +
            ": only the area's part is converted (--area picture takes the picture's own size)";
+}
+
+// The note for a picture of at most four colours that the shade rule reads as fewer shades, or
+// nothing: drawn art in a palette the rule does not know (greens, pastels) collapses silently.
+std::string CollapsedColours(const std::string& name, const FewColours& few) {
+    if (few.Many() || few.Colours().size() < 2) {
+        return {};
+    }
+    std::string colours;
+    std::vector<int> shades;
+    for (const core::Argb colour : few.Colours()) {
+        const int shade = static_cast<int>(core::ClassifyShade(core::PackedOfArgb(colour)).level);
+        colours +=
+            (colours.empty() ? "" : ", ") + HexColour(colour) + " shade " + std::to_string(shade);
+        if (std::ranges::find(shades, shade) == shades.end()) {
+            shades.push_back(shade);
+        }
+    }
+    if (shades.size() == few.Colours().size()) {
+        return {};
+    }
+    return name + " holds " + std::to_string(few.Colours().size()) +
+           " colours that the shade rule reads as " + std::to_string(shades.size()) +
+           (shades.size() == 1 ? " shade" : " shades") + " (" + colours +
+           "): --colours auto gives them shades by brightness, and --colour-report shows what "
+           "each reads as";
 }
 
 // The tiles placed as they come: each distinct tile once in one char set over all the pictures
@@ -286,14 +314,23 @@ struct LaidPicture {
     core::TileSelection selection;
 };
 
+// What a run that only looks at the pictures notes of their selected tiles' colours: the first
+// few distinct ones, or every one counted.
+struct Census {
+    FewColours* few = nullptr;
+    ColourTally* tally = nullptr;
+};
+
 // A run of whole screens: each picture's selected tiles converted as its reader hands over its
 // rows, placed in one char set, and the outputs written of them at the end. A picture's area and
 // selection are settled when its reader tells its size, so its header is read once.
 class ScreenRun final : public picture::PictureRows {
   public:
-    ScreenRun(const std::vector<core::Tile>& given, const ScreenOptions& options)
+    // With a census, the run only looks at the pictures' colours, and converts nothing.
+    ScreenRun(const std::vector<core::Tile>& given, const ScreenOptions& options,
+              std::optional<Census> census = std::nullopt)
         : options_(options), writing_(options.writing), placing_(given, options),
-          colours_(options.writing), progress_(IsTerminal(kStandardError)) {}
+          colours_(options.writing), progress_(IsTerminal(kStandardError)), census_(census) {}
 
     // Converts the next picture; refused when it cannot be.
     [[nodiscard]] core::Outcome<> ConvertPicture(const JudgedPicture& picture);
@@ -310,6 +347,9 @@ class ScreenRun final : public picture::PictureRows {
     // The area, the selection and the bands of the picture whose size its reader told; refused
     // when it has none.
     [[nodiscard]] core::Outcome<> LayOnArea(int wholeWidth, int wholeHeight);
+    // The bands of a run that only looks, with the census watching them.
+    [[nodiscard]] core::Outcome<> LookOnly(const std::string& name,
+                                           const core::TileSelection& selection);
     // The picture's tiles, kept as they were converted, placed in the order asked for.
     void PlaceInOrder();
     [[nodiscard]] std::string TilePlace(std::size_t tile) const;
@@ -333,6 +373,10 @@ class ScreenRun final : public picture::PictureRows {
     core::Outcome<> laidOut_;
     std::optional<core::CharSet> pictureTiles_;
     std::vector<std::uint32_t> tileNumbers_;
+    std::optional<Census> census_;
+    // The picture's few colours, without --colours: whether the shade rule reads them as fewer
+    // shades.
+    FewColours pictureColours_;
 };
 
 core::Outcome<> ScreenRun::ConvertPicture(const JudgedPicture& picture) {
@@ -342,6 +386,7 @@ core::Outcome<> ScreenRun::ConvertPicture(const JudgedPicture& picture) {
     laidOut_ = {};
     pictureTiles_.reset();
     tileNumbers_.clear();
+    pictureColours_ = FewColours();
     const std::string name = Named(PicturePath());
     const core::Outcome<> decoded = picture::DecodePictureRows(
         *picture.format, picture.bytes, writing_.area.value_or(kLargestArea), *this);
@@ -351,7 +396,14 @@ core::Outcome<> ScreenRun::ConvertPicture(const JudgedPicture& picture) {
     if (!decoded) {
         return core::Refusal{"cannot decode " + name + ": " + decoded.Reason()};
     }
+    if (census_) {
+        return {};
+    }
     PlaceInOrder();
+    if (std::string note = CollapsedColours(name, pictureColours_);
+        !writing_.colours && !note.empty()) {
+        notes_.push_back(std::move(note));
+    }
     // Without --tiles nothing the user chose leaves the picture's other part out.
     if (std::string note =
             LargerThanItsArea(name, bands_->WholeWidth(), bands_->WholeHeight(), grid_);
@@ -383,6 +435,9 @@ core::Outcome<> ScreenRun::LayOnArea(int wholeWidth, int wholeHeight) {
         selection = resolved->selection;
     }
     laid_.back().selection = selection;
+    if (census_) {
+        return LookOnly(name, selection);
+    }
     if (!writing_.preview.empty() && laid_.size() == 1) {
         if (core::Outcome<> started = preview_.Start(grid_, selection); !started) {
             return started;
@@ -407,6 +462,21 @@ core::Outcome<> ScreenRun::LayOnArea(int wholeWidth, int wholeHeight) {
                        }
                    });
     colours_.Watch(*bands_, PlaceName(PicturePath()));
+    if (!writing_.colours) {
+        bands_->NoteFewColours(pictureColours_);
+    }
+    return {};
+}
+
+core::Outcome<> ScreenRun::LookOnly(const std::string& name, const core::TileSelection& selection) {
+    bands_.emplace(grid_, selection, writing_.background, AreaBands::TakeTile(), nullptr,
+                   [this, name](int done, int wanted) { progress_.Update(name, done, wanted); });
+    if (census_->few != nullptr) {
+        bands_->NoteFewColours(*census_->few);
+    }
+    if (census_->tally != nullptr) {
+        bands_->TallyColours(*census_->tally);
+    }
     return {};
 }
 
@@ -535,8 +605,76 @@ core::Outcome<> CheckCharNumbers(const ScreenOptions& options, std::size_t chars
                          " its entries hold; nothing was written"};
 }
 
+namespace {
+
+// The census of a run that only looks at the pictures; refused when one cannot be decoded.
+core::Outcome<> TakeCensus(const std::vector<JudgedPicture>& pictures,
+                           const std::vector<core::Tile>& given, const ScreenOptions& options,
+                           Census census) {
+    ScreenRun looking(given, options, census);
+    for (const JudgedPicture& picture : pictures) {
+        if (core::Outcome<> looked = looking.ConvertPicture(picture); !looked) {
+            return looked;
+        }
+    }
+    return {};
+}
+
+// Why --colours auto cannot rank the pictures' colours: more than four, counted, the first five
+// named.
+core::Outcome<> TooManyToRank(const std::vector<JudgedPicture>& pictures,
+                              const std::vector<core::Tile>& given, const ScreenOptions& options,
+                              const FewColours& few) {
+    ColourTally tally;
+    if (core::Outcome<> counted = TakeCensus(pictures, given, options, {nullptr, &tally});
+        !counted) {
+        return counted;
+    }
+    const ColourTally::Summary summary = tally.MostCommon(0);
+    std::string first;
+    for (const core::Argb colour : few.Colours()) {
+        first += (first.empty() ? "" : ", ") + HexColour(colour);
+    }
+    return core::Refusal{"--colours auto gives shades to at most four colours, and the selected "
+                         "tiles hold " +
+                         std::to_string(summary.mostCommon.size() + summary.otherColours) +
+                         " (first met: " + first + "); nothing was written"};
+}
+
+// The conversion with --colours auto: the pictures looked at first for their few colours, then
+// converted by those colours, ranked by brightness, as --colours would name them.
+Conversion ConvertByBrightness(const std::vector<JudgedPicture>& pictures,
+                               const std::vector<core::Tile>& given, const ScreenOptions& options) {
+    FewColours few;
+    if (core::Outcome<> looked = TakeCensus(pictures, given, options, {&few, nullptr}); !looked) {
+        return {.outputs = core::Refusal{looked.Reason()}};
+    }
+    if (few.Many()) {
+        return {.outputs = core::Refusal{TooManyToRank(pictures, given, options, few).Reason()}};
+    }
+    const std::vector<RankedColour> ranked = RankByBrightness(few.Colours());
+    ScreenOptions byShades = options;
+    byShades.writing.coloursByBrightness = false;
+    byShades.writing.colours = ShadeColoursOf(ranked);
+    Conversion conversion = Convert(pictures, given, byShades);
+    if (options.writing.colourReport) {
+        std::string line = "--colours auto:";
+        for (const RankedColour& colour : ranked) {
+            line += (colour.colour == ranked.front().colour ? " " : ", ") +
+                    HexColour(colour.colour) + " shade " + std::to_string(colour.shade);
+        }
+        conversion.report.insert(conversion.report.begin(), line);
+    }
+    return conversion;
+}
+
+} // namespace
+
 Conversion Convert(const std::vector<JudgedPicture>& pictures, const std::vector<core::Tile>& given,
                    const ScreenOptions& options) {
+    if (options.writing.coloursByBrightness) {
+        return ConvertByBrightness(pictures, given, options);
+    }
     ScreenRun run(given, options);
     for (const JudgedPicture& picture : pictures) {
         if (core::Outcome<> converted = run.ConvertPicture(picture); !converted) {
