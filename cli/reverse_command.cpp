@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tilvane::cli {
 
@@ -21,15 +22,20 @@ namespace {
 constexpr int kMostTilesDrawn = 512 * 512;
 constexpr int kMostTileRows = 16384 / core::kTileEdge;
 
-void DrawTile(picture::ArgbImage& picture, int cell, int columns, const core::Tile& tile,
-              const core::MapEntry& mirrors, const ShadeColours& colours) {
+// The palette entry of a cell past the last tile: see-through.
+constexpr std::uint8_t kEmptyCell = 4;
+
+// Draws the tile into its cell, each pixel its shade, the index of the shade's colour.
+void DrawTile(picture::PaletteIndices& picture, int cell, int columns, const core::Tile& tile,
+              const core::MapEntry& mirrors) {
     const int left = cell % columns * core::kTileEdge;
     const int top = cell / columns * core::kTileEdge;
     for (int y = 0; y < core::kTileEdge; ++y) {
         for (int x = 0; x < core::kTileEdge; ++x) {
             const int level =
                 core::LevelAt(tile, x, y, mirrors.horizontalFlip, mirrors.verticalFlip);
-            picture.At(left + x, top + y) = colours[static_cast<std::size_t>(level)];
+            picture.indices[static_cast<std::size_t>(top + y) * picture.width + left + x] =
+                static_cast<std::uint8_t>(level);
         }
     }
 }
@@ -99,17 +105,24 @@ core::Outcome<std::string> DrawChars(std::string_view chars, const std::string_v
             " rows is larger than --reverse draws: at most " + std::to_string(kMostTilesDrawn) +
             " tiles, in at most " + std::to_string(kMostTileRows) + " rows"};
     }
-    picture::ArgbImage picture(options.columns * core::kTileEdge,
-                               static_cast<int>(rows) * core::kTileEdge);
+    // A palette PNG whose indices are the shades, so an editor keeps them and --colours indexed
+    // reads them back; the cells past the last tile take a fifth, see-through entry.
+    picture::PaletteIndices picture{
+        options.columns * core::kTileEdge, static_cast<int>(rows) * core::kTileEdge, {}};
+    picture.indices.assign(static_cast<std::size_t>(picture.width) * picture.height, kEmptyCell);
     for (int cell = 0; cell < static_cast<int>(cellCount); ++cell) {
         const core::MapEntry& entry = (*cells)[static_cast<std::size_t>(cell)];
         // The cells are filled in the order the tiles were visited.
         const std::size_t place = core::VisitedTile(options.columns, static_cast<int>(rows),
                                                     options.order, static_cast<std::size_t>(cell));
         DrawTile(picture, static_cast<int>(place), options.columns,
-                 (*tiles)[static_cast<std::size_t>(entry.charNumber)], entry, options.colours);
+                 (*tiles)[static_cast<std::size_t>(entry.charNumber)], entry);
     }
-    std::string png = picture::EncodedPng(picture);
+    std::vector<core::Argb> palette(options.colours.begin(), options.colours.end());
+    if (cellCount < static_cast<std::int64_t>(options.columns) * rows) {
+        palette.push_back(0);
+    }
+    std::string png = picture::EncodedIndexedPng(picture, palette);
     if (png.empty()) {
         return core::Refusal{"the picture could not be written as a PNG"};
     }

@@ -43,42 +43,39 @@ void WriteQuickly(png_structp png, bool indexed) {
     png_set_filter(png, PNG_FILTER_TYPE_BASE, indexed ? PNG_FILTER_NONE : PNG_FILTER_SUB);
 }
 
-bool IsOpaque(const ArgbImage& picture) {
-    const core::PixelRows<const core::Argb> rows = picture.Rows();
-    return std::ranges::all_of(
-        rows.pixels, [](core::Argb pixel) { return core::AlphaOf(pixel) == core::kOpaque; });
-}
-
-// The rows as the encoder takes them, red first, then alpha after blue where it is kept.
-std::vector<png_byte> EncoderRows(const ArgbImage& picture, int channels) {
-    std::vector<png_byte> bytes(static_cast<std::size_t>(picture.Width()) * picture.Height() *
-                                static_cast<std::size_t>(channels));
-    png_byte* out = bytes.data();
-    for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) {
-            const core::Argb pixel = picture.At(x, y);
-            *out++ = static_cast<png_byte>(core::ChannelOf(pixel, 16));
-            *out++ = static_cast<png_byte>(core::ChannelOf(pixel, 8));
-            *out++ = static_cast<png_byte>(core::ChannelOf(pixel, 0));
-            if (channels == 4) {
-                *out++ = static_cast<png_byte>(core::AlphaOf(pixel));
-            }
+// The indices packed as the encoder takes them, `bits` a pixel, the leftmost pixel in the top
+// bits, each row whole bytes.
+std::vector<png_byte> PackedIndices(const PaletteIndices& picture, int bits) {
+    const std::size_t rowBytes = (static_cast<std::size_t>(picture.width) * bits + 7) / 8;
+    std::vector<png_byte> bytes(rowBytes * static_cast<std::size_t>(picture.height));
+    const int perByte = 8 / bits;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t index =
+                picture.indices[static_cast<std::size_t>(y) * picture.width + x];
+            const int shift = 8 - bits * (x % perByte + 1);
+            bytes[rowBytes * y + static_cast<std::size_t>(x / perByte)] |=
+                static_cast<png_byte>(index << shift);
         }
     }
     return bytes;
 }
 
-// Writes the rows; false when the encoder gives up. Kept apart from anything with a destructor,
-// which the long jump would pass over.
-bool Encode(png_structp png, png_infop info, const ArgbImage& picture, int channels,
-            png_bytepp rows) {
+// Writes a palette PNG's header, palette and rows; false when the encoder gives up. Kept apart
+// from anything with a destructor, which the long jump would pass over.
+bool EncodeIndexed(png_structp png, png_infop info, const PaletteIndices& picture, int bits,
+                   const png_color* colours, const png_byte* alphas, int entries, bool translucent,
+                   png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.Width()),
-                 static_cast<png_uint_32>(picture.Height()), 8,
-                 channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), bits, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, colours, entries);
+    if (translucent) {
+        png_set_tRNS(png, info, alphas, entries, nullptr);
+    }
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, info);
@@ -87,16 +84,28 @@ bool Encode(png_structp png, png_infop info, const ArgbImage& picture, int chann
 
 } // namespace
 
-std::string EncodedPng(const ArgbImage& picture) {
-    if (picture.IsNull() || picture.Width() > PNG_USER_WIDTH_MAX ||
-        picture.Height() > PNG_USER_HEIGHT_MAX) {
+std::string EncodedIndexedPng(const PaletteIndices& picture, std::span<const core::Argb> palette) {
+    constexpr std::size_t kMostColours = 16;
+    if (picture.width <= 0 || picture.height <= 0 || picture.width > PNG_USER_WIDTH_MAX ||
+        picture.height > PNG_USER_HEIGHT_MAX || palette.empty() || palette.size() > kMostColours) {
         return {};
     }
-    const int channels = IsOpaque(picture) ? 3 : 4;
-    std::vector<png_byte> bytes = EncoderRows(picture, channels);
-    std::vector<png_bytep> rows(static_cast<std::size_t>(picture.Height()));
+    const int bits = palette.size() <= 4 ? 2 : 4;
+    std::array<png_color, kMostColours> colours{};
+    std::array<png_byte, kMostColours> alphas{};
+    bool translucent = false;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        colours[i] = {static_cast<png_byte>(core::ChannelOf(palette[i], 16)),
+                      static_cast<png_byte>(core::ChannelOf(palette[i], 8)),
+                      static_cast<png_byte>(core::ChannelOf(palette[i], 0))};
+        alphas[i] = static_cast<png_byte>(core::AlphaOf(palette[i]));
+        translucent = translucent || alphas[i] != core::kOpaque;
+    }
+    std::vector<png_byte> bytes = PackedIndices(picture, bits);
+    const std::size_t rowBytes = bytes.size() / static_cast<std::size_t>(picture.height);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height));
     for (std::size_t y = 0; y < rows.size(); ++y) {
-        rows[y] = bytes.data() + y * static_cast<std::size_t>(picture.Width()) * channels;
+        rows[y] = bytes.data() + y * rowBytes;
     }
     std::string encoded;
     png_structp png =
@@ -105,10 +114,11 @@ std::string EncodedPng(const ArgbImage& picture) {
     bool written = false;
     if (info != nullptr) {
         png_set_write_fn(png, &encoded, AppendToString, NoFlush);
-        if (IsLarge(picture.Width(), picture.Height())) {
-            WriteQuickly(png, false);
+        if (IsLarge(picture.width, picture.height)) {
+            WriteQuickly(png, true);
         }
-        written = Encode(png, info, picture, channels, rows.data());
+        written = EncodeIndexed(png, info, picture, bits, colours.data(), alphas.data(),
+                                static_cast<int>(palette.size()), translucent, rows.data());
     }
     png_destroy_write_struct(&png, &info);
     return written ? encoded : std::string();

@@ -112,6 +112,7 @@ class ScreenTest : public QObject {
     void thePreviewShowsTheWholeArea_data();
     void thePreviewShowsTheWholeArea();
     void severalScreensComeBackThroughOneCharSet();
+    void theWayBackWritesItsColoursAsAPalette();
 
   private:
     [[nodiscard]] QString In(const QString& name) const { return folder_.filePath(name); }
@@ -456,6 +457,37 @@ void ScreenTest::severalScreensComeBackThroughOneCharSet() {
             const QImage drawn(In(QStringLiteral("level_back.png")));
             QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32),
                      screens[picture].copy(x * 8, y * 8, width * 8, height * 8));
+        }
+    }
+}
+
+// --reverse writes a palette PNG whose indices are the shades, so an editor keeps them: its
+// palette the colours drawn in, and a see-through fifth entry where cells pass the last char.
+void ScreenTest::theWayBackWritesItsColoursAsAPalette() {
+    // Three chars: all shade 0; all shade 3; each row 0xE4E4, whose pixels, two bits each from
+    // the lowest, are the shades 0, 1, 2, 3, 0, 1, 2, 3.
+    Write(QStringLiteral("three.h"),
+          "static HWORD chCharMap[] = {\n"
+          "0,0,0,0,0,0,0,0,\n"
+          "0xFFFF,0xFFFF,0xFFFF,0xFFFF,0xFFFF,0xFFFF,0xFFFF,0xFFFF,\n"
+          "0xE4E4,0xE4E4,0xE4E4,0xE4E4,0xE4E4,0xE4E4,0xE4E4,0xE4E4\n};\n");
+    const Run drawn =
+        RunConvert({QStringLiteral("--reverse"), In(QStringLiteral("three.h")),
+                    QStringLiteral("--columns"), QStringLiteral("2"), QStringLiteral("--colours"),
+                    QStringLiteral("1A2B3C,FF8000,00FF7F,7F00FF"), QStringLiteral("-o"),
+                    In(QStringLiteral("three.png"))});
+    QVERIFY2(drawn.exitCode == 0, qPrintable(drawn.standardError));
+    const QImage picture(In(QStringLiteral("three.png")));
+    QCOMPARE(picture.format(), QImage::Format_Indexed8);
+    QCOMPARE(picture.colorTable(),
+             (QList<QRgb>{0xFF1A2B3C, 0xFFFF8000, 0xFF00FF7F, 0xFF7F00FF, 0x00000000}));
+    QCOMPARE(picture.size(), QSize(16, 16));
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            QCOMPARE(picture.pixelIndex(x, y), 0);
+            QCOMPARE(picture.pixelIndex(8 + x, y), 3);
+            QCOMPARE(picture.pixelIndex(x, 8 + y), x % 4);
+            QCOMPARE(picture.pixelIndex(8 + x, 8 + y), 4);
         }
     }
 }
