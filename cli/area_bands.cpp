@@ -1,5 +1,6 @@
 #include "cli/area_bands.h"
 
+#include "core/shade_classifier.h"
 #include "core/tile_conversion.h"
 #include "picture/area_image.h"
 
@@ -34,10 +35,90 @@ void AreaBands::ReadBandByColours() {
     for (int y = 0; y < core::kTileEdge; ++y) {
         core::Argb* row = areaBand_.Row(y);
         for (int x = left; x < right; ++x) {
+            if (SeeThrough(x, y)) {
+                continue;
+            }
             if (const std::optional<int> shade = ShadeOf(*colours_, row[x])) {
                 row[x] = kGreys[static_cast<std::size_t>(*shade)];
             } else {
                 offColour_(x, band_ * core::kTileEdge + y, row[x]);
+            }
+        }
+    }
+}
+
+std::uint8_t AreaBands::AlphaAt(int x, int y) const {
+    const int width = selection_.SelWidth * core::kTileEdge;
+    return alphas_[static_cast<std::size_t>(y) * width + (x - selection_.SelX * core::kTileEdge)];
+}
+
+bool AreaBands::SeeThrough(int x, int y) const {
+    if (!spriteFault_) {
+        return false;
+    }
+    return AlphaAt(x, y) != core::kOpaque;
+}
+
+void AreaBands::FindSeeThrough() {
+    const int left = selection_.SelX * core::kTileEdge;
+    const int width = selection_.SelWidth * core::kTileEdge;
+    const int pictureRows =
+        std::clamp(pictureHeight_ - band_ * core::kTileEdge, 0, core::kTileEdge);
+    // Where the area passes the picture, nothing shows.
+    alphas_.assign(static_cast<std::size_t>(width) * core::kTileEdge, 0);
+    for (int y = 0; y < pictureRows; ++y) {
+        const core::Argb* row = pictureBand_.Row(y);
+        for (int x = left; x < std::min(left + width, pictureBand_.Width()); ++x) {
+            alphas_[static_cast<std::size_t>(y) * width + (x - left)] =
+                static_cast<std::uint8_t>(core::AlphaOf(row[x]));
+        }
+    }
+}
+
+void AreaBands::FinishSprites() {
+    // The grey the shade rule reads as shade 0.
+    static const core::Argb kShadeZero = Greys()[0];
+    const int left = selection_.SelX * core::kTileEdge;
+    const int right = (selection_.SelX + selection_.SelWidth) * core::kTileEdge;
+    for (int y = 0; y < core::kTileEdge; ++y) {
+        core::Argb* row = areaBand_.Row(y);
+        for (int x = left; x < right; ++x) {
+            const std::uint8_t alpha = AlphaAt(x, y);
+            if (alpha != core::kOpaque) {
+                row[x] = kShadeZero;
+                if (alpha != 0) {
+                    spriteFault_(x, band_ * core::kTileEdge + y, alpha);
+                }
+            } else if (core::ClassifyShade(core::PackedOfArgb(row[x])).level ==
+                           core::ShadeLevel::Level0 &&
+                       (!colours_ || ShadeOf(Greys(), row[x]))) {
+                spriteFault_(x, band_ * core::kTileEdge + y, alpha);
+            }
+        }
+    }
+}
+
+void AreaBands::NoteColours(int y) {
+    const int left = selection_.SelX * core::kTileEdge;
+    const int width = selection_.SelWidth * core::kTileEdge;
+    const core::Argb* selected = areaBand_.Row(y) + left;
+    if (!spriteFault_) {
+        if (tally_ != nullptr) {
+            tally_->AddRow(selected, width);
+        }
+        if (few_ != nullptr) {
+            few_->AddRow(selected, width);
+        }
+        return;
+    }
+    // A sprite's see-through pixels have no colour of their own.
+    for (int x = 0; x < width; ++x) {
+        if (!SeeThrough(left + x, y)) {
+            if (tally_ != nullptr) {
+                tally_->AddRow(selected + x, 1);
+            }
+            if (few_ != nullptr) {
+                few_->AddRow(selected + x, 1);
             }
         }
     }
@@ -71,18 +152,17 @@ void AreaBands::FinishBand() {
     core::CompositeOntoArea({shown.pixels, shown.width, pictureRows, shown.stride}, background_,
                             areaBand_.Rows());
     if (band_ >= selection_.SelY && band_ < selection_.SelY + selection_.SelHeight) {
+        if (spriteFault_) {
+            FindSeeThrough();
+        }
         for (int y = 0; y < core::kTileEdge; ++y) {
-            const core::Argb* selected = areaBand_.Row(y) + selection_.SelX * core::kTileEdge;
-            const int width = selection_.SelWidth * core::kTileEdge;
-            if (tally_ != nullptr) {
-                tally_->AddRow(selected, width);
-            }
-            if (few_ != nullptr) {
-                few_->AddRow(selected, width);
-            }
+            NoteColours(y);
         }
         if (colours_) {
             ReadBandByColours();
+        }
+        if (spriteFault_) {
+            FinishSprites();
         }
         if (take_) {
             picture::AreaImageSurface surface(areaBand_);

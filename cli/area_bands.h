@@ -10,8 +10,10 @@
 #include "picture/picture_rows.h"
 #include "picture/png_encoding.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tilvane::cli {
 
@@ -34,8 +36,16 @@ class AreaBands final : public picture::PictureRows {
     AreaBands(core::TileGrid grid, core::TileSelection selection, core::Argb background,
               TakeTile take, picture::OpaquePngRows* preview, BandDone done = {});
 
+    // Told of each pixel of the selected tiles a sprite cannot hold: its place on the area and its
+    // alpha, 255 for an opaque pixel that reads as shade 0.
+    using SpriteFault = std::function<void(int x, int y, int alpha)>;
+
     // The selected tiles' pixels are read by the shades' colours instead of the shade rule.
     void ReadByColours(const ShadeColours& colours, OffColour offColour);
+    // The selected tiles are sprites on transparency: a see-through pixel is shade 0, whatever the
+    // background, and is neither counted nor read by colour; an opaque one must not read as
+    // shade 0.
+    void ReadAsSprites(SpriteFault fault) { spriteFault_ = std::move(fault); }
     // The selected tiles' pixels are counted by colour too, as they are laid over the background.
     void TallyColours(ColourTally& tally) { tally_ = &tally; }
     // The selected tiles' first few distinct colours are noted too.
@@ -55,6 +65,17 @@ class AreaBands final : public picture::PictureRows {
     void FinishBand();
     // Each pixel of the band's selected tiles made the grey of its shade, by the shades' colours.
     void ReadBandByColours();
+    // Notes the alpha of each of the band's selected pixels.
+    void FindSeeThrough();
+    // The band's see-through pixels made shade 0; in reading order, each translucent one, and each
+    // opaque one that reads as shade 0, told.
+    void FinishSprites();
+    [[nodiscard]] std::uint8_t AlphaAt(int x, int y) const;
+    // Whether the selected pixel at x (on the area) of the band's row y is not opaque: a sprite's
+    // see-through pixel, or a translucent one it cannot hold.
+    [[nodiscard]] bool SeeThrough(int x, int y) const;
+    // The colours of the band's row y noted: counted, and the first few kept.
+    void NoteColours(int y);
     [[nodiscard]] int BandsWanted() const;
 
     core::TileGrid grid_;
@@ -67,6 +88,9 @@ class AreaBands final : public picture::PictureRows {
     OffColour offColour_;
     ColourTally* tally_ = nullptr;
     FewColours* few_ = nullptr;
+    SpriteFault spriteFault_;
+    // The alpha of each of the band's selected pixels, row after row; 0 past the picture.
+    std::vector<std::uint8_t> alphas_;
     int wholeWidth_ = 0;
     int wholeHeight_ = 0;
     int pictureHeight_ = 0;

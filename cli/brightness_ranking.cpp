@@ -45,8 +45,8 @@ void Choose(const std::vector<core::Argb>& colours, std::size_t next, int lowest
 
 } // namespace
 
-std::vector<RankedColour> RankByBrightness(std::vector<core::Argb> colours) {
-    colours.resize(std::min<std::size_t>(colours.size(), kShades));
+std::vector<RankedColour> RankByBrightness(std::vector<core::Argb> colours, int lowestShade) {
+    colours.resize(std::min<std::size_t>(colours.size(), kShades - lowestShade));
     for (core::Argb& colour : colours) {
         colour &= 0xFFFFFFu;
     }
@@ -56,7 +56,7 @@ std::vector<RankedColour> RankByBrightness(std::vector<core::Argb> colours) {
     std::array<int, kShades> chosen{};
     std::array<int, kShades> best{};
     long long bestDistance = std::numeric_limits<long long>::max();
-    Choose(colours, 0, 0, chosen, best, bestDistance);
+    Choose(colours, 0, lowestShade, chosen, best, bestDistance);
     std::vector<RankedColour> ranked;
     for (std::size_t i = 0; i < colours.size() && i < best.size(); ++i) {
         ranked.push_back({colours[i], best[i]});

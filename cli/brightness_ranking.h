@@ -27,8 +27,10 @@ struct RankedColour {
     int shade = 0;
 };
 
-// The colours, one to four distinct ones, darkest first, each with its shade.
-[[nodiscard]] std::vector<RankedColour> RankByBrightness(std::vector<core::Argb> colours);
+// The colours, one to four distinct ones, darkest first, each with its shade, from
+// `lowestShade` up: a sprite's colours take shades 1 to 3, shade 0 being see-through.
+[[nodiscard]] std::vector<RankedColour> RankByBrightness(std::vector<core::Argb> colours,
+                                                         int lowestShade = 0);
 
 // The same as the colour of each shade, as --colours gives them: a shade no colour takes is given
 // a colour none of them is, which no pixel of the picture then shows.

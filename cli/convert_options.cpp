@@ -222,6 +222,13 @@ struct CommandLineOptions {
         "with its shade (- for none of --colours) and its pixels, most common first (the first "
         "64, then a count), then convert as usual.",
         ""};
+    const CommandLineOption sprites{
+        {"sprites"},
+        "Read the selected tiles as sprites on transparency: a see-through pixel (alpha 0) is "
+        "shade 0, whatever the background; an opaque one is read as usual and must not read as "
+        "shade 0, which would show as see-through; a pixel of any other alpha is an error. With "
+        "--colours auto the opaque colours, at most three, take shades 1 to 3.",
+        ""};
     const CommandLineOption object{
         {"object"},
         "Visit the selected tiles in objects of WxH tiles, 1 to 16 each (1x2 for 8 x 16 sprites, "
@@ -249,7 +256,7 @@ struct CommandLineOptions {
                 &output,      &preview, &unique,     &flips,      &charsIn,      &noNewChars,
                 &map,         &mapName, &base,       &palette,    &format,       &type,
                 &reverse,     &columns, &greys,      &colours,    &colourReport, &object,
-                &columnMajor, &depfile, &help,       &version};
+                &columnMajor, &depfile, &sprites,    &help,       &version};
     }
 };
 
@@ -396,6 +403,7 @@ core::Outcome<> ReadWritingOptions(const CommandLine& line, const CommandLineOpt
     options.preview = line.Value(o.preview);
     options.depfile = line.Value(o.depfile);
     options.colourReport = line.IsSet(o.colourReport);
+    options.sprites = line.IsSet(o.sprites);
     options.coloursByBrightness = line.IsSet(o.colours) && line.Value(o.colours) == kByBrightness;
     if (line.IsSet(o.colours) && !options.coloursByBrightness) {
         ShadeColours colours{};
@@ -518,7 +526,7 @@ core::Outcome<> ReadReverseOptions(const CommandLine& line, const CommandLineOpt
     for (const CommandLineOption* forwardOnly :
          {&o.tiles, &o.area, &o.colourReport, &o.noComments, &o.background, &o.name, &o.preview,
           &o.unique, &o.flips, &o.mapName, &o.palette, &o.lineFeeds, &o.type, &o.charsIn,
-          &o.noNewChars}) {
+          &o.noNewChars, &o.sprites}) {
         if (line.IsSet(*forwardOnly)) {
             return core::Refusal{"--" + LongName(*forwardOnly) + " does not go with --reverse."};
         }

@@ -53,7 +53,9 @@ struct WritingOptions {
     std::optional<ShadeColours> colours;
     bool coloursByBrightness = false;
     bool colourReport = false; // every colour of the selected tiles told on standard error
-    core::TileOrder order;     // rows, columns or objects
+    // Sprites on transparency: a see-through pixel is shade 0, an opaque one must not read as it.
+    bool sprites = false;
+    core::TileOrder order; // rows, columns or objects
     // C (with the words before the array's name), assembler, or bare words.
     core::Syntax syntax = core::Syntax::C;
     std::string declarationWords;

@@ -197,6 +197,18 @@ class ColourChecks {
         if (writing_.colourReport) {
             bands.TallyColours(tally_);
         }
+        if (writing_.sprites) {
+            bands.ReadAsSprites([this, placeName](int x, int y, int alpha) {
+                if (spriteFaults_.size() < kMostPixelsNamed) {
+                    spriteFaults_.push_back(
+                        placeName + ":" + std::to_string(x) + ":" + std::to_string(y) +
+                        (alpha == core::kOpaque
+                             ? std::string(": opaque pixel reads as shade 0")
+                             : ": translucent pixel (alpha " + std::to_string(alpha) + ")"));
+                }
+                ++spriteFaultCount_;
+            });
+        }
         if (writing_.colours) {
             bands.ReadByColours(
                 *writing_.colours, [this, placeName](int x, int y, core::Argb colour) {
@@ -229,8 +241,17 @@ class ColourChecks {
         return lines;
     }
 
-    // The run refused for the pixels that are none of --colours; none when every one is.
+    // The run refused for the pixels that are none of --colours, or that a sprite cannot hold;
+    // none when every one is fine.
     [[nodiscard]] std::optional<Conversion> Refusal(std::vector<std::string>& report) {
+        if (offColourCount_ == 0 && spriteFaultCount_ > 0) {
+            return RefusedFor(std::move(spriteFaults_), spriteFaultCount_, "pixels",
+                              std::to_string(spriteFaultCount_) +
+                                  (spriteFaultCount_ == 1 ? " pixel shows" : " pixels show") +
+                                  " neither as a sprite's see-through pixel nor as one of its "
+                                  "colours; nothing was written",
+                              std::move(report));
+        }
         if (offColourCount_ == 0) {
             return std::nullopt;
         }
@@ -259,6 +280,8 @@ class ColourChecks {
     ColourTally tally_;
     std::vector<std::string> offColours_;
     std::size_t offColourCount_ = 0;
+    std::vector<std::string> spriteFaults_;
+    std::size_t spriteFaultCount_ = 0;
 };
 
 // The preview of the first picture's area, made straight into a spool: for a 16384 x 16384 area
@@ -471,6 +494,11 @@ core::Outcome<> ScreenRun::LayOnArea(int wholeWidth, int wholeHeight) {
 core::Outcome<> ScreenRun::LookOnly(const std::string& name, const core::TileSelection& selection) {
     bands_.emplace(grid_, selection, writing_.background, AreaBands::TakeTile(), nullptr,
                    [this, name](int done, int wanted) { progress_.Update(name, done, wanted); });
+    // A sprite's see-through pixels have no colour to look at; its faults are told when it is
+    // converted.
+    if (writing_.sprites) {
+        bands_->ReadAsSprites([](int, int, int) {});
+    }
     if (census_->few != nullptr) {
         bands_->NoteFewColours(*census_->few);
     }
@@ -620,8 +648,8 @@ core::Outcome<> TakeCensus(const std::vector<JudgedPicture>& pictures,
     return {};
 }
 
-// Why --colours auto cannot rank the pictures' colours: more than four, counted, the first five
-// named.
+// Why --colours auto cannot rank the pictures' colours: more than four (a sprite's opaque ones:
+// more than three), counted, the first ones named.
 core::Outcome<> TooManyToRank(const std::vector<JudgedPicture>& pictures,
                               const std::vector<core::Tile>& given, const ScreenOptions& options,
                               const FewColours& few) {
@@ -635,8 +663,11 @@ core::Outcome<> TooManyToRank(const std::vector<JudgedPicture>& pictures,
     for (const core::Argb colour : few.Colours()) {
         first += (first.empty() ? "" : ", ") + HexColour(colour);
     }
-    return core::Refusal{"--colours auto gives shades to at most four colours, and the selected "
-                         "tiles hold " +
+    return core::Refusal{std::string(options.writing.sprites
+                                         ? "--colours auto gives a sprite's shades 1 to 3 to at "
+                                           "most three opaque colours"
+                                         : "--colours auto gives shades to at most four colours") +
+                         ", and the selected tiles hold " +
                          std::to_string(summary.mostCommon.size() + summary.otherColours) +
                          " (first met: " + first + "); nothing was written"};
 }
@@ -649,10 +680,11 @@ Conversion ConvertByBrightness(const std::vector<JudgedPicture>& pictures,
     if (core::Outcome<> looked = TakeCensus(pictures, given, options, {&few, nullptr}); !looked) {
         return {.outputs = core::Refusal{looked.Reason()}};
     }
-    if (few.Many()) {
+    const int lowestShade = options.writing.sprites ? 1 : 0;
+    if (few.Colours().size() > FewColours::kMost - lowestShade) {
         return {.outputs = core::Refusal{TooManyToRank(pictures, given, options, few).Reason()}};
     }
-    const std::vector<RankedColour> ranked = RankByBrightness(few.Colours());
+    const std::vector<RankedColour> ranked = RankByBrightness(few.Colours(), lowestShade);
     ScreenOptions byShades = options;
     byShades.writing.coloursByBrightness = false;
     byShades.writing.colours = ShadeColoursOf(ranked);
