@@ -3,6 +3,8 @@
 #include "core/compositing.h"
 
 #include <cstddef>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace tilvane::cli {
@@ -13,6 +15,12 @@ namespace tilvane::cli {
 class FewColours {
   public:
     static constexpr std::size_t kMost = 4;
+    // Told the colours whenever one more is met: true when they already tell all that is asked,
+    // and no more need be looked at.
+    using Enough = std::function<bool(const std::vector<core::Argb>& colours)>;
+
+    FewColours() = default;
+    explicit FewColours(Enough enough) : enough_(std::move(enough)) {}
 
     void AddRow(const core::Argb* row, int count);
 
@@ -22,9 +30,14 @@ class FewColours {
     [[nodiscard]] const std::vector<core::Argb>& Colours() const { return colours_; }
 
   private:
+    // Whether every pixel of the row is a colour met already: the row most rows of drawn art are.
+    [[nodiscard]] bool AllKnown(const core::Argb* row, int count) const;
+
     std::vector<core::Argb> colours_;
     // The colour of the pixel before, which drawn art repeats along a row; none at first.
     core::Argb last_ = 0xFF000000u;
+    Enough enough_;
+    bool settled_ = false;
 };
 
 } // namespace tilvane::cli

@@ -109,28 +109,35 @@ std::string LargerThanItsArea(const std::string& name, int wholeWidth, int whole
            ": only the area's part is converted (--area picture takes the picture's own size)";
 }
 
-// The note for a picture of at most four colours that the shade rule reads as fewer shades, or
-// nothing: drawn art in a palette the rule does not know (greens, pastels) collapses silently.
-std::string CollapsedColours(const std::string& name, const FewColours& few) {
-    if (few.Many() || few.Colours().size() < 2) {
-        return {};
-    }
-    std::string colours;
-    std::vector<int> shades;
-    for (const core::Argb colour : few.Colours()) {
-        const int shade = static_cast<int>(core::ClassifyShade(core::PackedOfArgb(colour)).level);
-        colours +=
-            (colours.empty() ? "" : ", ") + HexColour(colour) + " shade " + std::to_string(shade);
+// How many shades the shade rule reads the colours as.
+std::size_t ShadesOf(const std::vector<core::Argb>& colours) {
+    std::vector<core::ShadeLevel> shades;
+    for (const core::Argb colour : colours) {
+        const core::ShadeLevel shade = core::ClassifyShade(core::PackedOfArgb(colour)).level;
         if (std::ranges::find(shades, shade) == shades.end()) {
             shades.push_back(shade);
         }
     }
-    if (shades.size() == few.Colours().size()) {
+    return shades.size();
+}
+
+// The note for a picture of at most four colours that the shade rule reads as fewer shades, or
+// nothing: drawn art in a palette the rule does not know (greens, pastels) collapses silently.
+std::string CollapsedColours(const std::string& name, const FewColours& few) {
+    const std::vector<core::Argb>& colours = few.Colours();
+    const std::size_t shades = ShadesOf(colours);
+    if (few.Many() || shades == colours.size()) {
         return {};
     }
-    return name + " holds " + std::to_string(few.Colours().size()) +
-           " colours that the shade rule reads as " + std::to_string(shades.size()) +
-           (shades.size() == 1 ? " shade" : " shades") + " (" + colours +
+    std::string named;
+    for (const core::Argb colour : colours) {
+        named +=
+            (named.empty() ? "" : ", ") + HexColour(colour) + " shade " +
+            std::to_string(static_cast<int>(core::ClassifyShade(core::PackedOfArgb(colour)).level));
+    }
+    return name + " holds " + std::to_string(colours.size()) +
+           " colours that the shade rule reads as " + std::to_string(shades) +
+           (shades == 1 ? " shade" : " shades") + " (" + named +
            "): --colours auto gives them shades by brightness, and --colour-report shows what "
            "each reads as";
 }
@@ -409,7 +416,10 @@ core::Outcome<> ScreenRun::ConvertPicture(const JudgedPicture& picture) {
     laidOut_ = {};
     pictureTiles_.reset();
     tileNumbers_.clear();
-    pictureColours_ = FewColours();
+    // Four colours of four shades leave nothing to note, whatever follows.
+    pictureColours_ = FewColours([](const std::vector<core::Argb>& colours) {
+        return colours.size() == FewColours::kMost && ShadesOf(colours) == FewColours::kMost;
+    });
     const std::string name = Named(PicturePath());
     const core::Outcome<> decoded = picture::DecodePictureRows(
         *picture.format, picture.bytes, writing_.area.value_or(kLargestArea), *this);
