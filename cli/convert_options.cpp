@@ -39,7 +39,12 @@ const std::string kDescription =
     "row a 16-bit value, written as C, assembler or bare words. The picture is laid on an area\n"
     "(the window's 256 x 128 pixels by default, or any size); screens become their distinct\n"
     "tiles and a map, several pictures share one char set, sprites are taken in objects, and\n"
-    "--reverse draws char data back into a picture.";
+    "--reverse draws char data back into a picture.\n\n"
+    "Colours become shades by the window's shade rule (the packed value red + 256 green +\n"
+    "65536 blue against thresholds: greys read as drawn, but most other palettes collapse; the\n"
+    "greens 0F380F, 306230, 8BAC0F, 9BBC0F all read as shade 0, and a note says so), or by\n"
+    "--colours: four colours named, or auto, the tiles' few colours by brightness; --sprites\n"
+    "makes the see-through pixels shade 0.";
 
 const std::string kExitCodes = "\nExit codes:\n"
                                "  0  the text was written\n"
