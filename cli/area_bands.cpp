@@ -20,6 +20,36 @@ void AreaBands::Begin(int wholeWidth, int wholeHeight, int width, int height) {
     wholeHeight_ = wholeHeight;
     pictureHeight_ = height;
     pictureBand_ = picture::ArgbImage(width, core::kTileEdge);
+    if (offIndex_) {
+        indexBand_.assign(static_cast<std::size_t>(width) * core::kTileEdge, 0);
+    }
+}
+
+std::uint8_t* AreaBands::IndexRow(int y) {
+    indexed_ = true;
+    return indexBand_.data() + static_cast<std::size_t>(y % core::kTileEdge) * pictureBand_.Width();
+}
+
+void AreaBands::ReadBandByIndices() {
+    static const ShadeColours kGreys = Greys();
+    const int left = selection_.SelX * core::kTileEdge;
+    const int right = (selection_.SelX + selection_.SelWidth) * core::kTileEdge;
+    const int pictureRows =
+        std::clamp(pictureHeight_ - band_ * core::kTileEdge, 0, core::kTileEdge);
+    for (int y = 0; y < core::kTileEdge; ++y) {
+        core::Argb* row = areaBand_.Row(y);
+        for (int x = left; x < right; ++x) {
+            const int index =
+                y < pictureRows && x < pictureBand_.Width()
+                    ? indexBand_[static_cast<std::size_t>(y) * pictureBand_.Width() + x]
+                    : 0;
+            if (index < static_cast<int>(kGreys.size())) {
+                row[x] = kGreys[static_cast<std::size_t>(index)];
+            } else {
+                offIndex_(x, band_ * core::kTileEdge + y, index);
+            }
+        }
+    }
 }
 
 void AreaBands::ReadByColours(const ShadeColours& colours, OffColour offColour) {
@@ -160,6 +190,9 @@ void AreaBands::FinishBand() {
         }
         if (colours_) {
             ReadBandByColours();
+        }
+        if (offIndex_) {
+            ReadBandByIndices();
         }
         if (spriteFault_) {
             FinishSprites();

@@ -40,8 +40,17 @@ class AreaBands final : public picture::PictureRows {
     // alpha, 255 for an opaque pixel that reads as shade 0.
     using SpriteFault = std::function<void(int x, int y, int alpha)>;
 
+    // Told of each pixel of the selected tiles whose palette index is past the shades: its place
+    // on the area and its index.
+    using OffIndex = std::function<void(int x, int y, int index)>;
+
     // The selected tiles' pixels are read by the shades' colours instead of the shade rule.
     void ReadByColours(const ShadeColours& colours, OffColour offColour);
+    // The selected tiles' pixels are read by their palette indices, each index its shade; where
+    // the area passes the picture, index 0.
+    void ReadByIndices(OffIndex offIndex) { offIndex_ = std::move(offIndex); }
+    // Whether the picture's reader handed its palette indices over.
+    [[nodiscard]] bool Indexed() const { return indexed_; }
     // The selected tiles are sprites on transparency: a see-through pixel is shade 0, whatever the
     // background, and is neither counted nor read by colour; an opaque one must not read as
     // shade 0.
@@ -54,6 +63,8 @@ class AreaBands final : public picture::PictureRows {
     void Begin(int wholeWidth, int wholeHeight, int width, int height) override;
     [[nodiscard]] core::Argb* Row(int y) override;
     void End() override;
+    [[nodiscard]] bool WantsIndices() const override { return static_cast<bool>(offIndex_); }
+    [[nodiscard]] std::uint8_t* IndexRow(int y) override;
 
     // The whole picture's size, as its reader said.
     [[nodiscard]] int WholeWidth() const { return wholeWidth_; }
@@ -65,6 +76,8 @@ class AreaBands final : public picture::PictureRows {
     void FinishBand();
     // Each pixel of the band's selected tiles made the grey of its shade, by the shades' colours.
     void ReadBandByColours();
+    // The same by the pixels' palette indices.
+    void ReadBandByIndices();
     // Notes the alpha of each of the band's selected pixels.
     void FindSeeThrough();
     // The band's see-through pixels made shade 0; in reading order, each translucent one, and each
@@ -89,6 +102,10 @@ class AreaBands final : public picture::PictureRows {
     ColourTally* tally_ = nullptr;
     FewColours* few_ = nullptr;
     SpriteFault spriteFault_;
+    OffIndex offIndex_;
+    bool indexed_ = false;
+    // The band's palette indices, as wide as the picture's part.
+    std::vector<std::uint8_t> indexBand_;
     // The alpha of each of the band's selected pixels, row after row; 0 past the picture.
     std::vector<std::uint8_t> alphas_;
     int wholeWidth_ = 0;

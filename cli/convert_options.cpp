@@ -54,8 +54,9 @@ const std::string kExitCodes = "\nExit codes:\n"
 
 // The widest picture --reverse draws, in tiles, is as wide as the largest area.
 constexpr int kLargestAreaEdge = kLargestAreaTiles * core::kTileEdge;
-// --colours' word for shades by brightness.
+// --colours' words for shades by brightness, and by palette index.
 constexpr std::string_view kByBrightness = "auto";
+constexpr std::string_view kByIndex = "indexed";
 
 std::string UsageError(const std::string& what) {
     return what + " Try '" + kProgram + " --help'.";
@@ -410,7 +411,12 @@ core::Outcome<> ReadWritingOptions(const CommandLine& line, const CommandLineOpt
     options.colourReport = line.IsSet(o.colourReport);
     options.sprites = line.IsSet(o.sprites);
     options.coloursByBrightness = line.IsSet(o.colours) && line.Value(o.colours) == kByBrightness;
-    if (line.IsSet(o.colours) && !options.coloursByBrightness) {
+    options.coloursByIndex = line.IsSet(o.colours) && line.Value(o.colours) == kByIndex;
+    if (options.coloursByIndex && options.sprites) {
+        return core::Refusal{"--sprites goes with colours, not with --colours indexed: the "
+                             "palette's index 0 is already see-through."};
+    }
+    if (line.IsSet(o.colours) && !options.coloursByBrightness && !options.coloursByIndex) {
         ShadeColours colours{};
         if (core::Outcome<> read = ParseShadeColours(line.Value(o.colours), &colours); !read) {
             return read;
@@ -580,9 +586,11 @@ core::Outcome<> ReadReverseOptions(const CommandLine& line, const CommandLineOpt
         return core::Refusal{"--greys and --colours both name the colours to draw in: give one."};
     }
     options.colours = line.IsSet(o.greys) ? Greys() : PreviewReds();
-    if (line.IsSet(o.colours) && line.Value(o.colours) == kByBrightness) {
-        return core::Refusal{"--colours auto reads a picture's colours; --reverse draws in reds, "
-                             "greys or four colours given."};
+    if (line.IsSet(o.colours) &&
+        (line.Value(o.colours) == kByBrightness || line.Value(o.colours) == kByIndex)) {
+        return core::Refusal{"--colours " + line.Value(o.colours) +
+                             " reads a picture's colours; --reverse draws in reds, greys or four "
+                             "colours given."};
     }
     if (line.IsSet(o.colours)) {
         if (core::Outcome<> read = ParseShadeColours(line.Value(o.colours), &options.colours);

@@ -52,7 +52,8 @@ struct WritingOptions {
     // brightness (--colours auto).
     std::optional<ShadeColours> colours;
     bool coloursByBrightness = false;
-    bool colourReport = false; // every colour of the selected tiles told on standard error
+    bool coloursByIndex = false; // a palette picture's index is the shade (--colours indexed)
+    bool colourReport = false;   // every colour of the selected tiles told on standard error
     // Sprites on transparency: a see-through pixel is shade 0, an opaque one must not read as it.
     bool sprites = false;
     core::TileOrder order; // rows, columns or objects

@@ -204,6 +204,16 @@ class ColourChecks {
         if (writing_.colourReport) {
             bands.TallyColours(tally_);
         }
+        if (writing_.coloursByIndex) {
+            bands.ReadByIndices([this, placeName](int x, int y, int index) {
+                if (offIndices_.size() < kMostPixelsNamed) {
+                    offIndices_.push_back(placeName + ":" + std::to_string(x) + ":" +
+                                          std::to_string(y) + ": palette index " +
+                                          std::to_string(index) + " is past 3");
+                }
+                ++offIndexCount_;
+            });
+        }
         if (writing_.sprites) {
             bands.ReadAsSprites([this, placeName](int x, int y, int alpha) {
                 if (spriteFaults_.size() < kMostPixelsNamed) {
@@ -251,6 +261,13 @@ class ColourChecks {
     // The run refused for the pixels that are none of --colours, or that a sprite cannot hold;
     // none when every one is fine.
     [[nodiscard]] std::optional<Conversion> Refusal(std::vector<std::string>& report) {
+        if (offIndexCount_ > 0) {
+            return RefusedFor(std::move(offIndices_), offIndexCount_, "pixels",
+                              std::to_string(offIndexCount_) +
+                                  (offIndexCount_ == 1 ? " pixel has" : " pixels have") +
+                                  " a palette index past 3; nothing was written",
+                              std::move(report));
+        }
         if (offColourCount_ == 0 && spriteFaultCount_ > 0) {
             return RefusedFor(std::move(spriteFaults_), spriteFaultCount_, "pixels",
                               std::to_string(spriteFaultCount_) +
@@ -272,6 +289,9 @@ class ColourChecks {
   private:
     // The shade a colour reads as: by the rule, or by --colours ("-" for none of them).
     [[nodiscard]] std::string ShadeName(core::Argb colour) const {
+        if (writing_.coloursByIndex) {
+            return "-"; // a palette picture's shade is its index, not its colour's
+        }
         if (!writing_.colours) {
             return std::to_string(
                 static_cast<int>(core::ClassifyShade(core::PackColour(core::ChannelOf(colour, 16),
@@ -289,6 +309,8 @@ class ColourChecks {
     std::size_t offColourCount_ = 0;
     std::vector<std::string> spriteFaults_;
     std::size_t spriteFaultCount_ = 0;
+    std::vector<std::string> offIndices_;
+    std::size_t offIndexCount_ = 0;
 };
 
 // The preview of the first picture's area, made straight into a spool: for a 16384 x 16384 area
@@ -369,6 +391,10 @@ class ScreenRun final : public picture::PictureRows {
     void Begin(int wholeWidth, int wholeHeight, int width, int height) override;
     [[nodiscard]] core::Argb* Row(int y) override;
     void End() override;
+    [[nodiscard]] bool WantsIndices() const override { return writing_.coloursByIndex; }
+    [[nodiscard]] std::uint8_t* IndexRow(int y) override {
+        return laidOut_ ? bands_->IndexRow(y) : nullptr;
+    }
 
   private:
     [[nodiscard]] const std::string& PicturePath() const {
@@ -432,9 +458,13 @@ core::Outcome<> ScreenRun::ConvertPicture(const JudgedPicture& picture) {
     if (census_) {
         return {};
     }
+    if (writing_.coloursByIndex && !bands_->Indexed()) {
+        return core::Refusal{name + " is no palette picture: --colours indexed reads the palette "
+                                    "indices of PNG and BMP pictures"};
+    }
     PlaceInOrder();
     if (std::string note = CollapsedColours(name, pictureColours_);
-        !writing_.colours && !note.empty()) {
+        !writing_.colours && !writing_.coloursByIndex && !note.empty()) {
         notes_.push_back(std::move(note));
     }
     // Without --tiles nothing the user chose leaves the picture's other part out.
@@ -495,7 +525,7 @@ core::Outcome<> ScreenRun::LayOnArea(int wholeWidth, int wholeHeight) {
                        }
                    });
     colours_.Watch(*bands_, PlaceName(PicturePath()));
-    if (!writing_.colours) {
+    if (!writing_.colours && !writing_.coloursByIndex) {
         bands_->NoteFewColours(pictureColours_);
     }
     return {};

@@ -217,6 +217,12 @@ core::Outcome<> ReadStoredRows(std::string_view bmp, const std::optional<BmpHead
         const std::int64_t stored = bottomUp ? rows - 1 - y : y;
         const auto* row =
             reinterpret_cast<const unsigned char*>(bmp.data() + rowsStart + stored * stride);
+        if (std::uint8_t* indices = bits <= 8 && sink.WantsIndices() ? sink.IndexRow(y) : nullptr) {
+            for (int x = 0; x < keptWidth; ++x) {
+                indices[x] = static_cast<std::uint8_t>(IndexAt(row, x, bits));
+            }
+            continue;
+        }
         for (int x = 0; x < keptWidth; ++x) {
             out[x] = bits <= 8 ? IndexedPixel(row, x, bits, *palette)
                                : MaskedPixel(row, x, bits, *masks);

@@ -4,6 +4,7 @@
 #include "picture/argb_image.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace tilvane::picture {
@@ -24,6 +25,13 @@ class PictureRows {
     virtual void Begin(int wholeWidth, int wholeHeight, int width, int height) = 0;
     [[nodiscard]] virtual core::Argb* Row(int y) = 0;
     virtual void End() = 0;
+
+    // Whether the palette indices of a palette picture are wanted rather than its colours. The
+    // reader of such a picture then asks IndexRow(y) right after Row(y) and writes the row's
+    // indices there, one byte a pixel, its colours left unwritten; readers of other pictures never
+    // ask it.
+    [[nodiscard]] virtual bool WantsIndices() const { return false; }
+    [[nodiscard]] virtual std::uint8_t* IndexRow(int) { return nullptr; }
 };
 
 // The rows kept in an image, which knows the whole picture's size.

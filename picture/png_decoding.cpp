@@ -100,14 +100,15 @@ class PngReader {
         // The row as stored, before it is brought to 8-bit ARGB, and its filter byte.
         source_.mostBetweenRows =
             2 * (png_get_rowbytes(png_, info_) + 1) + kMostChunkBytesBetweenRows;
-        const int passes = AskForEightBitArgb();
+        indices_ = rows.WantsIndices() && png_get_color_type(png_, info_) == PNG_COLOR_TYPE_PALETTE;
+        const int passes = indices_ ? AskForIndices() : AskForEightBitArgb();
         if (passes > 1 && std::uint64_t{width} * height > kMostInterlacedPixels) {
             png_error(png_, "an interlaced PNG of more than 32 million pixels takes too long to "
                             "decode; save it without interlacing");
         }
         png_read_update_info(png_, info_);
         rowBytes_ = png_get_rowbytes(png_, info_);
-        if (rowBytes_ != std::size_t{width} * (grey_ ? 1 : 4)) {
+        if (rowBytes_ != std::size_t{width} * (grey_ || indices_ ? 1 : 4)) {
             png_error(png_, "unexpected pixel layout");
         }
         const int keptWidth = static_cast<int>(std::min<png_uint_32>(width, maxWidth));
@@ -129,7 +130,8 @@ class PngReader {
                     break;
                 }
                 ReadRow(scratchRow_.data());
-                CopyPixels(scratchRow_.data(), keptWidth, out);
+                CopyPixels(scratchRow_.data(), keptWidth, out,
+                           indices_ ? rows.IndexRow(y) : nullptr);
             }
             rows.End();
             return true;
@@ -149,7 +151,8 @@ class PngReader {
             if (out == nullptr) {
                 break;
             }
-            CopyPixels(keptRows_.data() + rowBytes_ * static_cast<std::size_t>(y), keptWidth, out);
+            CopyPixels(keptRows_.data() + rowBytes_ * static_cast<std::size_t>(y), keptWidth, out,
+                       indices_ ? rows.IndexRow(y) : nullptr);
         }
         rows.End();
         return true;
@@ -186,8 +189,20 @@ class PngReader {
         return png_set_interlace_handling(png_);
     }
 
-    // A decoded row's first `width` pixels as 0xAARRGGBB values.
-    void CopyPixels(const png_byte* row, int width, core::Argb* out) const {
+    // A palette picture's rows as its indices, one byte a pixel, whatever their depth.
+    int AskForIndices() {
+        png_set_packing(png_);
+        return png_set_interlace_handling(png_);
+    }
+
+    // A decoded row's first `width` pixels as 0xAARRGGBB values, or as palette indices.
+    void CopyPixels(const png_byte* row, int width, core::Argb* out, std::uint8_t* indices) const {
+        if (indices_) {
+            if (indices != nullptr) {
+                std::memcpy(indices, row, static_cast<std::size_t>(width));
+            }
+            return;
+        }
         if (!grey_) {
             std::memcpy(out, row, static_cast<std::size_t>(width) * 4);
             return;
@@ -198,6 +213,7 @@ class PngReader {
     }
 
     Source source_;
+    bool indices_ = false;
     bool grey_ = false;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;

@@ -341,6 +341,10 @@ void ScreenTest::aScreenDrawnInItsOwnColoursComesBack_data() {
     QTest::newRow("four colours of an artist's palette")
         << QStringList{QStringLiteral("--colours"), QStringLiteral("1A2B3C,FF8000,00FF7F,7F00FF")}
         << QStringLiteral("1A2B3C,FF8000,00FF7F,7F00FF");
+    // The way back writes a palette PNG whose indices are the shades.
+    QTest::newRow("the palette's indices, read back as they are")
+        << QStringList{QStringLiteral("--colours"), QStringLiteral("1A2B3C,FF8000,00FF7F,7F00FF")}
+        << QStringLiteral("indexed");
 }
 
 // The chars and map of the fixture screen, drawn back in colours of their own and read again by
