@@ -460,7 +460,7 @@ core::Outcome<> ScreenRun::ConvertPicture(const JudgedPicture& picture) {
     }
     if (writing_.coloursByIndex && !bands_->Indexed()) {
         return core::Refusal{name + " is no palette picture: --colours indexed reads the palette "
-                                    "indices of PNG and BMP pictures"};
+                                    "indices of PNG, BMP, GIF and 8-bit TIFF pictures in strips"};
     }
     PlaceInOrder();
     if (std::string note = CollapsedColours(name, pictureColours_);

@@ -171,7 +171,18 @@ ScreenSize BelievedScreen(const GifFileType* gif, const GifImageDesc& frame) {
 
 // Draws the frame's pixels that fall on the kept screen, a pixel at a time, so a frame whose data
 // breaks off keeps every pixel decoded before; false when not one row could be read.
-bool DrawFrame(GifFileType* gif, const FrameColours& colours, bool transparent, ArgbImage& screen) {
+// The screen's part the area shows: its colours, and each pixel's index into the colour table.
+struct GifScreen {
+    ArgbImage colours;
+    std::vector<std::uint8_t> indices;
+
+    [[nodiscard]] std::uint8_t* IndexRow(int y) {
+        return indices.data() + static_cast<std::size_t>(y) * colours.Width();
+    }
+};
+
+bool DrawFrame(GifFileType* gif, const FrameColours& colours, bool transparent, GifScreen& drawn) {
+    ArgbImage& screen = drawn.colours;
     const GifImageDesc frame = gif->Image;
     const int drawnWidth = std::min(frame.Left + frame.Width, screen.Width()) - frame.Left;
     FrameRows rows(frame.Height, frame.Interlace);
@@ -191,12 +202,15 @@ bool DrawFrame(GifFileType* gif, const FrameColours& colours, bool transparent, 
             }
             if (shown && x < drawnWidth) {
                 screen.At(frame.Left + x, y) = colours.Of(index);
+                drawn.IndexRow(y)[frame.Left + x] = index;
             }
         }
         if (shown && !transparent && drawnWidth > 0) {
             for (int below = 1; below <= rows.Widening() && y + below < screen.Height(); ++below) {
                 std::copy_n(screen.Row(y) + frame.Left, drawnWidth,
                             screen.Row(y + below) + frame.Left);
+                std::copy_n(drawn.IndexRow(y) + frame.Left, drawnWidth,
+                            drawn.IndexRow(y + below) + frame.Left);
             }
         }
         rows.Next();
@@ -229,7 +243,10 @@ bool IsGif(std::string_view bytes) {
     return bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a");
 }
 
-core::Outcome<ArgbImage> ReadGifTopLeft(std::string_view bytes, int keptWidth, int keptHeight) {
+namespace {
+
+// The screen the first frame is drawn on, as far as the area shows it.
+core::Outcome<GifScreen> ReadGifScreen(std::string_view bytes, int keptWidth, int keptHeight) {
     MemoryReader reader{bytes};
     const GifHandle handle(reader);
     GifFileType* gif = handle.Get();
@@ -257,15 +274,19 @@ core::Outcome<ArgbImage> ReadGifTopLeft(std::string_view bytes, int keptWidth, i
     constexpr std::size_t kScreenFlagsAt = 10;
     const int screenColours = 2 << (static_cast<unsigned char>(bytes[kScreenFlagsAt]) & 0x07);
     const FrameColours colours(gif, screenColours, transparentIndex);
-    ArgbImage screen(std::min(screenWidth, keptWidth), std::min(screenHeight, keptHeight));
+    GifScreen drawn{ArgbImage(std::min(screenWidth, keptWidth), std::min(screenHeight, keptHeight)),
+                    {}};
+    ArgbImage& screen = drawn.colours;
+    drawn.indices.assign(static_cast<std::size_t>(screen.Width()) * screen.Height(), 0);
     const bool coversScreen = frame.Left == 0 && frame.Top == 0 && frame.Width >= screenWidth &&
                               frame.Height >= screenHeight;
     if (!coversScreen && (transparentIndex != kNoIndex || gif->SColorMap != nullptr)) {
         const int fill = transparentIndex != kNoIndex ? transparentIndex : gif->SBackGroundColor;
         std::ranges::fill(screen.Rows().pixels, colours.Of(fill));
+        std::ranges::fill(drawn.indices, static_cast<std::uint8_t>(fill));
     }
 
-    if (!DrawFrame(gif, colours, transparentIndex != kNoIndex, screen)) {
+    if (!DrawFrame(gif, colours, transparentIndex != kNoIndex, drawn)) {
         return core::Refusal{"the GIF's picture data is damaged"};
     }
     if (transparentIndex == kNoIndex) {
@@ -274,7 +295,39 @@ core::Outcome<ArgbImage> ReadGifTopLeft(std::string_view bytes, int keptWidth, i
         }
     }
     screen.SetWholeSize(screenWidth, screenHeight);
-    return screen;
+    return drawn;
+}
+
+} // namespace
+
+core::Outcome<ArgbImage> ReadGifTopLeft(std::string_view bytes, int keptWidth, int keptHeight) {
+    core::Outcome<GifScreen> drawn = ReadGifScreen(bytes, keptWidth, keptHeight);
+    if (!drawn) {
+        return core::Refusal{drawn.Reason()};
+    }
+    return std::move(drawn->colours);
+}
+
+core::Outcome<> ReadGifRows(std::string_view bytes, int keptWidth, int keptHeight,
+                            PictureRows& rows) {
+    core::Outcome<GifScreen> drawn = ReadGifScreen(bytes, keptWidth, keptHeight);
+    if (!drawn) {
+        return core::Refusal{drawn.Reason()};
+    }
+    if (!rows.WantsIndices()) {
+        HandOver(drawn->colours, rows);
+        return {};
+    }
+    const ArgbImage& screen = drawn->colours;
+    rows.Begin(screen.WholeWidth(), screen.WholeHeight(), screen.Width(), screen.Height());
+    for (int y = 0; y < screen.Height(); ++y) {
+        if (rows.Row(y) == nullptr) {
+            break;
+        }
+        std::copy_n(drawn->IndexRow(y), screen.Width(), rows.IndexRow(y));
+    }
+    rows.End();
+    return {};
 }
 
 } // namespace tilvane::picture

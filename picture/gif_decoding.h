@@ -2,6 +2,7 @@
 
 #include "core/outcome.h"
 #include "picture/argb_image.h"
+#include "picture/picture_rows.h"
 
 #include <string>
 #include <string_view>
@@ -25,5 +26,10 @@ namespace tilvane::picture {
 // GIF that holds no picture or a screen past the bounds.
 [[nodiscard]] core::Outcome<ArgbImage> ReadGifTopLeft(std::string_view bytes, int width,
                                                       int height);
+
+// The same part handed over a row at a time, decoded whole first; its rows' palette indices,
+// where they are wanted, rather than their colours.
+[[nodiscard]] core::Outcome<> ReadGifRows(std::string_view bytes, int width, int height,
+                                          PictureRows& rows);
 
 } // namespace tilvane::picture

@@ -26,7 +26,7 @@ constexpr PictureFormat kPictureFormats[] = {
     {IsNetpbm, nullptr, ReadNetpbmTopLeft, ReadNetpbmRows},
     {IsWebp, nullptr, ReadWebpTopLeft, nullptr},
     {IsJpeg, nullptr, ReadJpegTopLeft, ReadJpegRows},
-    {IsGif, JudgeGifHeader, ReadGifTopLeft, nullptr},
+    {IsGif, JudgeGifHeader, ReadGifTopLeft, ReadGifRows},
     {IsTiff, nullptr, ReadTiffTopLeft, ReadTiffRows},
     {IsXpm, nullptr, ReadXpmTopLeft, nullptr},
     {IsIcon, nullptr, ReadIconTopLeft, nullptr},

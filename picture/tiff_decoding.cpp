@@ -363,6 +363,9 @@ core::Outcome<> HandOverStrips(TIFF* tiff, const TiffLayout& layout, const Store
     if (PastDecodingBudget(scanline * keptHeight, ShownBytes(pixels, keptWidth, keptHeight))) {
         return TooWideToDecode(layout, "strips");
     }
+    // A palette picture's stored bytes are its indices.
+    const bool indices = rows.WantsIndices() && pixels.kind == TiffKind::Indexed &&
+                         layout.photometric == PHOTOMETRIC_PALETTE;
     std::vector<uint8_t> row(rowBytes);
     for (int y = 0; y < keptHeight; ++y) {
         core::Argb* out = rows.Row(y);
@@ -372,7 +375,11 @@ core::Outcome<> HandOverStrips(TIFF* tiff, const TiffLayout& layout, const Store
         if (TIFFReadScanline(tiff, row.data(), static_cast<uint32_t>(y)) < 0) {
             return core::Refusal{std::string(kDamaged)};
         }
-        pixels.Convert(row.data(), keptWidth, out);
+        if (indices) {
+            std::copy_n(row.data(), keptWidth, rows.IndexRow(y));
+        } else {
+            pixels.Convert(row.data(), keptWidth, out);
+        }
     }
     rows.End();
     return {};
