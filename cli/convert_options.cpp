@@ -218,9 +218,9 @@ struct CommandLineOptions {
         "preview's, what --reverse draws) or greys (what --reverse --greys draws): a pixel of the "
         "selected tiles, laid over the background, must be one of them, or the run fails naming "
         "it. Or auto: the selected tiles' colours, at most four, take shades by brightness, "
-        "darkest "
-        "first (fewer than four, the shades whose greys lie nearest). With --reverse: the colours "
-        "to draw in.",
+        "darkest first (fewer than four, the shades whose greys lie nearest). Or indexed: a "
+        "palette picture's (PNG, BMP, GIF, TIFF) index is the shade; an index past 3 is an "
+        "error. With --reverse: the colours to draw in.",
         "COLOURS"};
     const CommandLineOption colourReport{
         {"colour-report"},
