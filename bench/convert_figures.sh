@@ -4,7 +4,8 @@
 # the yardstick, a minimal C program that reads the PNG with libpng and writes the same bytes
 # (bench/png_yardstick.c), the two run in turns, each first every other time; last, the CPU time
 # of a run on the same picture as JPEG, GIF, TIFF and WebP (made with ImageMagick) against the
-# run on the PNG, in turns likewise; and one run over 100 pictures against 100 runs of one each.
+# run on the PNG, in turns likewise; one run over 100 pictures against 100 runs of one each;
+# whole screens of any size; and the ways colours become shades.
 # Usage: bench/convert_figures.sh [BUILD_DIR] (default build/dev); RUNS=40 by default.
 set -euo pipefail
 
@@ -113,3 +114,39 @@ echo "4096 x 4096 screen, -u --flips -m: peak resident memory $((peak / 1024)) M
 wall=$( { /usr/bin/time -f '%e s, peak %M kB' "$build/cli/tilvane-convert" "${screen[@]}" \
     -m "$work/t16.map" -o "$work/t16.h" "$work/screen16k.png" >/dev/null; } 2>&1 | tail -n 1)
 echo "16384 x 16384 screen, -u --flips -m, start to exit: $wall (its map's text $(($(stat -c %s "$work/t16.map") / 1048576)) MiB)"
+
+# The ways colours become shades on a 256 x 128 picture of drawn art, a palette PNG of the four
+# greys (so the rule, --colours auto and --colours indexed all give the same bytes): --colours auto
+# (the picture looked at first, then converted) and --colours indexed, each CPU against the shade
+# rule's, in turns.
+/usr/bin/python3 - "$work/art.png" <<'PY'
+import random, struct, sys, zlib
+random.seed(5)
+width, height = 256, 128
+cells = [[random.randrange(4) for _ in range(width // 8)] for _ in range(height // 8)]
+rows = b""
+for y in range(height):
+    row = bytearray(width // 4)
+    for x in range(width):
+        index = (cells[y // 8][x // 8] + (x % 8 > 3) + (y % 8 > 3)) % 4
+        row[x // 4] |= index << (6 - 2 * (x % 4))
+    rows += b"\0" + bytes(row)
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+palette = bytes.fromhex("000000555555" "AAAAAAFFFFFF")
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" +
+    chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 2, 3, 0, 0, 0)) +
+    chunk(b"PLTE", palette) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+PY
+for mode in auto indexed; do
+    cmp -s <("$build/cli/tilvane-convert" --colours "$mode" "$work/art.png") \
+        <("$build/cli/tilvane-convert" "$work/art.png") || {
+        echo "--colours $mode and the shade rule differ on four greys" >&2
+        exit 1
+    }
+done
+for mode in auto indexed; do
+    /usr/bin/python3 "$(dirname "$0")/in_turns.py" "$runs" \
+        "--colours $mode=$build/cli/tilvane-convert --colours $mode $work/art.png -o $work/m.h" \
+        "the shade rule=$build/cli/tilvane-convert $work/art.png -o $work/r.h"
+done

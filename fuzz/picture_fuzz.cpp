@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -37,14 +38,18 @@ tilvane::picture::AreaPicture DecodedAlike(std::string_view bytes) {
     return decoded;
 }
 
-// Takes the rows a reader hands over, checking that they come in order and fit what Begin said.
+// Takes the rows a reader hands over, checking that they come in order and fit what Begin said;
+// with `indices`, a palette picture's indices too, each row's asked right after its colours.
 class CheckedRows final : public tilvane::picture::PictureRows {
   public:
+    explicit CheckedRows(bool indices = false) : indices_(indices) {}
+
     void Begin(int wholeWidth, int wholeHeight, int width, int height) override {
         if (width > wholeWidth || height > wholeHeight || width > kEdge || height > kEdge) {
             std::abort();
         }
         image = tilvane::picture::ArgbImage(width, height);
+        indexRow_.assign(static_cast<std::size_t>(width), 0);
     }
     [[nodiscard]] tilvane::core::Argb* Row(int y) override {
         if (y != next++ || y >= image.Height()) {
@@ -53,10 +58,21 @@ class CheckedRows final : public tilvane::picture::PictureRows {
         return image.Row(y);
     }
     void End() override {}
+    [[nodiscard]] bool WantsIndices() const override { return indices_; }
+    [[nodiscard]] std::uint8_t* IndexRow(int y) override {
+        if (!indices_ || y != next - 1) {
+            std::abort();
+        }
+        return indexRow_.data();
+    }
 
     static constexpr int kEdge = 512;
     tilvane::picture::ArgbImage image;
     int next = 0;
+
+  private:
+    bool indices_;
+    std::vector<std::uint8_t> indexRow_;
 };
 
 // The same bytes a row at a time on an area of 512 x 512: where they overlap the window's
@@ -65,6 +81,10 @@ void CheckRows(std::string_view bytes, const tilvane::picture::AreaPicture& deco
     CheckedRows rows;
     const tilvane::core::Outcome<> read = tilvane::picture::DecodePictureRows(
         bytes, {CheckedRows::kEdge / 8, CheckedRows::kEdge / 8}, rows);
+    // A palette picture's indices, asked for instead, come in the same order.
+    CheckedRows indices(true);
+    static_cast<void>(tilvane::picture::DecodePictureRows(
+        bytes, {CheckedRows::kEdge / 8, CheckedRows::kEdge / 8}, indices));
     if (!read || decoded.IsNull()) {
         return;
     }
