@@ -194,6 +194,21 @@ class TilePlacing {
     std::size_t newTileCount_ = 0;
 };
 
+// The pixels a check found wrong: the first ones named, a line each as a build's log shows them
+// (PICTURE:X:Y: what), and how many in all.
+struct FaultyPixels {
+    std::vector<std::string> named;
+    std::size_t count = 0;
+
+    void Add(const std::string& picture, int x, int y, const std::string& what) {
+        if (named.size() < kMostPixelsNamed) {
+            named.push_back(picture + ":" + std::to_string(x) + ":" + std::to_string(y) + ": " +
+                            what);
+        }
+        ++count;
+    }
+};
+
 // The colours of the selected tiles, checked as they are read: counted for --colour-report, and
 // with --colours each pixel that is none of them named.
 class ColourChecks {
@@ -206,35 +221,23 @@ class ColourChecks {
         }
         if (writing_.coloursByIndex) {
             bands.ReadByIndices([this, placeName](int x, int y, int index) {
-                if (offIndices_.size() < kMostPixelsNamed) {
-                    offIndices_.push_back(placeName + ":" + std::to_string(x) + ":" +
-                                          std::to_string(y) + ": palette index " +
-                                          std::to_string(index) + " is past 3");
-                }
-                ++offIndexCount_;
+                offIndices_.Add(placeName, x, y,
+                                "palette index " + std::to_string(index) + " is past 3");
             });
         }
         if (writing_.sprites) {
             bands.ReadAsSprites([this, placeName](int x, int y, int alpha) {
-                if (spriteFaults_.size() < kMostPixelsNamed) {
-                    spriteFaults_.push_back(
-                        placeName + ":" + std::to_string(x) + ":" + std::to_string(y) +
-                        (alpha == core::kOpaque
-                             ? std::string(": opaque pixel reads as shade 0")
-                             : ": translucent pixel (alpha " + std::to_string(alpha) + ")"));
-                }
-                ++spriteFaultCount_;
+                spriteFaults_.Add(placeName, x, y,
+                                  alpha == core::kOpaque
+                                      ? std::string("opaque pixel reads as shade 0")
+                                      : "translucent pixel (alpha " + std::to_string(alpha) + ")");
             });
         }
         if (writing_.colours) {
             bands.ReadByColours(
                 *writing_.colours, [this, placeName](int x, int y, core::Argb colour) {
-                    if (offColours_.size() < kMostPixelsNamed) {
-                        offColours_.push_back(placeName + ":" + std::to_string(x) + ":" +
-                                              std::to_string(y) + ": colour " + HexColour(colour) +
-                                              " is none of --colours");
-                    }
-                    ++offColourCount_;
+                    offColours_.Add(placeName, x, y,
+                                    "colour " + HexColour(colour) + " is none of --colours");
                 });
         }
     }
@@ -261,28 +264,23 @@ class ColourChecks {
     // The run refused for the pixels that are none of --colours, or that a sprite cannot hold;
     // none when every one is fine.
     [[nodiscard]] std::optional<Conversion> Refusal(std::vector<std::string>& report) {
-        if (offIndexCount_ > 0) {
-            return RefusedFor(std::move(offIndices_), offIndexCount_, "pixels",
-                              std::to_string(offIndexCount_) +
-                                  (offIndexCount_ == 1 ? " pixel has" : " pixels have") +
-                                  " a palette index past 3; nothing was written",
-                              std::move(report));
+        FaultyPixels* faults = &offIndices_;
+        std::string what = " a palette index past 3";
+        if (offIndices_.count == 0) {
+            faults = offColours_.count > 0 ? &offColours_ : &spriteFaults_;
+            what = offColours_.count > 0 ? " none of --colours"
+                                         : " neither as a sprite's see-through pixel nor as one "
+                                           "of its colours";
         }
-        if (offColourCount_ == 0 && spriteFaultCount_ > 0) {
-            return RefusedFor(std::move(spriteFaults_), spriteFaultCount_, "pixels",
-                              std::to_string(spriteFaultCount_) +
-                                  (spriteFaultCount_ == 1 ? " pixel shows" : " pixels show") +
-                                  " neither as a sprite's see-through pixel nor as one of its "
-                                  "colours; nothing was written",
-                              std::move(report));
-        }
-        if (offColourCount_ == 0) {
+        if (faults->count == 0) {
             return std::nullopt;
         }
-        return RefusedFor(std::move(offColours_), offColourCount_, "pixels",
-                          std::to_string(offColourCount_) +
-                              (offColourCount_ == 1 ? " pixel is" : " pixels are") +
-                              " none of --colours; nothing was written",
+        const bool one = faults->count == 1;
+        const std::string verb = faults == &offIndices_   ? (one ? " pixel has" : " pixels have")
+                                 : faults == &offColours_ ? (one ? " pixel is" : " pixels are")
+                                                          : (one ? " pixel shows" : " pixels show");
+        return RefusedFor(std::move(faults->named), faults->count, "pixels",
+                          std::to_string(faults->count) + verb + what + "; nothing was written",
                           std::move(report));
     }
 
@@ -305,12 +303,9 @@ class ColourChecks {
 
     const WritingOptions& writing_;
     ColourTally tally_;
-    std::vector<std::string> offColours_;
-    std::size_t offColourCount_ = 0;
-    std::vector<std::string> spriteFaults_;
-    std::size_t spriteFaultCount_ = 0;
-    std::vector<std::string> offIndices_;
-    std::size_t offIndexCount_ = 0;
+    FaultyPixels offColours_;
+    FaultyPixels spriteFaults_;
+    FaultyPixels offIndices_;
 };
 
 // The preview of the first picture's area, made straight into a spool: for a 16384 x 16384 area
