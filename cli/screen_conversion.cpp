@@ -261,8 +261,8 @@ class ColourChecks {
         return lines;
     }
 
-    // The run refused for the pixels that are none of --colours, or that a sprite cannot hold;
-    // none when every one is fine.
+    // The run refused for the pixels whose palette index is past the shades, that are none of
+    // --colours, or that a sprite cannot hold, in that order; none when every one is fine.
     [[nodiscard]] std::optional<Conversion> Refusal(std::vector<std::string>& report) {
         FaultyPixels* faults = &offIndices_;
         std::string what = " a palette index past 3";
