@@ -57,6 +57,39 @@ void AreaBands::ReadByColours(const ShadeColours& colours, OffColour offColour) 
     offColour_ = std::move(offColour);
 }
 
+void AreaBands::ReadByColoursMet(std::vector<core::Argb>& colours, std::size_t mostColours,
+                                 int firstShade, OffColour offColour) {
+    coloursMet_ = &colours;
+    mostColoursMet_ = mostColours;
+    firstShadeMet_ = firstShade;
+    offColour_ = std::move(offColour);
+}
+
+void AreaBands::ReadBandByColoursMet() {
+    static const ShadeColours kGreys = Greys();
+    std::vector<core::Argb>& met = *coloursMet_;
+    const int left = selection_.SelX * core::kTileEdge;
+    const int right = (selection_.SelX + selection_.SelWidth) * core::kTileEdge;
+    for (int y = 0; y < core::kTileEdge; ++y) {
+        core::Argb* row = areaBand_.Row(y);
+        for (int x = left; x < right; ++x) {
+            if (SeeThrough(x, y)) {
+                continue;
+            }
+            const core::Argb colour = row[x] & 0xFFFFFFu;
+            auto found = std::ranges::find(met, colour);
+            if (found == met.end() && met.size() < mostColoursMet_) {
+                found = met.insert(met.end(), colour);
+            }
+            if (found == met.end()) {
+                offColour_(x, band_ * core::kTileEdge + y, row[x]);
+                continue;
+            }
+            row[x] = kGreys[static_cast<std::size_t>(firstShadeMet_ + (found - met.begin()))];
+        }
+    }
+}
+
 void AreaBands::ReadBandByColours() {
     // The greys the shade rule gives each shade: the converter then reads them as their shades.
     static const ShadeColours kGreys = Greys();
@@ -193,6 +226,9 @@ void AreaBands::FinishBand() {
         }
         if (offIndex_) {
             ReadBandByIndices();
+        }
+        if (coloursMet_ != nullptr) {
+            ReadBandByColoursMet();
         }
         if (spriteFault_) {
             FinishSprites();

@@ -46,6 +46,11 @@ class AreaBands final : public picture::PictureRows {
 
     // The selected tiles' pixels are read by the shades' colours instead of the shade rule.
     void ReadByColours(const ShadeColours& colours, OffColour offColour);
+    // The selected tiles' pixels are read by the order their colours are first met in: the n-th
+    // colour (from 0) read as shade `firstShade` + n, up to `mostColours` of them; a pixel of
+    // any more told as none of them. The colours met are kept in `colours`.
+    void ReadByColoursMet(std::vector<core::Argb>& colours, std::size_t mostColours, int firstShade,
+                          OffColour offColour);
     // The selected tiles' pixels are read by their palette indices, each index its shade; where
     // the area passes the picture, index 0.
     void ReadByIndices(OffIndex offIndex) { offIndex_ = std::move(offIndex); }
@@ -78,6 +83,8 @@ class AreaBands final : public picture::PictureRows {
     void ReadBandByColours();
     // The same by the pixels' palette indices.
     void ReadBandByIndices();
+    // The same by the order their colours are first met in.
+    void ReadBandByColoursMet();
     // Notes the alpha of each of the band's selected pixels.
     void FindSeeThrough();
     // The band's see-through pixels made shade 0; in reading order, each translucent one, and each
@@ -103,6 +110,9 @@ class AreaBands final : public picture::PictureRows {
     FewColours* few_ = nullptr;
     SpriteFault spriteFault_;
     OffIndex offIndex_;
+    std::vector<core::Argb>* coloursMet_ = nullptr;
+    std::size_t mostColoursMet_ = 0;
+    int firstShadeMet_ = 0;
     bool indexed_ = false;
     // The band's palette indices, as wide as the picture's part.
     std::vector<std::uint8_t> indexBand_;

@@ -19,6 +19,7 @@
 #include "picture/png_encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <memory>
@@ -142,6 +143,46 @@ std::string CollapsedColours(const std::string& name, const FewColours& few) {
            "each reads as";
 }
 
+// The lowest shade --colours auto gives: 1 for a sprite's colours, shade 0 being see-through.
+int LowestShadeOf(const WritingOptions& writing) {
+    return writing.sprites ? 1 : 0;
+}
+
+// What --colour-report says of the ranking first.
+std::string RankingLine(const std::vector<RankedColour>& ranked) {
+    std::string line = "--colours auto:";
+    for (const RankedColour& colour : ranked) {
+        line += (&colour == &ranked.front() ? " " : ", ") + HexColour(colour.colour) + " shade " +
+                std::to_string(colour.shade);
+    }
+    return line;
+}
+
+// The chars of a run by the colours met, each pixel read as the shade its colour's place among
+// them gave, given the shades their ranking gives instead. The ranking gives distinct colours
+// distinct shades, so the chars and mirrors found equal stay equal, and the maps stay as they are.
+void ShadeMet(std::vector<core::Tile>& chars, const std::vector<RankedColour>& ranked,
+              const std::vector<core::Argb>& met, int lowest) {
+    std::array<int, 4> shadeOf{0, 1, 2, 3};
+    for (std::size_t i = 0; i < met.size(); ++i) {
+        const auto place = std::ranges::find(ranked, met[i], &RankedColour::colour);
+        shadeOf[static_cast<std::size_t>(lowest) + i] = place->shade;
+    }
+    // Four pixels a byte at a time.
+    std::array<std::uint16_t, 256> byteOf{};
+    for (int byte = 0; byte < 256; ++byte) {
+        for (int pixel = 0; pixel < 4; ++pixel) {
+            byteOf[static_cast<std::size_t>(byte)] |= static_cast<std::uint16_t>(
+                shadeOf[static_cast<std::size_t>((byte >> (2 * pixel)) & 3)] << (2 * pixel));
+        }
+    }
+    for (core::Tile& tile : chars) {
+        for (std::uint16_t& row : tile) {
+            row = static_cast<std::uint16_t>(byteOf[row & 0xFF] | byteOf[row >> 8] << 8);
+        }
+    }
+}
+
 // The tiles placed as they come: each distinct tile once in one char set over all the pictures
 // with --unique (else every tile a char), only its two-byte map entry kept, and the tiles that
 // needed a new char, counted and the first ones by number.
@@ -242,6 +283,9 @@ class ColourChecks {
         }
     }
 
+    // The colours ranked by brightness, once a run by the colours met knows them.
+    void Ranked(const ShadeColours& colours) { ranked_ = colours; }
+
     // The lines of --colour-report: each colour with its shade and its pixels, most common first.
     [[nodiscard]] std::vector<std::string> Report() {
         if (!writing_.colourReport) {
@@ -290,6 +334,10 @@ class ColourChecks {
         if (writing_.coloursByIndex) {
             return "-"; // a palette picture's shade is its index, not its colour's
         }
+        if (ranked_) {
+            const std::optional<int> level = ShadeOf(*ranked_, colour);
+            return level ? std::to_string(*level) : "-";
+        }
         if (!writing_.colours) {
             return std::to_string(
                 static_cast<int>(core::ClassifyShade(core::PackColour(core::ChannelOf(colour, 16),
@@ -306,6 +354,7 @@ class ColourChecks {
     FaultyPixels offColours_;
     FaultyPixels spriteFaults_;
     FaultyPixels offIndices_;
+    std::optional<ShadeColours> ranked_;
 };
 
 // The preview of the first picture's area, made straight into a spool: for a 16384 x 16384 area
@@ -379,6 +428,9 @@ class ScreenRun final : public picture::PictureRows {
         : options_(options), writing_(options.writing), placing_(given, options),
           colours_(options.writing), progress_(IsTerminal(kStandardError)), census_(census) {}
 
+    // Whether a run by the colours met (--colours auto in one pass) met more than it can rank.
+    [[nodiscard]] bool TooManyColours() const { return tooManyColours_ > 0; }
+
     // Converts the next picture; refused when it cannot be.
     [[nodiscard]] core::Outcome<> ConvertPicture(const JudgedPicture& picture);
     [[nodiscard]] Conversion Finish() &&;
@@ -405,7 +457,8 @@ class ScreenRun final : public picture::PictureRows {
     void PlaceInOrder();
     [[nodiscard]] std::string TilePlace(std::size_t tile) const;
     [[nodiscard]] std::optional<Conversion> Refusal(std::vector<std::string>& report) const;
-    void AddOutputs(Conversion& conversion) &&;
+    void AddOutputs(Conversion& conversion,
+                    const std::optional<std::vector<RankedColour>>& ranked) &&;
 
     const ScreenOptions& options_;
     const WritingOptions& writing_;
@@ -425,6 +478,10 @@ class ScreenRun final : public picture::PictureRows {
     std::optional<core::CharSet> pictureTiles_;
     std::vector<std::uint32_t> tileNumbers_;
     std::optional<Census> census_;
+    // With --colours auto, the colours met, each read as the next shade from the lowest a
+    // sprite's or a picture's colours take, and ranked by brightness at the end.
+    std::vector<core::Argb> coloursMet_;
+    std::size_t tooManyColours_ = 0;
     // The picture's few colours, without --colours: whether the shade rule reads them as fewer
     // shades.
     FewColours pictureColours_;
@@ -458,8 +515,7 @@ core::Outcome<> ScreenRun::ConvertPicture(const JudgedPicture& picture) {
                                     "indices of PNG, BMP, GIF and 8-bit TIFF pictures in strips"};
     }
     PlaceInOrder();
-    if (std::string note = CollapsedColours(name, pictureColours_);
-        !writing_.colours && !writing_.coloursByIndex && !note.empty()) {
+    if (std::string note = CollapsedColours(name, pictureColours_); !note.empty()) {
         notes_.push_back(std::move(note));
     }
     // Without --tiles nothing the user chose leaves the picture's other part out.
@@ -520,7 +576,11 @@ core::Outcome<> ScreenRun::LayOnArea(int wholeWidth, int wholeHeight) {
                        }
                    });
     colours_.Watch(*bands_, PlaceName(PicturePath()));
-    if (!writing_.colours && !writing_.coloursByIndex) {
+    if (writing_.coloursByBrightness) {
+        const int lowest = LowestShadeOf(writing_);
+        bands_->ReadByColoursMet(coloursMet_, FewColours::kMost - static_cast<std::size_t>(lowest),
+                                 lowest, [this](int, int, core::Argb) { ++tooManyColours_; });
+    } else if (!writing_.colours && !writing_.coloursByIndex) {
         bands_->NoteFewColours(pictureColours_);
     }
     return {};
@@ -605,21 +665,33 @@ std::optional<Conversion> ScreenRun::Refusal(std::vector<std::string>& report) c
 Conversion ScreenRun::Finish() && {
     Conversion conversion;
     conversion.notes = std::move(notes_);
+    std::optional<std::vector<RankedColour>> ranked;
+    if (writing_.coloursByBrightness) {
+        ranked = RankByBrightness(coloursMet_, LowestShadeOf(writing_));
+        colours_.Ranked(ShadeColoursOf(*ranked));
+    }
     conversion.report = colours_.Report();
+    if (ranked && writing_.colourReport) {
+        conversion.report.insert(conversion.report.begin(), RankingLine(*ranked));
+    }
     if (std::optional<Conversion> refused = colours_.Refusal(conversion.report)) {
         return std::move(*refused);
     }
     if (std::optional<Conversion> refused = Refusal(conversion.report)) {
         return std::move(*refused);
     }
-    std::move(*this).AddOutputs(conversion);
+    std::move(*this).AddOutputs(conversion, ranked);
     return conversion;
 }
 
 // The chars, the preview and each picture's map, in the syntax asked for; or the reason the
 // chars' numbers pass what the maps hold.
-void ScreenRun::AddOutputs(Conversion& conversion) && {
-    const std::vector<core::Tile> chars = std::move(placing_).TakeChars();
+void ScreenRun::AddOutputs(Conversion& conversion,
+                           const std::optional<std::vector<RankedColour>>& ranked) && {
+    std::vector<core::Tile> chars = std::move(placing_).TakeChars();
+    if (ranked) {
+        ShadeMet(chars, *ranked, coloursMet_, LowestShadeOf(writing_));
+    }
     if (core::Outcome<> numbered = CheckCharNumbers(options_, chars.size()); !numbered) {
         conversion = {.outputs = core::Refusal{numbered.Reason()}};
         return;
@@ -711,6 +783,19 @@ core::Outcome<> TooManyToRank(const std::vector<JudgedPicture>& pictures,
 // converted by those colours, ranked by brightness, as --colours would name them.
 Conversion ConvertByBrightness(const std::vector<JudgedPicture>& pictures,
                                const std::vector<core::Tile>& given, const ScreenOptions& options) {
+    // Read in one pass by the colours met, ranked at the end, where nothing needs the shades
+    // before: no preview drawn as the rows come, no given chars to match the tiles against.
+    if (options.writing.preview.empty() && options.charsIn.empty()) {
+        ScreenRun run(given, options);
+        for (const JudgedPicture& picture : pictures) {
+            if (core::Outcome<> converted = run.ConvertPicture(picture); !converted) {
+                return {.outputs = core::Refusal{converted.Reason()}};
+            }
+        }
+        if (!run.TooManyColours()) {
+            return std::move(run).Finish();
+        }
+    }
     FewColours few;
     if (core::Outcome<> looked = TakeCensus(pictures, given, options, {&few, nullptr}); !looked) {
         return {.outputs = core::Refusal{looked.Reason()}};
@@ -725,12 +810,7 @@ Conversion ConvertByBrightness(const std::vector<JudgedPicture>& pictures,
     byShades.writing.colours = ShadeColoursOf(ranked);
     Conversion conversion = Convert(pictures, given, byShades);
     if (options.writing.colourReport) {
-        std::string line = "--colours auto:";
-        for (const RankedColour& colour : ranked) {
-            line += (colour.colour == ranked.front().colour ? " " : ", ") +
-                    HexColour(colour.colour) + " shade " + std::to_string(colour.shade);
-        }
-        conversion.report.insert(conversion.report.begin(), line);
+        conversion.report.insert(conversion.report.begin(), RankingLine(ranked));
     }
     return conversion;
 }

@@ -113,6 +113,7 @@ class ScreenTest : public QObject {
     void thePreviewShowsTheWholeArea();
     void severalScreensComeBackThroughOneCharSet();
     void theWayBackWritesItsColoursAsAPalette();
+    void coloursByBrightnessAreTheColoursNamedInThatOrder();
 
   private:
     [[nodiscard]] QString In(const QString& name) const { return folder_.filePath(name); }
@@ -493,6 +494,60 @@ void ScreenTest::theWayBackWritesItsColoursAsAPalette() {
             QCOMPARE(picture.pixelIndex(x, 8 + y), x % 4);
             QCOMPARE(picture.pixelIndex(8 + x, 8 + y), 4);
         }
+    }
+}
+
+// --colours auto on screens of four random colours gives the bytes --colours gives when it names
+// them darkest first, by luma 2126 R + 7152 G + 722 B worked out here; read in one pass, or
+// looked at first where a preview is drawn as the rows come.
+void ScreenTest::coloursByBrightnessAreTheColoursNamedInThatOrder() {
+    QRandomGenerator random(1214);
+    for (int round = 0; round < 4; ++round) {
+        QList<QRgb> colours;
+        while (colours.size() < 4) {
+            const QRgb colour = 0xFF000000u | (random.generate() & 0xFFFFFFu);
+            if (!colours.contains(colour)) {
+                colours.append(colour);
+            }
+        }
+        QImage picture(48, 24, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                // Tiles that repeat and mirror, each pixel one of the colours.
+                const int tile = (x / 8 + 3 * (y / 8)) % 5;
+                picture.setPixel(x, y, colours[(tile + (x % 8) / 3 + (y % 8) / 5) % 4]);
+            }
+        }
+        QVERIFY(picture.save(In(QStringLiteral("four.png"))));
+        QList<QRgb> darkestFirst = colours;
+        const auto luma = [](QRgb c) { return 2126 * qRed(c) + 7152 * qGreen(c) + 722 * qBlue(c); };
+        std::ranges::sort(darkestFirst, [&luma](QRgb a, QRgb b) {
+            return luma(a) != luma(b) ? luma(a) < luma(b) : (a & 0xFFFFFFu) < (b & 0xFFFFFFu);
+        });
+        QStringList named;
+        for (const QRgb colour : darkestFirst) {
+            named.append(QStringLiteral("%1").arg(colour & 0xFFFFFFu, 6, 16, QLatin1Char('0')));
+        }
+        const QStringList screen = {QStringLiteral("--area"), QStringLiteral("picture"),
+                                    QStringLiteral("-u"),     QStringLiteral("--flips"),
+                                    QStringLiteral("-m"),     In(QStringLiteral("map.h"))};
+        const QString four = In(QStringLiteral("four.png"));
+        const Run byName = RunConvert(
+            screen + QStringList{QStringLiteral("--colours"), named.join(QLatin1Char(',')), four});
+        const QByteArray mapByName = Contents(QStringLiteral("map.h"));
+        const Run onePass = RunConvert(
+            screen + QStringList{QStringLiteral("--colours"), QStringLiteral("auto"), four});
+        const QByteArray mapOnePass = Contents(QStringLiteral("map.h"));
+        const Run lookedAtFirst = RunConvert(
+            screen + QStringList{QStringLiteral("--colours"), QStringLiteral("auto"),
+                                 QStringLiteral("-p"), In(QStringLiteral("preview.png")), four});
+        QVERIFY2(byName.exitCode == 0, qPrintable(byName.standardError));
+        QVERIFY2(onePass.exitCode == 0, qPrintable(onePass.standardError));
+        QVERIFY2(lookedAtFirst.exitCode == 0, qPrintable(lookedAtFirst.standardError));
+        QCOMPARE(onePass.standardOutput, byName.standardOutput);
+        QCOMPARE(lookedAtFirst.standardOutput, byName.standardOutput);
+        QCOMPARE(mapOnePass, mapByName);
+        QCOMPARE(Contents(QStringLiteral("map.h")), mapByName);
     }
 }
 
