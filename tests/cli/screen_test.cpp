@@ -264,6 +264,7 @@ void ScreenTest::ScreenComesBack(QRandomGenerator& random, int round, int column
         order << QStringLiteral("--column-major");
     }
     const int base = random.bounded(1000);
+    const int palette = random.bounded(4);
     const auto [format, readBack] = FormatOfRound(round);
     const Run forward = RunConvert(
         area +
@@ -271,9 +272,9 @@ void ScreenTest::ScreenComesBack(QRandomGenerator& random, int round, int column
                     QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(width).arg(height),
                     QStringLiteral("-u"), QStringLiteral("--flips"), QStringLiteral("-m"),
                     In(QStringLiteral("random.map")), QStringLiteral("--base"),
-                    QString::number(base), QStringLiteral("--palette"),
-                    QString::number(random.bounded(4)), QStringLiteral("-o"),
-                    In(QStringLiteral("random.chars")), In(QStringLiteral("random.png"))} +
+                    QString::number(base), QStringLiteral("--palette"), QString::number(palette),
+                    QStringLiteral("-o"), In(QStringLiteral("random.chars")),
+                    In(QStringLiteral("random.png"))} +
         format + order);
     QVERIFY2(forward.exitCode == 0, qPrintable(forward.standardError));
     const Run back = RunConvert(
@@ -287,6 +288,19 @@ void ScreenTest::ScreenComesBack(QRandomGenerator& random, int round, int column
     const QImage drawn(In(QStringLiteral("random_back.png")));
     QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32),
              screen.copy(x * 8, y * 8, width * 8, height * 8));
+    // The drawing's palette indices are the shades: read by them, it gives the same chars and map.
+    const Run again = RunConvert(
+        QStringList{QStringLiteral("--area"), QStringLiteral("picture"),
+                    QStringLiteral("--colours"), QStringLiteral("indexed"), QStringLiteral("-u"),
+                    QStringLiteral("--flips"), QStringLiteral("-m"),
+                    In(QStringLiteral("again.map")), QStringLiteral("--base"),
+                    QString::number(base), QStringLiteral("--palette"), QString::number(palette),
+                    QStringLiteral("-o"), In(QStringLiteral("again.chars")),
+                    In(QStringLiteral("random_back.png"))} +
+        format + order);
+    QVERIFY2(again.exitCode == 0, qPrintable(again.standardError));
+    QCOMPARE(Contents(QStringLiteral("again.chars")), Contents(QStringLiteral("random.chars")));
+    QCOMPARE(Contents(QStringLiteral("again.map")), Contents(QStringLiteral("random.map")));
 }
 
 void ScreenTest::anyGreyScreenComesBackThroughUniqueTilesAndItsMap() {
