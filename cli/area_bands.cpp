@@ -65,32 +65,7 @@ void AreaBands::ReadByColoursMet(std::vector<core::Argb>& colours, std::size_t m
     offColour_ = std::move(offColour);
 }
 
-void AreaBands::ReadBandByColoursMet() {
-    static const ShadeColours kGreys = Greys();
-    std::vector<core::Argb>& met = *coloursMet_;
-    const int left = selection_.SelX * core::kTileEdge;
-    const int right = (selection_.SelX + selection_.SelWidth) * core::kTileEdge;
-    for (int y = 0; y < core::kTileEdge; ++y) {
-        core::Argb* row = areaBand_.Row(y);
-        for (int x = left; x < right; ++x) {
-            if (SeeThrough(x, y)) {
-                continue;
-            }
-            const core::Argb colour = row[x] & 0xFFFFFFu;
-            auto found = std::ranges::find(met, colour);
-            if (found == met.end() && met.size() < mostColoursMet_) {
-                found = met.insert(met.end(), colour);
-            }
-            if (found == met.end()) {
-                offColour_(x, band_ * core::kTileEdge + y, row[x]);
-                continue;
-            }
-            row[x] = kGreys[static_cast<std::size_t>(firstShadeMet_ + (found - met.begin()))];
-        }
-    }
-}
-
-void AreaBands::ReadBandByColours() {
+template <typename ShadeOfColour> void AreaBands::ReadBandBy(ShadeOfColour shadeOf) {
     // The greys the shade rule gives each shade: the converter then reads them as their shades.
     static const ShadeColours kGreys = Greys();
     const int left = selection_.SelX * core::kTileEdge;
@@ -101,13 +76,32 @@ void AreaBands::ReadBandByColours() {
             if (SeeThrough(x, y)) {
                 continue;
             }
-            if (const std::optional<int> shade = ShadeOf(*colours_, row[x])) {
+            if (const std::optional<int> shade = shadeOf(row[x])) {
                 row[x] = kGreys[static_cast<std::size_t>(*shade)];
             } else {
                 offColour_(x, band_ * core::kTileEdge + y, row[x]);
             }
         }
     }
+}
+
+void AreaBands::ReadBandByColoursMet() {
+    std::vector<core::Argb>& met = *coloursMet_;
+    ReadBandBy([this, &met](core::Argb pixel) -> std::optional<int> {
+        const core::Argb colour = pixel & 0xFFFFFFu;
+        auto found = std::ranges::find(met, colour);
+        if (found == met.end() && met.size() < mostColoursMet_) {
+            found = met.insert(met.end(), colour);
+        }
+        if (found == met.end()) {
+            return std::nullopt;
+        }
+        return firstShadeMet_ + static_cast<int>(found - met.begin());
+    });
+}
+
+void AreaBands::ReadBandByColours() {
+    ReadBandBy([this](core::Argb pixel) { return ShadeOf(*colours_, pixel); });
 }
 
 std::uint8_t AreaBands::AlphaAt(int x, int y) const {

@@ -85,6 +85,9 @@ class AreaBands final : public picture::PictureRows {
     void ReadBandByIndices();
     // The same by the order their colours are first met in.
     void ReadBandByColoursMet();
+    // Each selected pixel that shows made the grey of the shade `shadeOf` gives its colour; one it
+    // gives none told as an other colour.
+    template <typename ShadeOfColour> void ReadBandBy(ShadeOfColour shadeOf);
     // Notes the alpha of each of the band's selected pixels.
     void FindSeeThrough();
     // The band's see-through pixels made shade 0; in reading order, each translucent one, and each
