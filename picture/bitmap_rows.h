@@ -11,23 +11,12 @@
 namespace tilvane::picture {
 
 // The pixels of a device-independent bitmap, as BMP files and icons both store them: rows
-// padded to 32 bits; pixels of 1, 4 or 8 bits indexing a palette of blue-green-red entries, the
-// leftmost pixel in the top bits, or pixels of 16, 24 or 32 bits.
+// padded to 32 bits; pixels of 1, 2, 4 or 8 bits indexing a palette of blue-green-red entries
+// (picture/palette_indices.h), or pixels of 16, 24 or 32 bits.
 
 // The bytes of a stored row `width` pixels wide.
 [[nodiscard]] constexpr std::int64_t BitmapStride(std::int64_t width, int bits) {
     return (width * bits + 31) / 32 * 4;
-}
-
-// The palette index of the pixel at `x` of a stored row of 1, 4 or 8 bits a pixel.
-[[nodiscard]] constexpr unsigned IndexAt(const unsigned char* row, int x, int bits) {
-    if (bits == 8) {
-        return row[x];
-    }
-    if (bits == 4) {
-        return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F;
-    }
-    return (row[x / 8] >> (7 - x % 8)) & 1;
 }
 
 // `count` palette entries from `at`, each `entryBytes` long (3, or 4 with a byte unused), blue

@@ -3,6 +3,7 @@
 #include "picture/bitmap_rows.h"
 #include "picture/bmp_header.h"
 #include "picture/colour_conversion.h"
+#include "picture/palette_indices.h"
 #include "picture/picture_limits.h"
 #include "picture/rle_bitmap.h"
 
@@ -110,7 +111,7 @@ std::optional<Masks> MasksOf(std::string_view bmp, const BmpHeaders& headers) {
     return Masks{*red, *green, *blue, *alpha, given[3] != 0};
 }
 
-// The palette of a picture of 1, 4 or 8 bits a pixel, read from straight after the information
+// The palette of a picture of 1, 2, 4 or 8 bits a pixel, read from straight after the information
 // header; none when it runs past the data or holds more than 256 colours.
 std::optional<std::vector<core::Argb>> PaletteOf(std::string_view bmp, const BmpHeaders& headers) {
     const std::int64_t colours = headers.coloursUsed != 0 ? std::int64_t{headers.coloursUsed}
@@ -134,7 +135,9 @@ std::optional<std::vector<core::Argb>> PaletteOf(std::string_view bmp, const Bmp
 
 bool IsReadableKind(const BmpHeaders& headers) {
     const int bits = headers.bitCount;
-    return (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32) &&
+    // Two bits a pixel is the Windows CE depth, four shades as four-shade art is drawn.
+    return (bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
+            bits == 32) &&
            headers.planes == 1 &&
            (headers.compression == kBmpUncompressed ||
             (headers.compression == kBmpBitFields && (bits == 16 || bits == 32)));
@@ -152,7 +155,7 @@ bool HeadersComplete(std::string_view bmp, const BmpHeaders& headers) {
 // The pixel at `x` of a stored row.
 core::Argb IndexedPixel(const unsigned char* row, int x, int bits,
                         const std::vector<core::Argb>& palette) {
-    const unsigned index = IndexAt(row, x, bits);
+    const unsigned index = PackedIndexAt(row, x, bits);
     return index < palette.size() ? palette[index] : 0;
 }
 
@@ -219,7 +222,11 @@ core::Outcome<> ReadStoredRows(std::string_view bmp, const std::optional<BmpHead
             reinterpret_cast<const unsigned char*>(bmp.data() + rowsStart + stored * stride);
         if (std::uint8_t* indices = bits <= 8 && sink.WantsIndices() ? sink.IndexRow(y) : nullptr) {
             for (int x = 0; x < keptWidth; ++x) {
-                indices[x] = static_cast<std::uint8_t>(IndexAt(row, x, bits));
+                indices[x] = static_cast<std::uint8_t>(PackedIndexAt(row, x, bits));
+            }
+            if (core::Outcome<> within = IndicesWithin(indices, keptWidth, palette->size());
+                !within) {
+                return within;
             }
             continue;
         }
@@ -232,11 +239,30 @@ core::Outcome<> ReadStoredRows(std::string_view bmp, const std::optional<BmpHead
     return {};
 }
 
+// The rows of a run-length BMP's expanded runs handed on, the picture told as tall as its header
+// says, however few of its rows were expanded.
+class ExpandedRows final : public PictureRows {
+  public:
+    ExpandedRows(PictureRows& rows, int wholeHeight) : rows_(rows), wholeHeight_(wholeHeight) {}
+
+    void Begin(int wholeWidth, int, int width, int height) override {
+        rows_.Begin(wholeWidth, wholeHeight_, width, height);
+    }
+    [[nodiscard]] core::Argb* Row(int y) override { return rows_.Row(y); }
+    void End() override { rows_.End(); }
+    [[nodiscard]] bool WantsIndices() const override { return rows_.WantsIndices(); }
+    [[nodiscard]] std::uint8_t* IndexRow(int y) override { return rows_.IndexRow(y); }
+
+  private:
+    PictureRows& rows_;
+    int wholeHeight_;
+};
+
 // A run-length BMP, its runs expanded first, down to the area's rows alone: Qt's own reader left
 // pixels unwritten wherever the runs fall short, so the runs are expanded here, and a BMP whose
 // headers do not fit its data is refused.
-core::Outcome<ArgbImage> ReadRunLengthTopLeft(std::string_view bmp, const BmpHeaders& headers,
-                                              int width, int height) {
+core::Outcome<> ReadRunLengthRows(std::string_view bmp, const BmpHeaders& headers, int width,
+                                  int height, PictureRows& rows) {
     // Its runs are expanded into the rows shown, held whole: judged before they are.
     if (headers.width > 0 && headers.height > 0 &&
         PastWholePictureLimit(headers.width, std::min(headers.height, height))) {
@@ -248,14 +274,8 @@ core::Outcome<ArgbImage> ReadRunLengthTopLeft(std::string_view bmp, const BmpHea
     if (!expanded) {
         return core::Refusal{"the run-length BMP's headers do not fit its data"};
     }
-    core::Outcome<ArgbImage> picture = ImageOfRows([&](PictureRows& rows) {
-        return ReadStoredRows(*expanded, ReadBmpHeaders(*expanded), width, height, rows);
-    });
-    // The picture is as tall as it says, however few rows were expanded.
-    if (picture) {
-        picture->SetWholeSize(headers.width, headers.height);
-    }
-    return picture;
+    ExpandedRows expandedRows(rows, headers.height);
+    return ReadStoredRows(*expanded, ReadBmpHeaders(*expanded), width, height, expandedRows);
 }
 
 } // namespace
@@ -275,23 +295,13 @@ core::Outcome<> JudgeBmpHeader(std::string_view bytes) {
 core::Outcome<> ReadBmpRows(std::string_view bmp, int width, int height, PictureRows& rows) {
     const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
     if (headers && IsRunLength(*headers)) {
-        const core::Outcome<ArgbImage> picture = ReadRunLengthTopLeft(bmp, *headers, width, height);
-        if (!picture) {
-            return core::Refusal{picture.Reason()};
-        }
-        HandOver(*picture, rows);
-        return {};
+        return ReadRunLengthRows(bmp, *headers, width, height, rows);
     }
     return ReadStoredRows(bmp, headers, width, height, rows);
 }
 
 core::Outcome<ArgbImage> ReadBmpTopLeft(std::string_view bmp, int width, int height) {
-    const std::optional<BmpHeaders> headers = ReadBmpHeaders(bmp);
-    if (headers && IsRunLength(*headers)) {
-        return ReadRunLengthTopLeft(bmp, *headers, width, height);
-    }
-    return ImageOfRows(
-        [&](PictureRows& rows) { return ReadStoredRows(bmp, headers, width, height, rows); });
+    return ImageOfRows([&](PictureRows& rows) { return ReadBmpRows(bmp, width, height, rows); });
 }
 
 } // namespace tilvane::picture

@@ -1,6 +1,7 @@
 #include "picture/gif_decoding.h"
 
 #include "picture/colour_conversion.h"
+#include "picture/palette_indices.h"
 #include "picture/picture_limits.h"
 
 #include <algorithm>
@@ -102,6 +103,9 @@ class FrameColours {
         }
     }
 
+    // The colours the frame's table holds: none without one.
+    [[nodiscard]] std::size_t PaletteColours() const { return table_.size(); }
+
     // Without a table every colour is black; past the table's end, kPastTheTable.
     [[nodiscard]] core::Argb Of(int index) const {
         if (index > count_ || (index == count_ && !table_.empty())) {
@@ -175,6 +179,7 @@ ScreenSize BelievedScreen(const GifFileType* gif, const GifImageDesc& frame) {
 struct GifScreen {
     ArgbImage colours;
     std::vector<std::uint8_t> indices;
+    std::size_t paletteColours = 0;
 
     [[nodiscard]] std::uint8_t* IndexRow(int y) {
         return indices.data() + static_cast<std::size_t>(y) * colours.Width();
@@ -275,7 +280,8 @@ core::Outcome<GifScreen> ReadGifScreen(std::string_view bytes, int keptWidth, in
     const int screenColours = 2 << (static_cast<unsigned char>(bytes[kScreenFlagsAt]) & 0x07);
     const FrameColours colours(gif, screenColours, transparentIndex);
     GifScreen drawn{ArgbImage(std::min(screenWidth, keptWidth), std::min(screenHeight, keptHeight)),
-                    {}};
+                    {},
+                    colours.PaletteColours()};
     ArgbImage& screen = drawn.colours;
     drawn.indices.assign(static_cast<std::size_t>(screen.Width()) * screen.Height(), 0);
     const bool coversScreen = frame.Left == 0 && frame.Top == 0 && frame.Width >= screenWidth &&
@@ -323,6 +329,11 @@ core::Outcome<> ReadGifRows(std::string_view bytes, int keptWidth, int keptHeigh
     for (int y = 0; y < screen.Height(); ++y) {
         if (rows.Row(y) == nullptr) {
             break;
+        }
+        if (core::Outcome<> within =
+                IndicesWithin(drawn->IndexRow(y), screen.Width(), drawn->paletteColours);
+            !within) {
+            return within;
         }
         std::copy_n(drawn->IndexRow(y), screen.Width(), rows.IndexRow(y));
     }

@@ -3,8 +3,10 @@
 #include "picture/bitmap_rows.h"
 #include "picture/byte_order.h"
 #include "picture/colour_conversion.h"
+#include "picture/palette_indices.h"
 #include "picture/png_decoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -113,7 +115,8 @@ bool ReadIndices(IconCursor& cursor, int bits, int width, IndexRows& rows) {
                             static_cast<std::uint64_t>(BitmapStride(width, bits)),
                             [&](int y, const unsigned char* row) {
                                 for (int x = 0; x < width; ++x) {
-                                    rows[y][x] = static_cast<std::uint8_t>(IndexAt(row, x, bits));
+                                    rows[y][x] =
+                                        static_cast<std::uint8_t>(PackedIndexAt(row, x, bits));
                                 }
                             });
 }
@@ -169,7 +172,15 @@ std::optional<std::string_view> IconPng(std::string_view icon) {
     return icon.substr(entry->offset, entry->bytes);
 }
 
-core::Outcome<ArgbImage> ReadIconBitmap(std::string_view icon) {
+// An icon's bitmap: its colours, and for one of 1, 4 or 8 bits a pixel its palette indices as
+// stored, the mask aside.
+struct IconBitmap {
+    ArgbImage colours;
+    IndexRows indices;
+    std::size_t paletteColours = 0;
+};
+
+core::Outcome<IconBitmap> ReadIconBitmap(std::string_view icon) {
     const std::optional<IconEntry> entry = FirstEntry(icon);
     if (!entry) {
         return core::Refusal{"the icon's directory is damaged"};
@@ -207,7 +218,14 @@ core::Outcome<ArgbImage> ReadIconBitmap(std::string_view icon) {
         }
         // 32 bits carry their own alpha; 24 bits are see-through where the AND mask says, as
         // the other depths are (Qt's reader showed those pixels' colours).
-        return bits == 24 ? Masked(cursor, std::move(image)) : image;
+        if (bits == 32) {
+            return IconBitmap{std::move(image), {}, 0};
+        }
+        core::Outcome<ArgbImage> masked = Masked(cursor, std::move(image));
+        if (!masked) {
+            return core::Refusal{masked.Reason()};
+        }
+        return IconBitmap{std::move(*masked), {}, 0};
     }
     const std::optional<std::vector<core::Argb>> table =
         ReadColourTable(cursor, static_cast<int>(colours));
@@ -222,20 +240,56 @@ core::Outcome<ArgbImage> ReadIconBitmap(std::string_view icon) {
             image.At(x, y) = index < table->size() ? (*table)[index] : 0;
         }
     }
-    return Masked(cursor, std::move(image));
+    core::Outcome<ArgbImage> masked = Masked(cursor, std::move(image));
+    if (!masked) {
+        return core::Refusal{masked.Reason()};
+    }
+    return IconBitmap{std::move(*masked), std::move(indices), table->size()};
+}
+
+// A palette bitmap's indices handed over in place of its colours; transparency leaves an index
+// as it is.
+core::Outcome<> HandOverIndices(const IconBitmap& bitmap, PictureRows& rows) {
+    const ArgbImage& image = bitmap.colours;
+    rows.Begin(image.WholeWidth(), image.WholeHeight(), image.Width(), image.Height());
+    for (int y = 0; y < image.Height(); ++y) {
+        if (rows.Row(y) == nullptr) {
+            break;
+        }
+        const std::vector<std::uint8_t>& row = bitmap.indices[static_cast<std::size_t>(y)];
+        if (core::Outcome<> within =
+                IndicesWithin(row.data(), image.Width(), bitmap.paletteColours);
+            !within) {
+            return within;
+        }
+        std::ranges::copy(row, rows.IndexRow(y));
+    }
+    rows.End();
+    return {};
 }
 
 } // namespace
 
+core::Outcome<> ReadIconRows(std::string_view icon, int width, int height, PictureRows& rows) {
+    if (const std::optional<std::string_view> png = IconPng(icon)) {
+        if (const core::Outcome<> header = JudgePngHeader(*png); !header) {
+            return header;
+        }
+        return ReadPngRows(*png, width, height, rows);
+    }
+    const core::Outcome<IconBitmap> bitmap = ReadIconBitmap(icon);
+    if (!bitmap) {
+        return core::Refusal{bitmap.Reason()};
+    }
+    if (rows.WantsIndices() && !bitmap->indices.empty()) {
+        return HandOverIndices(*bitmap, rows);
+    }
+    HandOver(bitmap->colours, rows);
+    return {};
+}
+
 core::Outcome<ArgbImage> ReadIconTopLeft(std::string_view icon, int width, int height) {
-    const std::optional<std::string_view> png = IconPng(icon);
-    if (!png) {
-        return ReadIconBitmap(icon);
-    }
-    if (const core::Outcome<> header = JudgePngHeader(*png); !header) {
-        return core::Refusal{header.Reason()};
-    }
-    return ReadPngTopLeft(*png, width, height);
+    return ImageOfRows([&](PictureRows& rows) { return ReadIconRows(icon, width, height, rows); });
 }
 
 } // namespace tilvane::picture

@@ -2,6 +2,7 @@
 
 #include "core/outcome.h"
 #include "picture/argb_image.h"
+#include "picture/picture_rows.h"
 
 #include <string>
 #include <string_view>
@@ -18,5 +19,9 @@ namespace tilvane::picture {
 // an entry that cannot be read.
 [[nodiscard]] core::Outcome<ArgbImage> ReadIconTopLeft(std::string_view icon, int width,
                                                        int height);
+// The same handed over a row at a time; a palette bitmap's or palette PNG's indices where they
+// are wanted.
+[[nodiscard]] core::Outcome<> ReadIconRows(std::string_view icon, int width, int height,
+                                           PictureRows& rows);
 
 } // namespace tilvane::picture

@@ -29,7 +29,7 @@ constexpr PictureFormat kPictureFormats[] = {
     {IsGif, JudgeGifHeader, ReadGifTopLeft, ReadGifRows},
     {IsTiff, nullptr, ReadTiffTopLeft, ReadTiffRows},
     {IsXpm, nullptr, ReadXpmTopLeft, nullptr},
-    {IsIcon, nullptr, ReadIconTopLeft, nullptr},
+    {IsIcon, nullptr, ReadIconTopLeft, ReadIconRows},
     {IsBmp, JudgeBmpHeader, ReadBmpTopLeft, ReadBmpRows},
 };
 

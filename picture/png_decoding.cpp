@@ -1,6 +1,7 @@
 #include "picture/png_decoding.h"
 
 #include "picture/byte_order.h"
+#include "picture/palette_indices.h"
 #include "picture/picture_limits.h"
 
 #include <algorithm>
@@ -130,8 +131,9 @@ class PngReader {
                     break;
                 }
                 ReadRow(scratchRow_.data());
-                CopyPixels(scratchRow_.data(), keptWidth, out,
-                           indices_ ? rows.IndexRow(y) : nullptr);
+                if (!CopyPixels(scratchRow_.data(), keptWidth, out, rows, y)) {
+                    return false;
+                }
             }
             rows.End();
             return true;
@@ -151,8 +153,10 @@ class PngReader {
             if (out == nullptr) {
                 break;
             }
-            CopyPixels(keptRows_.data() + rowBytes_ * static_cast<std::size_t>(y), keptWidth, out,
-                       indices_ ? rows.IndexRow(y) : nullptr);
+            if (!CopyPixels(keptRows_.data() + rowBytes_ * static_cast<std::size_t>(y), keptWidth,
+                            out, rows, y)) {
+                return false;
+            }
         }
         rows.End();
         return true;
@@ -191,29 +195,39 @@ class PngReader {
 
     // A palette picture's rows as its indices, one byte a pixel, whatever their depth.
     int AskForIndices() {
+        png_colorp palette = nullptr;
+        int colours = 0;
+        png_get_PLTE(png_, info_, &palette, &colours);
+        paletteColours_ = static_cast<std::size_t>(colours);
         png_set_packing(png_);
         return png_set_interlace_handling(png_);
     }
 
-    // A decoded row's first `width` pixels as 0xAARRGGBB values, or as palette indices.
-    void CopyPixels(const png_byte* row, int width, core::Argb* out, std::uint8_t* indices) const {
+    // A decoded row's first `width` pixels as 0xAARRGGBB values, or as the palette indices
+    // the rows' receiver wants; false, the reason kept, for an index past the palette.
+    bool CopyPixels(const png_byte* row, int width, core::Argb* out, PictureRows& rows, int y) {
         if (indices_) {
-            if (indices != nullptr) {
-                std::memcpy(indices, row, static_cast<std::size_t>(width));
+            if (const core::Outcome<> within = IndicesWithin(row, width, paletteColours_);
+                !within) {
+                std::strncpy(source_.error, within.Reason().c_str(), sizeof source_.error - 1);
+                return false;
             }
-            return;
+            std::memcpy(rows.IndexRow(y), row, static_cast<std::size_t>(width));
+            return true;
         }
         if (!grey_) {
             std::memcpy(out, row, static_cast<std::size_t>(width) * 4);
-            return;
+            return true;
         }
         for (int x = 0; x < width; ++x) {
             out[x] = 0xFF000000u | core::Argb{row[x]} * 0x010101u;
         }
+        return true;
     }
 
     Source source_;
     bool indices_ = false;
+    std::size_t paletteColours_ = 0;
     bool grey_ = false;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;

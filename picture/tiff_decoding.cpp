@@ -1,6 +1,7 @@
 #include "picture/tiff_decoding.h"
 
 #include "picture/colour_conversion.h"
+#include "picture/palette_indices.h"
 #include "picture/picture_limits.h"
 
 #include <algorithm>
@@ -185,14 +186,24 @@ std::optional<ArgbImage> ReadSeparatePlanes(TIFF* tiff, const TiffLayout& layout
 
 // How a TIFF's pixels are read, by their kind: the kinds of one sample of 1, 8 or 16 bits and
 // RGB of 16 bits are read from the stored rows; anything else through libtiff's own conversion
-// to 8-bit RGBA.
+// to 8-bit RGBA. Where a palette picture's indices are wanted, its stored rows are read at any
+// depth.
 enum class TiffKind { Bilevel, Grey, Indexed, Grey16, Rgb16, Rgba16, ThroughLibtiff };
 
-TiffKind KindOf(const TiffLayout& layout) {
+// The depths a palette picture's indices are read at.
+bool IsIndexDepth(uint16_t bits) {
+    return bits == 1 || bits == 2 || bits == 4 || bits == 8;
+}
+
+TiffKind KindOf(const TiffLayout& layout, bool indicesWanted) {
     const bool grey = layout.photometric == PHOTOMETRIC_MINISBLACK ||
                       layout.photometric == PHOTOMETRIC_MINISWHITE;
     const bool blackIsZero = layout.photometric == PHOTOMETRIC_MINISBLACK;
     const bool rgb = layout.photometric == PHOTOMETRIC_RGB;
+    if (indicesWanted && layout.photometric == PHOTOMETRIC_PALETTE && layout.samples == 1 &&
+        IsIndexDepth(layout.bits)) {
+        return TiffKind::Indexed;
+    }
     if (grey && layout.bits == 1 && layout.samples == 1) {
         return TiffKind::Bilevel;
     }
@@ -245,9 +256,10 @@ std::size_t RowBytesOf(TiffKind kind, const TiffLayout& layout) {
 }
 
 // The colours of an indexed picture: greys from white down for a picture whose 0 is white, or
-// the colour map's top 8 bits of each 16-bit value, as libtiff brings them to 8 bits.
+// the colour map's top 8 bits of each 16-bit value, as libtiff brings them to 8 bits. The colour
+// map holds an entry for each index the depth can store.
 std::optional<std::vector<core::Argb>> ColourTableOf(TIFF* tiff, const TiffLayout& layout) {
-    std::vector<core::Argb> table(256);
+    std::vector<core::Argb> table(std::size_t{1} << layout.bits);
     if (layout.photometric == PHOTOMETRIC_MINISWHITE) {
         for (int i = 0; i < 256; ++i) {
             table[static_cast<std::size_t>(i)] = Rgb(255 - i, 255 - i, 255 - i);
@@ -286,10 +298,24 @@ core::Argb SixteenBitPixel(const uint8_t* pixel, bool alpha, bool premultiplied)
 struct StoredPixels {
     TiffKind kind = TiffKind::Grey;
     std::size_t pixelBytes = 1;
+    // Below 8 bits, a pixel's bits packed with its neighbours'.
+    uint16_t bits = 8;
     bool blackIsZero = false;
     // Alpha stored unspecified, or said to be straight, is taken as it is.
     bool premultiplied = false;
     std::vector<core::Argb> table; // an indexed picture's colours
+
+    // The bytes a row of `pixels` takes as stored.
+    [[nodiscard]] std::size_t RowBytes(std::size_t pixels) const {
+        return bits < 8 ? pixels * bits / 8 : pixels * pixelBytes;
+    }
+
+    // The palette indices of the first `count` pixels of a stored row, or of a tile's row.
+    void Indices(const uint8_t* row, int count, uint8_t* out) const {
+        for (int x = 0; x < count; ++x) {
+            out[x] = static_cast<uint8_t>(PackedIndexAt(row, x, bits));
+        }
+    }
 
     // The first `count` pixels of a stored row, or of a tile's row.
     void Convert(const uint8_t* row, int count, core::Argb* out) const {
@@ -323,6 +349,7 @@ struct StoredPixels {
 std::optional<StoredPixels> StoredPixelsOf(TIFF* tiff, const TiffLayout& layout, TiffKind kind) {
     StoredPixels pixels{kind,
                         PixelBytesOf(kind, layout.samples),
+                        kind == TiffKind::Bilevel ? uint16_t{1} : layout.bits,
                         layout.photometric == PHOTOMETRIC_MINISBLACK,
                         layout.extraKind.has_value() &&
                             layout.extraKind != EXTRASAMPLE_UNSPECIFIED &&
@@ -352,6 +379,13 @@ core::Refusal TooWideToDecode(const TiffLayout& layout, std::string_view pieces)
             " that take too long to decode for the part the area shows"};
 }
 
+// Whether the rows are handed over as the palette indices they store.
+bool WantsPaletteIndices(const PictureRows& rows, const StoredPixels& pixels,
+                         const TiffLayout& layout) {
+    return rows.WantsIndices() && pixels.kind == TiffKind::Indexed &&
+           layout.photometric == PHOTOMETRIC_PALETTE;
+}
+
 // Rows in strips, read a scanline at a time; each decoded whole, however wide.
 core::Outcome<> HandOverStrips(TIFF* tiff, const TiffLayout& layout, const StoredPixels& pixels,
                                std::size_t rowBytes, int keptWidth, int keptHeight,
@@ -363,9 +397,7 @@ core::Outcome<> HandOverStrips(TIFF* tiff, const TiffLayout& layout, const Store
     if (PastDecodingBudget(scanline * keptHeight, ShownBytes(pixels, keptWidth, keptHeight))) {
         return TooWideToDecode(layout, "strips");
     }
-    // A palette picture's stored bytes are its indices.
-    const bool indices = rows.WantsIndices() && pixels.kind == TiffKind::Indexed &&
-                         layout.photometric == PHOTOMETRIC_PALETTE;
+    const bool indices = WantsPaletteIndices(rows, pixels, layout);
     std::vector<uint8_t> row(rowBytes);
     for (int y = 0; y < keptHeight; ++y) {
         core::Argb* out = rows.Row(y);
@@ -376,7 +408,7 @@ core::Outcome<> HandOverStrips(TIFF* tiff, const TiffLayout& layout, const Store
             return core::Refusal{std::string(kDamaged)};
         }
         if (indices) {
-            std::copy_n(row.data(), keptWidth, rows.IndexRow(y));
+            pixels.Indices(row.data(), keptWidth, rows.IndexRow(y));
         } else {
             pixels.Convert(row.data(), keptWidth, out);
         }
@@ -398,9 +430,7 @@ core::Outcome<> HandOverTiles(TIFF* tiff, const TiffLayout& layout, const Stored
         tileBytes <= 0) {
         return core::Refusal{std::string(kDamaged)};
     }
-    const std::size_t tileRowBytes = pixels.kind == TiffKind::Bilevel
-                                         ? tileWidth / 8
-                                         : std::size_t{tileWidth} * pixels.pixelBytes;
+    const std::size_t tileRowBytes = pixels.RowBytes(tileWidth);
     if (static_cast<std::size_t>(tileBytes) / tileLength < tileRowBytes) {
         return core::Refusal{std::string(kDamaged)};
     }
@@ -417,8 +447,10 @@ core::Outcome<> HandOverTiles(TIFF* tiff, const TiffLayout& layout, const Stored
                              " pixels stores its rows in tiles of " + std::to_string(tileLength) +
                              " rows, too tall to read across the area"};
     }
+    const bool indices = WantsPaletteIndices(rows, pixels, layout);
     std::vector<uint8_t> tile(static_cast<std::size_t>(tileBytes));
-    std::vector<core::Argb> band(static_cast<std::size_t>(keptWidth) * bandLines);
+    std::vector<core::Argb> band(indices ? 0 : static_cast<std::size_t>(keptWidth) * bandLines);
+    std::vector<uint8_t> indexBand(indices ? static_cast<std::size_t>(keptWidth) * bandLines : 0);
     for (int top = 0; top < keptHeight; top += bandLines) {
         const int lines = std::min(bandLines, keptHeight - top);
         for (int left = 0; left < keptWidth; left += static_cast<int>(tileWidth)) {
@@ -428,8 +460,14 @@ core::Outcome<> HandOverTiles(TIFF* tiff, const TiffLayout& layout, const Stored
             }
             const int count = std::min(static_cast<int>(tileWidth), keptWidth - left);
             for (int line = 0; line < lines; ++line) {
-                pixels.Convert(tile.data() + tileRowBytes * static_cast<std::size_t>(line), count,
-                               band.data() + static_cast<std::size_t>(keptWidth) * line + left);
+                const uint8_t* tileRow =
+                    tile.data() + tileRowBytes * static_cast<std::size_t>(line);
+                const std::size_t at = static_cast<std::size_t>(keptWidth) * line + left;
+                if (indices) {
+                    pixels.Indices(tileRow, count, indexBand.data() + at);
+                } else {
+                    pixels.Convert(tileRow, count, band.data() + at);
+                }
             }
         }
         for (int line = 0; line < lines; ++line) {
@@ -438,7 +476,12 @@ core::Outcome<> HandOverTiles(TIFF* tiff, const TiffLayout& layout, const Stored
                 rows.End();
                 return {};
             }
-            std::copy_n(band.data() + static_cast<std::size_t>(keptWidth) * line, keptWidth, out);
+            const std::size_t at = static_cast<std::size_t>(keptWidth) * line;
+            if (indices) {
+                std::copy_n(indexBand.data() + at, keptWidth, rows.IndexRow(top + line));
+            } else {
+                std::copy_n(band.data() + at, keptWidth, out);
+            }
         }
     }
     rows.End();
@@ -530,7 +573,7 @@ core::Outcome<> ReadRows(std::string_view bytes, int maxWidth, int maxHeight, Pi
         return core::Refusal{"the TIFF's header is damaged"};
     }
     const TiffLayout layout = LayoutOf(tiff);
-    const TiffKind kind = KindOf(layout);
+    const TiffKind kind = KindOf(layout, rows.WantsIndices());
     // Rows stored as they are shown are handed over as they are read; any other picture is
     // converted whole, within the bound of a picture decoded whole.
     const bool stored = kind != TiffKind::ThroughLibtiff && !HasStraightAlpha(tiff, layout) &&
