@@ -512,7 +512,7 @@ core::Outcome<> ScreenRun::ConvertPicture(const JudgedPicture& picture) {
     }
     if (writing_.coloursByIndex && !bands_->Indexed()) {
         return core::Refusal{name + " is no palette picture: --colours indexed reads the palette "
-                                    "indices of PNG, GIF, BMP, ICO and TIFF pictures"};
+                                    "indices of PNG, GIF, BMP, ICO, TIFF and XPM pictures"};
     }
     PlaceInOrder();
     if (std::string note = CollapsedColours(name, pictureColours_); !note.empty()) {

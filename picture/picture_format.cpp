@@ -28,7 +28,7 @@ constexpr PictureFormat kPictureFormats[] = {
     {IsJpeg, nullptr, ReadJpegTopLeft, ReadJpegRows},
     {IsGif, JudgeGifHeader, ReadGifTopLeft, ReadGifRows},
     {IsTiff, nullptr, ReadTiffTopLeft, ReadTiffRows},
-    {IsXpm, nullptr, ReadXpmTopLeft, nullptr},
+    {IsXpm, nullptr, ReadXpmTopLeft, ReadXpmRows},
     {IsIcon, nullptr, ReadIconTopLeft, ReadIconRows},
     {IsBmp, JudgeBmpHeader, ReadBmpTopLeft, ReadBmpRows},
 };

@@ -205,9 +205,16 @@ core::Argb ColourOf(std::string colour) {
     return X11Colour(std::string_view(colour.c_str())).value_or(0) | 0xFF000000u;
 }
 
-// The codes the area's pixels use, each with the description its last entry in the colour table
-// gives: a picture of N pixels looks up at most N colours, however long its table.
-using UsedCodes = std::unordered_map<std::string_view, std::optional<std::string_view>>;
+// A code's last entry in the colour table: its description, none for a code the table lacks,
+// and its place in the table, which is the code's palette index.
+struct CodeEntry {
+    std::optional<std::string_view> description;
+    int index = 0;
+};
+
+// The codes the area's pixels use, each with its last entry in the colour table: a picture of N
+// pixels looks up at most N colours, however long its table.
+using UsedCodes = std::unordered_map<std::string_view, CodeEntry>;
 
 // The code of the pixel at x in a row; none past a row cut short.
 std::optional<std::string_view> CodeAt(std::string_view row, int x, const XpmHeader& header) {
@@ -257,7 +264,7 @@ struct TableFacts {
     bool transparent = false;
 };
 
-// Reads the table, giving each code used the description of its last entry.
+// Reads the table, giving each code used its last entry.
 TableFacts ReadTable(XpmStrings entries, const XpmHeader& header, UsedCodes& used) {
     const auto charsPerPixel = static_cast<std::size_t>(header.charsPerPixel);
     TableFacts facts;
@@ -271,7 +278,7 @@ TableFacts ReadTable(XpmStrings entries, const XpmHeader& header, UsedCodes& use
             facts.transparent || (MayNameNone(description) && ColourWords(description) == "none");
         if (const auto found = used.find(CodeKey(text.substr(0, charsPerPixel)));
             found != used.end()) {
-            found->second = description;
+            found->second = {description, i};
         }
     }
     return facts;
@@ -304,9 +311,9 @@ core::Outcome<CodeColours> ColoursOfCodes(const XpmHeader& header, const TableFa
         return core::Refusal{lacking.Reason()};
     }
     CodeColours colours{{}, *lacking};
-    for (const auto& [code, description] : used) {
+    for (const auto& [code, entry] : used) {
         const core::Outcome<core::Argb> colour =
-            description ? DescribedColour(*description) : lacking;
+            entry.description ? DescribedColour(*entry.description) : lacking;
         if (!colour) {
             return core::Refusal{colour.Reason()};
         }
@@ -322,7 +329,17 @@ bool IsXpm(std::string_view bytes) {
     return bytes.starts_with("/* XPM */");
 }
 
-core::Outcome<ArgbImage> ReadXpmTopLeft(std::string_view bytes, int keptWidth, int keptHeight) {
+namespace {
+
+// The area's part of an XPM read: its header, its rows and the codes they use, and the table's
+// facts.
+struct XpmPart {
+    XpmHeader header;
+    KeptRows kept;
+    TableFacts facts;
+};
+
+core::Outcome<XpmPart> ReadXpmPart(std::string_view bytes, int keptWidth, int keptHeight) {
     XpmStrings strings(bytes);
     const std::optional<std::string_view> headerText = strings.Next();
     const std::optional<XpmHeader> header = headerText ? ReadHeader(*headerText) : std::nullopt;
@@ -336,26 +353,84 @@ core::Outcome<ArgbImage> ReadXpmTopLeft(std::string_view bytes, int keptWidth, i
     }
     // The rows first, past the colour table, for the codes the area uses; then the table.
     const XpmStrings table = strings;
-    const int width = std::min(header->width, keptWidth);
-    core::Outcome<KeptRows> kept = ReadKeptRows(strings, *header, width, keptHeight);
+    core::Outcome<KeptRows> kept =
+        ReadKeptRows(strings, *header, std::min(header->width, keptWidth), keptHeight);
     if (!kept) {
         return core::Refusal{kept.Reason()};
     }
     const TableFacts facts = ReadTable(table, *header, kept->used);
-    const core::Outcome<CodeColours> colours = ColoursOfCodes(*header, facts, kept->used);
+    return XpmPart{*header, std::move(*kept), facts};
+}
+
+core::Outcome<ArgbImage> ColoursOf(const XpmPart& part, int keptWidth) {
+    const core::Outcome<CodeColours> colours =
+        ColoursOfCodes(part.header, part.facts, part.kept.used);
     if (!colours) {
         return core::Refusal{colours.Reason()};
     }
-    ArgbImage picture(width, static_cast<int>(kept->rows.size()));
+    const int width = std::min(part.header.width, keptWidth);
+    ArgbImage picture(width, static_cast<int>(part.kept.rows.size()));
     for (int y = 0; y < picture.Height(); ++y) {
         for (int x = 0; x < width; ++x) {
             const std::optional<std::string_view> code =
-                CodeAt(kept->rows[static_cast<std::size_t>(y)], x, *header);
+                CodeAt(part.kept.rows[static_cast<std::size_t>(y)], x, part.header);
             picture.At(x, y) = code ? colours->byCode.at(*code) : colours->lacking;
         }
     }
-    picture.SetWholeSize(header->width, header->height);
+    picture.SetWholeSize(part.header.width, part.header.height);
     return picture;
+}
+
+// Each pixel's place in the colour table handed over: the table of a picture of at most 256
+// colours is its palette. A code the table lacks, or a row cut short, names no entry.
+core::Outcome<> HandOverIndices(const XpmPart& part, int keptWidth, PictureRows& rows) {
+    const int width = std::min(part.header.width, keptWidth);
+    const auto height = static_cast<int>(part.kept.rows.size());
+    rows.Begin(part.header.width, part.header.height, width, height);
+    for (int y = 0; y < height; ++y) {
+        if (rows.Row(y) == nullptr) {
+            break;
+        }
+        std::uint8_t* indices = rows.IndexRow(y);
+        for (int x = 0; x < width; ++x) {
+            const std::optional<std::string_view> code =
+                CodeAt(part.kept.rows[static_cast<std::size_t>(y)], x, part.header);
+            const CodeEntry* entry = code ? &part.kept.used.at(*code) : nullptr;
+            if (entry == nullptr || !entry->description) {
+                return core::Refusal{"a pixel's code is none of the colour table's"};
+            }
+            indices[x] = static_cast<std::uint8_t>(entry->index);
+        }
+    }
+    rows.End();
+    return {};
+}
+
+} // namespace
+
+core::Outcome<> ReadXpmRows(std::string_view bytes, int keptWidth, int keptHeight,
+                            PictureRows& rows) {
+    const core::Outcome<XpmPart> part = ReadXpmPart(bytes, keptWidth, keptHeight);
+    if (!part) {
+        return core::Refusal{part.Reason()};
+    }
+    if (rows.WantsIndices() && part->header.colours <= kMostIndexedColours) {
+        return HandOverIndices(*part, keptWidth, rows);
+    }
+    const core::Outcome<ArgbImage> picture = ColoursOf(*part, keptWidth);
+    if (!picture) {
+        return core::Refusal{picture.Reason()};
+    }
+    HandOver(*picture, rows);
+    return {};
+}
+
+core::Outcome<ArgbImage> ReadXpmTopLeft(std::string_view bytes, int keptWidth, int keptHeight) {
+    const core::Outcome<XpmPart> part = ReadXpmPart(bytes, keptWidth, keptHeight);
+    if (!part) {
+        return core::Refusal{part.Reason()};
+    }
+    return ColoursOf(*part, keptWidth);
 }
 
 } // namespace tilvane::picture

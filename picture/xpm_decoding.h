@@ -2,6 +2,7 @@
 
 #include "core/outcome.h"
 #include "picture/argb_image.h"
+#include "picture/picture_rows.h"
 
 #include <string>
 #include <string_view>
@@ -20,5 +21,9 @@ namespace tilvane::picture {
 // that cannot be read.
 [[nodiscard]] core::Outcome<ArgbImage> ReadXpmTopLeft(std::string_view bytes, int width,
                                                       int height);
+// The same handed over a row at a time; where palette indices are wanted, for a picture of at
+// most 256 colours each pixel's place in the colour table, its code's last entry there.
+[[nodiscard]] core::Outcome<> ReadXpmRows(std::string_view bytes, int width, int height,
+                                          PictureRows& rows);
 
 } // namespace tilvane::picture

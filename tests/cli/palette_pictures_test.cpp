@@ -296,6 +296,25 @@ QByteArray IconBitmap(const Art& art, int bits) {
            mask;
 }
 
+// ---- XPM, by hand ----
+
+// The art in an XPM whose codes are a place's own character, `missing` replacing a code where
+// given: a colour's place in the table is its index, whatever its code or colour, "None"
+// included.
+QByteArray Xpm(const Art& art, char missing = '\0') {
+    const char codes[] = " .+@";
+    QByteArray xpm = "/* XPM */\nstatic char *art[] = {\n\"16 8 4 1\",\n"
+                     "\"  c #0F380F\",\n\". c None\",\n\"+ c #8BAC0F\",\n\"@ c #9BBC0F\",\n";
+    for (int y = 0; y < art.height; ++y) {
+        xpm += '"';
+        for (int x = 0; x < art.width; ++x) {
+            xpm += x == 5 && y == 1 && missing != '\0' ? missing : codes[art.At(x, y)];
+        }
+        xpm += y + 1 < art.height ? "\",\n" : "\"\n";
+    }
+    return xpm + "};\n";
+}
+
 // A GIF of one pixel and no colour table at all, by hand: its LZW data (codes of 3 bits: clear
 // 4, index 0, end 5, packed from the low bits up) is 0x44 0x01.
 QByteArray GifWithoutPalette() {
@@ -384,6 +403,7 @@ void PalettePicturesTest::everyPaletteFormatGivesItsIndices_data() {
         << "art.ico" << Icon(greens, 8, IconBitmap(greens, 8)) << kFourShadeChars;
     QTest::newRow("icon holding a palette PNG")
         << "art.ico" << Icon(greens, 8, Png(greens, 8)) << kFourShadeChars;
+    QTest::newRow("XPM") << "art.xpm" << Xpm(greens) << kFourShadeChars;
 }
 
 void PalettePicturesTest::everyPaletteFormatGivesItsIndices() {
@@ -431,6 +451,9 @@ void PalettePicturesTest::aDamagedPaletteRefusesThePicture_data() {
     QTest::newRow("BMP in runs") << "damaged.bmp" << Bmp(art, 8, 1, 2) << pastTwo;
     QTest::newRow("GIF of no palette") << "damaged.gif" << GifWithoutPalette()
                                        << QStringLiteral("its pixels index a palette it lacks");
+    QTest::newRow("XPM of a code its table lacks")
+        << "damaged.xpm" << Xpm(TwoTileArt(4), 'x')
+        << QStringLiteral("a pixel's code is none of the colour table's");
 }
 
 void PalettePicturesTest::aDamagedPaletteRefusesThePicture() {
