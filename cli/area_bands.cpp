@@ -65,21 +65,66 @@ void AreaBands::ReadByColoursMet(std::vector<core::Argb>& colours, std::size_t m
     offColour_ = std::move(offColour);
 }
 
-template <typename ShadeOfColour> void AreaBands::ReadBandBy(ShadeOfColour shadeOf) {
+namespace {
+
+// What a pixel none of the colours becomes at first: no grey, for the grey of each is opaque.
+constexpr core::Argb kNoGrey = 0;
+// A place in a colour table that no colour fills: no pixel's RRGGBB has its top bits.
+constexpr core::Argb kNoColour = 0xFF000000u;
+
+// Each of `count` pixels the grey of the place its colour (RRGGBB) has in `colours`, or kNoGrey,
+// with no branch a pixel, so that the compiler makes it vector code: in drawn art the shades
+// follow no pattern a processor could guess. Whether any pixel was none of them.
+bool GreysByPlace(const core::Argb* pixels, int count, const ShadeColours& colours,
+                  const ShadeColours& greys, core::Argb* out) {
+    const auto [colour0, colour1, colour2, colour3] = colours;
+    const auto [grey0, grey1, grey2, grey3] = greys;
+    core::Argb missed = 0;
+    for (int x = 0; x < count; ++x) {
+        const core::Argb colour = pixels[x] & 0xFFFFFFu;
+        core::Argb grey = colour == colour3 ? grey3 : kNoGrey;
+        grey = colour == colour2 ? grey2 : grey;
+        grey = colour == colour1 ? grey1 : grey;
+        grey = colour == colour0 ? grey0 : grey;
+        out[x] = grey;
+        missed |= grey == kNoGrey ? 1u : 0u;
+    }
+    return missed != 0;
+}
+
+} // namespace
+
+template <typename ShadeOfColour>
+void AreaBands::ReadBandBy(const ShadeColours& colours, int firstShade, ShadeOfColour shadeOf) {
     // The greys the shade rule gives each shade: the converter then reads them as their shades.
     static const ShadeColours kGreys = Greys();
+    const bool sprites = static_cast<bool>(spriteFault_);
     const int left = selection_.SelX * core::kTileEdge;
-    const int right = (selection_.SelX + selection_.SelWidth) * core::kTileEdge;
+    const int width = selection_.SelWidth * core::kTileEdge;
+    greysRow_.resize(static_cast<std::size_t>(width));
     for (int y = 0; y < core::kTileEdge; ++y) {
-        core::Argb* row = areaBand_.Row(y);
-        for (int x = left; x < right; ++x) {
-            if (SeeThrough(x, y)) {
+        core::Argb* row = areaBand_.Row(y) + left;
+        ShadeColours known{};
+        ShadeColours greys{};
+        for (std::size_t place = 0; place < known.size(); ++place) {
+            known[place] = colours[place] & 0xFFFFFFu;
+            greys[place] = kGreys[std::min<std::size_t>(firstShade + place, kGreys.size() - 1)];
+        }
+        if (!GreysByPlace(row, width, known, greys, greysRow_.data())) {
+            std::copy_n(greysRow_.data(), width, row);
+            continue;
+        }
+        // The few pixels none of the colours, in reading order: a sprite's see-through ones
+        // left as they are, each other one's shade asked for.
+        for (int x = 0; x < width; ++x) {
+            if (greysRow_[static_cast<std::size_t>(x)] != kNoGrey) {
+                row[x] = greysRow_[static_cast<std::size_t>(x)];
+            } else if (sprites && SeeThrough(left + x, y)) {
                 continue;
-            }
-            if (const std::optional<int> shade = shadeOf(row[x])) {
+            } else if (const std::optional<int> shade = shadeOf(row[x])) {
                 row[x] = kGreys[static_cast<std::size_t>(*shade)];
             } else {
-                offColour_(x, band_ * core::kTileEdge + y, row[x]);
+                offColour_(left + x, band_ * core::kTileEdge + y, row[x]);
             }
         }
     }
@@ -87,21 +132,29 @@ template <typename ShadeOfColour> void AreaBands::ReadBandBy(ShadeOfColour shade
 
 void AreaBands::ReadBandByColoursMet() {
     std::vector<core::Argb>& met = *coloursMet_;
-    ReadBandBy([this, &met](core::Argb pixel) -> std::optional<int> {
-        const core::Argb colour = pixel & 0xFFFFFFu;
-        auto found = std::ranges::find(met, colour);
-        if (found == met.end() && met.size() < mostColoursMet_) {
-            found = met.insert(met.end(), colour);
+    // The colours met so far, in the places after them no colour.
+    ShadeColours known{};
+    const auto learn = [&met, &known] {
+        for (std::size_t place = 0; place < known.size(); ++place) {
+            known[place] = place < met.size() ? met[place] : kNoColour;
         }
-        if (found == met.end()) {
+    };
+    learn();
+    ReadBandBy(known, firstShadeMet_, [&](core::Argb pixel) -> std::optional<int> {
+        if (const std::optional<int> place = ShadeOf(known, pixel)) {
+            return firstShadeMet_ + *place;
+        }
+        if (met.size() == mostColoursMet_) {
             return std::nullopt;
         }
-        return firstShadeMet_ + static_cast<int>(found - met.begin());
+        met.push_back(pixel & 0xFFFFFFu);
+        learn();
+        return firstShadeMet_ + static_cast<int>(met.size()) - 1;
     });
 }
 
 void AreaBands::ReadBandByColours() {
-    ReadBandBy([this](core::Argb pixel) { return ShadeOf(*colours_, pixel); });
+    ReadBandBy(*colours_, 0, [](core::Argb) { return std::optional<int>(); });
 }
 
 std::uint8_t AreaBands::AlphaAt(int x, int y) const {
@@ -205,9 +258,12 @@ void AreaBands::End() {
 void AreaBands::FinishBand() {
     const int top = band_ * core::kTileEdge;
     const int pictureRows = std::clamp(pictureHeight_ - top, 0, core::kTileEdge);
-    const core::PixelRows<const core::Argb> shown = std::as_const(pictureBand_).Rows();
-    core::CompositeOntoArea({shown.pixels, shown.width, pictureRows, shown.stride}, background_,
-                            areaBand_.Rows());
+    // Read by its indices, a picture's colours matter only to the preview.
+    if (!offIndex_ || preview_ != nullptr) {
+        const core::PixelRows<const core::Argb> shown = std::as_const(pictureBand_).Rows();
+        core::CompositeOntoArea({shown.pixels, shown.width, pictureRows, shown.stride}, background_,
+                                areaBand_.Rows());
+    }
     if (band_ >= selection_.SelY && band_ < selection_.SelY + selection_.SelHeight) {
         if (spriteFault_) {
             FindSeeThrough();

@@ -85,9 +85,11 @@ class AreaBands final : public picture::PictureRows {
     void ReadBandByIndices();
     // The same by the order their colours are first met in.
     void ReadBandByColoursMet();
-    // Each selected pixel that shows made the grey of the shade `shadeOf` gives its colour; one it
-    // gives none told as an other colour.
-    template <typename ShadeOfColour> void ReadBandBy(ShadeOfColour shadeOf);
+    // Each selected pixel that shows made the grey of the shade its colour's place in `colours`
+    // gives (the place after `firstShade`); of one none of them, the shade `shadeOf` gives, or
+    // when it gives none, the pixel told as an other colour.
+    template <typename ShadeOfColour>
+    void ReadBandBy(const ShadeColours& colours, int firstShade, ShadeOfColour shadeOf);
     // Notes the alpha of each of the band's selected pixels.
     void FindSeeThrough();
     // The band's see-through pixels made shade 0; in reading order, each translucent one, and each
@@ -117,6 +119,8 @@ class AreaBands final : public picture::PictureRows {
     std::size_t mostColoursMet_ = 0;
     int firstShadeMet_ = 0;
     bool indexed_ = false;
+    // A selected row's greys before they are written.
+    std::vector<core::Argb> greysRow_;
     // The band's palette indices, as wide as the picture's part.
     std::vector<std::uint8_t> indexBand_;
     // The alpha of each of the band's selected pixels, row after row; 0 past the picture.

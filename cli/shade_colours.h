@@ -4,6 +4,7 @@
 #include "core/outcome.h"
 
 #include <array>
+#include <bit>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,14 +25,14 @@ using ShadeColours = std::array<core::Argb, 4>;
 
 // The shade whose colour the pixel is, its alpha aside; none for any other colour.
 [[nodiscard]] constexpr std::optional<int> ShadeOf(const ShadeColours& colours, core::Argb pixel) {
-    // Every colour is compared, with no branch on which matched: in drawn art the shades follow
-    // no pattern a processor could guess, and a wrong guess costs more than the comparisons.
-    int shade = -1;
-    for (int candidate = static_cast<int>(colours.size()) - 1; candidate >= 0; --candidate) {
-        const bool same = ((colours[static_cast<std::size_t>(candidate)] ^ pixel) & 0xFFFFFFu) == 0;
-        shade = same ? candidate : shade;
+    // Every colour is compared and the matches gathered as bits, with no branch on which matched:
+    // in drawn art the shades follow no pattern a processor could guess, and a wrong guess costs
+    // more than the comparisons. A colour named twice reads as its lowest shade.
+    unsigned matched = 0;
+    for (std::size_t shade = 0; shade < colours.size(); ++shade) {
+        matched |= static_cast<unsigned>(((colours[shade] ^ pixel) & 0xFFFFFFu) == 0) << shade;
     }
-    return shade < 0 ? std::nullopt : std::optional<int>(shade);
+    return matched == 0 ? std::nullopt : std::optional<int>(std::countr_zero(matched));
 }
 
 } // namespace tilvane::cli

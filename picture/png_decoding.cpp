@@ -199,6 +199,9 @@ class PngReader {
         int colours = 0;
         png_get_PLTE(png_, info_, &palette, &colours);
         paletteColours_ = static_cast<std::size_t>(colours);
+        // Each row's indices are checked against the palette as they are handed over; libpng's
+        // own count of the highest would only repeat that.
+        png_set_check_for_invalid_index(png_, 0);
         png_set_packing(png_);
         return png_set_interlace_handling(png_);
     }
