@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # tilvane-convert on the largest area, 16384 x 16384: a photo's noise and drawn art (300
-# distinct tiles of the four greys, bench/make_screen_png.py). The median CPU time of each
+# distinct tiles of the four greys, bench/make_screen_png.py, as grey and as a palette picture). The median CPU time of each
 # option's run against the run without it on the same picture, timed in turns
 # (bench/in_turns.py), and each run's peak memory beside the other's.
 # Usage: bench/large_area_figures.sh [BUILD_DIR] (default build/dev); RUNS=3 by default.
@@ -15,6 +15,7 @@ cd "$work"
 convert="$build/cli/tilvane-convert"
 
 python3 "$here/make_screen_png.py" art.png 16384
+python3 "$here/make_screen_png.py" art_palette.png 16384 --palette
 python3 - <<'PY'
 import os, struct, zlib
 edge = 16384
@@ -56,3 +57,6 @@ echo "drawn art, its distinct tiles and a map (-u -m) with and without:"
 base="-u -m m.h" compare art.png column-major --column-major
 base="-u -m m.h" compare art.png preview-of-part -p p.png -t 1,1,2000,2000
 base="-u -m m.h" compare art.png preview-of-all -p p.png
+echo "drawn art as a palette picture, --colours indexed and auto against the shade rule (-u -m):"
+base="-u -m m.h" compare art_palette.png colours-indexed --colours indexed
+base="-u -m m.h" compare art_palette.png colours-auto --colours auto
