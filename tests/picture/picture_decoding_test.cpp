@@ -290,6 +290,7 @@ class PictureDecodingTest : public QObject {
     void truncatedBmpsAreRefusedWhereverTheirRowsStart_data();
     void truncatedBmpsAreRefusedWhereverTheirRowsStart();
     void aBmpWithTheOldHeaderDecodes();
+    void aBmpOfTwoBitsDecodes();
     void aTranslucentTiffKeepsItsStoredValues();
     void aTiffInSeparatePlanesDecodesAsQtDecodesItInterleaved();
     void tiffsQtWouldMisreadOrThatCostTooMuchAreRefused_data();
@@ -1025,6 +1026,24 @@ void PictureDecodingTest::aBmpWithTheOldHeaderDecodes() {
     QCOMPARE(picture.pixel(1, 1), qRgb(0x30, 0x20, 0x10));
     QCOMPARE(DecodePicture(PixelOffsetIntoThePalette(3)).picture.Image().pixel(0, 0),
              qRgb(1, 2, 3));
+}
+
+// Two bits a pixel, as Windows CE stores four-shade art (Qt reads none): one row of five pixels,
+// indices 3 2 1 0 3 packed leftmost in the top bits, 0xE4 0xC0, padded to four bytes.
+void PictureDecodingTest::aBmpOfTwoBitsDecodes() {
+    const QByteArray palette = LittleEndianWords({0x000000, 0x555555, 0xAAAAAA, 0x0F380F});
+    const std::optional<QByteArray> bmp = BmpFromDib(
+        Dib({.width = 5, .height = 1, .bitCount = 2}, palette, QByteArray("\xE4\xC0\0\0", 4)));
+    QVERIFY(bmp);
+    const QtDecoded decoded = DecodePicture(*bmp);
+    QVERIFY2(decoded.error.isEmpty(), qPrintable(decoded.error));
+    const QImage& picture = decoded.picture.Image();
+    QCOMPARE(picture.size(), QSize(5, 1));
+    const QRgb expected[] = {qRgb(0x0F, 0x38, 0x0F), qRgb(0xAA, 0xAA, 0xAA), qRgb(0x55, 0x55, 0x55),
+                             qRgb(0, 0, 0), qRgb(0x0F, 0x38, 0x0F)};
+    for (int x = 0; x < 5; ++x) {
+        QCOMPARE(picture.pixel(x, 0), expected[x]);
+    }
 }
 
 // Qt writes straight alpha to a TIFF but reads it back premultiplied, which changes most
