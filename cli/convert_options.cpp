@@ -219,7 +219,8 @@ struct CommandLineOptions {
         "selected tiles, laid over the background, must be one of them, or the run fails naming "
         "it. Or auto: the selected tiles' colours, at most four, take shades by brightness, "
         "darkest first (fewer than four, the shades whose greys lie nearest). Or indexed: a "
-        "palette picture's (PNG, GIF, BMP, ICO, TIFF, XPM) index is the shade; an index past 3 is an "
+        "palette picture's (PNG, GIF, BMP, ICO, TIFF, XPM) index is the shade; an index past 3 is "
+        "an "
         "error. With --reverse: the colours to draw in.",
         "COLOURS"};
     const CommandLineOption colourReport{
