@@ -163,6 +163,9 @@ template <typename Mode> int Run(const Mode& options, ClosedStreams closed) {
         Complain(written.Reason());
         return kExitFailure;
     }
+    if (conversion.summary) {
+        Complain(*conversion.summary);
+    }
     return kExitSuccess;
 }
 

@@ -255,6 +255,33 @@ struct CommandLineOptions {
         "file it reads as prerequisites, as make and ninja read dependency files; a name "
         "either would misread is refused.",
         "FILE"};
+    const CommandLineOption header{
+        {"header"},
+        "Also write a C header to FILE for the arrays the run writes: an extern declaration of "
+        "each with its length, with the words of --type less static (which the arrays must then "
+        "be written without, or in assembler), and defines of their sizes: NAME_CHARS, and for "
+        "each map MAPNAME_WIDTH, MAPNAME_HEIGHT and MAPNAME_BASE; with --format bin the defines "
+        "alone, with NAME_BYTES and MAPNAME_BYTES.",
+        "FILE"};
+    const CommandLineOption maxChars{
+        {"max-chars"},
+        "Fail, writing nothing, when the run would write more than N chars (1-" +
+            std::to_string(core::kHighestCharNumber + 1) +
+            "), --chars-in's counted; with --base, also when the chars' numbers would pass " +
+            std::to_string(core::kHighestCharNumber) + ".",
+        "N"};
+    const CommandLineOption near{
+        {"near"},
+        "Tell on standard error each char within K pixels (0-16) of an earlier char, with "
+        "--flips of its mirrors too, nearest first, as PICTURE:COLUMN:ROW where it is first "
+        "met (the first 100, then a count): the near-twins to merge to save chars. The output "
+        "is written as usual.",
+        "K"};
+    const CommandLineOption summary{
+        {"summary"},
+        "Tell on standard error, in one line, the chars written, given and new, and each map's "
+        "size.",
+        ""};
     const CommandLineOption help{{"h", "help"}, "Show this help and exit.", ""};
     const CommandLineOption version{{"v", "version"}, "Show the version and exit.", ""};
 
@@ -263,7 +290,8 @@ struct CommandLineOptions {
                 &output,      &preview, &unique,     &flips,      &charsIn,      &noNewChars,
                 &map,         &mapName, &base,       &palette,    &format,       &type,
                 &reverse,     &columns, &greys,      &colours,    &colourReport, &object,
-                &columnMajor, &depfile, &sprites,    &help,       &version};
+                &columnMajor, &depfile, &header,     &maxChars,   &near,         &summary,
+                &sprites,     &help,    &version};
     }
 };
 
@@ -401,7 +429,7 @@ core::Outcome<> ReadWritingOptions(const CommandLine& line, const CommandLineOpt
         }
         options.arrayName = line.Value(o.name);
     }
-    for (const CommandLineOption* file : {&o.output, &o.preview, &o.depfile}) {
+    for (const CommandLineOption* file : {&o.output, &o.preview, &o.depfile, &o.header}) {
         if (core::Outcome<> read = OptionLikeFile(LongName(*file), line.Value(*file)); !read) {
             return read;
         }
@@ -409,6 +437,7 @@ core::Outcome<> ReadWritingOptions(const CommandLine& line, const CommandLineOpt
     options.output = line.Value(o.output);
     options.preview = line.Value(o.preview);
     options.depfile = line.Value(o.depfile);
+    options.header = line.Value(o.header);
     options.colourReport = line.IsSet(o.colourReport);
     options.sprites = line.IsSet(o.sprites);
     options.coloursByBrightness = line.IsSet(o.colours) && line.Value(o.colours) == kByBrightness;
@@ -428,9 +457,13 @@ core::Outcome<> ReadWritingOptions(const CommandLine& line, const CommandLineOpt
         return read;
     }
     options.declarationWords = Text(core::kDeclarationWords);
+    // Assembler text has no type, but the header declaring its arrays to C has.
+    const bool declaredInHeader =
+        !options.header.empty() && options.syntax == core::Syntax::GnuAssembler;
     if (line.IsSet(o.type)) {
-        if (!core::TakesDeclarationWords(options.syntax)) {
-            return core::Refusal{"--type goes with --format c: its words are C's."};
+        if (!core::TakesDeclarationWords(options.syntax) && !declaredInHeader) {
+            return core::Refusal{"--type goes with --format c, or with --header for --format "
+                                 "asm: its words are C's."};
         }
         if (!core::AreUsableDeclarationWords(line.Value(o.type))) {
             return core::Refusal{
@@ -439,6 +472,12 @@ core::Outcome<> ReadWritingOptions(const CommandLine& line, const CommandLineOpt
                 core::QuotedText(line.Value(o.type)) + "."};
         }
         options.declarationWords = line.Value(o.type);
+    }
+    if (!options.header.empty() && options.syntax == core::Syntax::C &&
+        core::WordsWithoutStatic(options.declarationWords) != options.declarationWords) {
+        return core::Refusal{"--header declares the arrays for other files to use, which a "
+                             "static array cannot be: give --type without static, such as "
+                             "\"const uint16_t\"."};
     }
     return {};
 }
@@ -504,6 +543,38 @@ core::Outcome<> NamePictureMaps(const CommandLine& line, const CommandLineOption
     return {};
 }
 
+// The char budget's options: the most chars, the near-twins told, the summary; and with
+// --header, arrays of names of their own, which it declares side by side.
+core::Outcome<> ReadBudget(const CommandLine& line, const CommandLineOptions& o,
+                           ScreenOptions& options) {
+    if (core::Outcome<> read =
+            ReadNumber(line, o.maxChars, 1, core::kHighestCharNumber + 1, &options.maxChars);
+        !read) {
+        return read;
+    }
+    if (line.IsSet(o.near)) {
+        constexpr int kMostPixelsNear = 16;
+        int pixels = 0;
+        if (core::Outcome<> read = ReadNumber(line, o.near, 0, kMostPixelsNear, &pixels); !read) {
+            return read;
+        }
+        options.near = pixels;
+    }
+    options.summary = line.IsSet(o.summary);
+    if (options.writing.header.empty()) {
+        return {};
+    }
+    for (const ScreenPicture& screen : options.pictures) {
+        if (!screen.map.empty() && screen.mapName == options.writing.arrayName) {
+            return core::Refusal{"--header declares each array once, and the chars and the map "
+                                 "of " +
+                                 core::QuotedText(screen.picture) + " are both named " +
+                                 screen.mapName + ": give --name or --map-name."};
+        }
+    }
+    return {};
+}
+
 // The options of whole screens: the writing's own, then the pictures' maps, the unique tiles' and
 // the map entries'.
 core::Outcome<> ReadScreenOptions(const CommandLine& line, const CommandLineOptions& o,
@@ -529,6 +600,9 @@ core::Outcome<> ReadScreenOptions(const CommandLine& line, const CommandLineOpti
         !read) {
         return read;
     }
+    if (core::Outcome<> read = ReadBudget(line, o, options); !read) {
+        return read;
+    }
     return ReadNumber(line, o.palette, 0, core::kHighestPalette, &options.palette);
 }
 
@@ -536,9 +610,10 @@ core::Outcome<> ReadScreenOptions(const CommandLine& line, const CommandLineOpti
 core::Outcome<> ReadReverseOptions(const CommandLine& line, const CommandLineOptions& o,
                                    ReverseOptions& options) {
     for (const CommandLineOption* forwardOnly :
-         {&o.tiles, &o.area, &o.colourReport, &o.noComments, &o.background, &o.name, &o.preview,
-          &o.unique, &o.flips, &o.mapName, &o.palette, &o.lineFeeds, &o.type, &o.charsIn,
-          &o.noNewChars, &o.sprites}) {
+         {&o.tiles,   &o.area,      &o.colourReport, &o.noComments, &o.background,
+          &o.name,    &o.preview,   &o.unique,       &o.flips,      &o.mapName,
+          &o.palette, &o.lineFeeds, &o.type,         &o.charsIn,    &o.noNewChars,
+          &o.sprites, &o.header,    &o.maxChars,     &o.near,       &o.summary}) {
         if (line.IsSet(*forwardOnly)) {
             return core::Refusal{"--" + LongName(*forwardOnly) + " does not go with --reverse."};
         }
@@ -624,6 +699,9 @@ core::Outcome<> ReadRunOptions(const CommandLine& line, const CommandLineOptions
         ScreenOptions options;
         options.pictures = {{pictures.front(), {}, {}}};
         read = ReadWritingOptions(line, o, options.writing, parsed.notices);
+        if (read) {
+            read = ReadBudget(line, o, options);
+        }
         parsed.options = options;
     }
     if (!read) {

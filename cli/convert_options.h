@@ -47,6 +47,7 @@ struct WritingOptions {
     std::string output;  // empty: standard output
     std::string preview; // empty: no preview
     std::string depfile; // empty: none
+    std::string header;  // empty: none; the arrays' sizes and declarations (--header)
     // The colour of each shade, which the pixels of the selected tiles must be; none: the shade
     // rule decides, or with `coloursByBrightness` the selected tiles' own few colours by their
     // brightness (--colours auto).
@@ -84,6 +85,11 @@ struct ScreenOptions {
     bool noNewChars = false;
     int base = 0; // added to every char number in the maps
     int palette = 0;
+    // The char budget: the most chars the run may write (0: any number), the pixels within
+    // which a char is told as near an earlier one (none: not told), and a line of sizes.
+    int maxChars = 0;
+    std::optional<int> near;
+    bool summary = false;
 };
 
 // The way back: char data, and a map if given, drawn into the PNG `output`, `columns` tiles

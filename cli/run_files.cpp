@@ -107,7 +107,8 @@ core::Outcome<> RawWordsOntoTerminal(const RunFiles& files) {
         }
     }
     for (const auto& [what, path] : files.outputs) {
-        if (what != kPreviewOption && !path.empty() && NamesATerminal(path)) {
+        if (what != kPreviewOption && what != kHeaderOption && !path.empty() &&
+            NamesATerminal(path)) {
             return core::Refusal{"--format bin writes raw words, not for a terminal, which " +
                                  core::QuotedText(path) + " is: name a file."};
         }
@@ -121,7 +122,8 @@ RunFiles FilesOf(const ScreenOptions& options) {
     RunFiles files{{},
                    {{kOutputOption, options.writing.output},
                     {kPreviewOption, options.writing.preview},
-                    {kDepfileOption, options.writing.depfile}},
+                    {kDepfileOption, options.writing.depfile},
+                    {kHeaderOption, options.writing.header}},
                    !core::IsText(options.writing.syntax)};
     for (const ScreenPicture& screen : options.pictures) {
         files.inputs.push_back(screen.picture);

@@ -4,6 +4,7 @@
 #include "core/outcome.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@ inline constexpr std::string_view kOutputOption = "--output";
 inline constexpr std::string_view kPreviewOption = "--preview";
 inline constexpr std::string_view kMapOption = "--map";
 inline constexpr std::string_view kDepfileOption = "--depfile";
+inline constexpr std::string_view kHeaderOption = "--header";
 
 // One thing a run writes: the option that names it, its file (empty for --output: standard
 // output), and its bytes, held or spooled.
@@ -34,6 +36,8 @@ struct Conversion {
     std::vector<std::string> diagnostics{};
     // What --colour-report tells, a line each, before the rest.
     std::vector<std::string> report{};
+    // What --summary tells once the outputs are written.
+    std::optional<std::string> summary{};
 };
 
 } // namespace tilvane::cli

@@ -2,12 +2,14 @@
 
 #include "cli/area_bands.h"
 #include "cli/brightness_ranking.h"
+#include "cli/char_budget.h"
 #include "cli/colour_tally.h"
 #include "cli/few_colours.h"
 #include "cli/file_system.h"
 #include "cli/input_reading.h"
 #include "cli/option_values.h"
 #include "cli/progress_line.h"
+#include "cli/sizes_header.h"
 #include "cli/spooled_bytes.h"
 #include "cli/tile_request.h"
 #include "core/char_map_writer.h"
@@ -195,7 +197,11 @@ class TilePlacing {
     void Take(const core::Tile& tile) {
         core::Placement placement{static_cast<int>(everyTile_.size()), false, false};
         if (options_.unique) {
+            const std::size_t before = set_.Chars().size();
             placement = set_.Place(tile);
+            if (options_.near && set_.Chars().size() > before) {
+                firstMet_.push_back(count_);
+            }
         } else {
             everyTile_.push_back(tile);
         }
@@ -213,6 +219,11 @@ class TilePlacing {
     }
 
     [[nodiscard]] std::size_t Count() const { return count_; }
+    [[nodiscard]] std::size_t GivenCount() const { return givenCount_; }
+    // The tile a new char was first met as, with --near.
+    [[nodiscard]] std::size_t FirstMet(std::size_t newChar) const {
+        return options_.unique ? firstMet_[newChar - givenCount_] : newChar;
+    }
     [[nodiscard]] const std::vector<std::size_t>& NewTiles() const { return newTiles_; }
     [[nodiscard]] std::size_t NewTileCount() const { return newTileCount_; }
     [[nodiscard]] std::span<const std::uint16_t> Entries(std::size_t first,
@@ -233,6 +244,8 @@ class TilePlacing {
     std::size_t count_ = 0;
     std::vector<std::size_t> newTiles_;
     std::size_t newTileCount_ = 0;
+    // With --near and --unique, the tile each new char was first met as, four bytes a char.
+    std::vector<std::uint32_t> firstMet_;
 };
 
 // The pixels a check found wrong: the first ones named, a line each as a build's log shows them
@@ -684,17 +697,28 @@ Conversion ScreenRun::Finish() && {
     return conversion;
 }
 
-// The chars, the preview and each picture's map, in the syntax asked for; or the reason the
-// chars' numbers pass what the maps hold.
+// The chars, the preview, each picture's map and the header, in the syntax asked for; or the
+// reason the chars pass the budget or the numbers the maps hold. --near's report either way.
 void ScreenRun::AddOutputs(Conversion& conversion,
                            const std::optional<std::vector<RankedColour>>& ranked) && {
     std::vector<core::Tile> chars = std::move(placing_).TakeChars();
     if (ranked) {
         ShadeMet(chars, *ranked, coloursMet_, LowestShadeOf(writing_));
     }
-    if (core::Outcome<> numbered = CheckCharNumbers(options_, chars.size()); !numbered) {
-        conversion = {.outputs = core::Refusal{numbered.Reason()}};
-        return;
+    const CharCount count{chars.size(), placing_.GivenCount()};
+    NearReport near = ReportNearChars(chars, count, options_, [this](std::size_t newChar) {
+        return TilePlace(placing_.FirstMet(newChar));
+    });
+    conversion.diagnostics = std::move(near.lines);
+    if (near.stoppedEarly) {
+        conversion.notes.push_back(std::move(*near.stoppedEarly));
+    }
+    for (const core::Outcome<>& fits :
+         {CheckCharBudget(options_, count), CheckCharNumbers(options_, chars.size())}) {
+        if (!fits) {
+            conversion.outputs = core::Refusal{fits.Reason()};
+            return;
+        }
     }
     const std::string_view lineBreak = writing_.lineFeeds ? core::kLineFeed : core::kLineBreak;
     conversion.outputs->push_back(
@@ -709,21 +733,38 @@ void ScreenRun::AddOutputs(Conversion& conversion,
             {kPreviewOption, writing_.preview, {}, std::move(preview_).Take()});
     }
     // Each picture's tiles are its share of the placements, in picture order.
+    std::vector<HeaderMap> maps;
     for (std::size_t i = 0; i < options_.pictures.size(); ++i) {
         const ScreenPicture& screen = options_.pictures[i];
         const core::TileSelection& selection = laid_[i].selection;
         if (screen.map.empty()) {
             continue;
         }
+        const int lineLength = writing_.order.LineLength(selection.SelWidth, selection.SelHeight);
+        const auto entries = static_cast<std::size_t>(selection.TileCount());
+        maps.push_back({screen.mapName, static_cast<std::size_t>(lineLength),
+                        entries / static_cast<std::size_t>(lineLength), options_.base});
         conversion.outputs->push_back(
             {kMapOption, screen.map,
-             core::WriteMap(placing_.Entries(laid_[i].firstTile,
-                                             static_cast<std::size_t>(selection.TileCount())),
-                            writing_.order.LineLength(selection.SelWidth, selection.SelHeight),
+             core::WriteMap(placing_.Entries(laid_[i].firstTile, entries), lineLength,
                             {.arrayName = screen.mapName,
                              .lineBreak = lineBreak,
                              .syntax = writing_.syntax,
                              .declarationWords = writing_.declarationWords})});
+    }
+    if (!writing_.header.empty()) {
+        conversion.outputs->push_back(
+            {kHeaderOption, writing_.header,
+             SizesHeaderText({.path = writing_.header,
+                              .lineBreak = lineBreak,
+                              .syntax = writing_.syntax,
+                              .declarationWords = writing_.declarationWords,
+                              .charsName = writing_.arrayName,
+                              .chars = chars.size(),
+                              .maps = maps})});
+    }
+    if (options_.summary) {
+        conversion.summary = SummaryLine(count, maps);
     }
 }
 

@@ -151,4 +151,20 @@ bool AreUsableDeclarationWords(std::string_view words) {
     }
 }
 
+std::string WordsWithoutStatic(std::string_view words) {
+    std::string kept;
+    while (!words.empty()) {
+        const std::size_t space = words.find(' ');
+        const std::string_view word = words.substr(0, space);
+        if (word != "static") {
+            if (!kept.empty()) {
+                kept += ' ';
+            }
+            kept.append(word);
+        }
+        words.remove_prefix(space == std::string_view::npos ? words.size() : space + 1);
+    }
+    return kept;
+}
+
 } // namespace tilvane::core

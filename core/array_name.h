@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tilvane::core {
@@ -13,5 +14,9 @@ namespace tilvane::core {
 // C identifiers or keywords, separated by single spaces, nothing before the first or after the
 // last. Anything else (";", "=", "{", "*", a line break) would change what the text declares.
 [[nodiscard]] bool AreUsableDeclarationWords(std::string_view words);
+
+// Usable declaration words less the word static: the words of an extern declaration of the
+// array, which another file sees.
+[[nodiscard]] std::string WordsWithoutStatic(std::string_view words);
 
 } // namespace tilvane::core

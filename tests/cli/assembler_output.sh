@@ -59,8 +59,8 @@ for words in "static HWORD x; int" "a=b" "unsigned *" "static  HWORD" " static" 
     check refused "--type takes C identifiers or keywords separated by single spaces" \
         --type "$words"
 done
-check refused "--type goes with --format c: its words are C's." --type "static u16" --format asm
-check refused "--type goes with --format c: its words are C's." --type "static u16" --format bin
+check refused "--type goes with --format c, or with --header for --format asm: its words are C's." --type "static u16" --format asm
+check refused "--type goes with --format c, or with --header for --format asm: its words are C's." --type "static u16" --format bin
 
 echo "$passed passed, $failed failed"
 ((failed == 0))

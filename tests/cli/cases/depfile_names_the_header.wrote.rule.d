@@ -1,0 +1,1 @@
+c.h h.h m.h: screen.png
