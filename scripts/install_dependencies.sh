@@ -36,6 +36,8 @@ test=(
     hyperfine time valgrind
     # --depfile read by ninja as by make; ninja also builds Qt for Windows
     ninja-build
+    # the headers --header writes, compiled by clang as well as by GCC
+    clang
     # installing and packaging: manual page, Debian package and its checks, menu entry and
     # software centre validators
     help2man dpkg-dev lintian desktop-file-utils appstream man-db
