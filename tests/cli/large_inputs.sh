@@ -100,6 +100,31 @@ for option in --colour-report -u; do
         longest_ms=$((3 * plain_ms + 1000)) within "4096 x 4096 of noise, $option" $((plain_kb + 150 * 1024))
 done
 rm -f noise.png
+# --near on the largest area of distinct chars, 4 million of them: each char is compared with
+# every earlier one only as far as its budget allows (about half a second), and says where it
+# stopped; it costs at most two seconds and 100 MB beside the run without it.
+python3 - <<'PY'
+import os, struct, zlib
+edge = 16384
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+squeezer = zlib.compressobj(1)
+with open("distinct.png", "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", edge, edge, 2, 0, 0, 0, 0)))
+    for _ in range(edge // 256):
+        f.write(chunk(b"IDAT", b"".join(squeezer.compress(b"\0" + os.urandom(edge // 4))
+                                        for _ in range(256))))
+    f.write(chunk(b"IDAT", squeezer.flush()) + chunk(b"IEND", b""))
+PY
+measure 0 "$convert" --area picture -u --flips -o chars.h distinct.png &&
+    longest_ms=20000 within "16384 x 16384 of distinct chars, -u --flips" $((600 * 1024))
+plain_ms=$ms plain_kb=$kb
+measure 0 "$convert" --area picture -u --flips --near 16 -o chars.h distinct.png &&
+    grep -q "^tilvane-convert: --near compared the first [0-9]* of the 4194304 chars and stopped" \
+        err.txt &&
+    longest_ms=$((plain_ms + 2000)) within "the same with --near 16" $((plain_kb + 100 * 1024))
+rm -f distinct.png chars.h
+
 sparse_bmp area.bmp 16384 16384
 measure 0 "$convert" --area picture -u -m area_map.h -o area_chars.h area.bmp &&
     longest_ms=11000 within "a 1 GiB BMP laid whole on its area" $most_file_kb
