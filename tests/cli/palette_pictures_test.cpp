@@ -76,7 +76,7 @@ QByteArray PackedRow(const Art& art, int y, int bits, int bytes) {
     return row;
 }
 
-void LittleEndian(QByteArray& bytes, quint32 value, int count) {
+void LittleEndian(QByteArray& bytes, quint64 value, int count) {
     for (int i = 0; i < count; ++i) {
         bytes += static_cast<char>(value >> (8 * i));
     }
