@@ -5,7 +5,7 @@
 # (bench/png_yardstick.c), the two run in turns, each first every other time; last, the CPU time
 # of a run on the same picture as JPEG, GIF, TIFF and WebP (made with ImageMagick) against the
 # run on the PNG, in turns likewise; one run over 100 pictures against 100 runs of one each;
-# whole screens of any size; and the ways colours become shades.
+# whole screens of any size; the ways colours become shades; and the char budget.
 # Usage: bench/convert_figures.sh [BUILD_DIR] (default build/dev); RUNS=40 by default.
 set -euo pipefail
 
@@ -149,4 +149,33 @@ for mode in auto indexed; do
     /usr/bin/python3 "$(dirname "$0")/in_turns.py" "$runs" \
         "--colours $mode=$build/cli/tilvane-convert --colours $mode $work/art.png -o $work/m.h" \
         "the shade rule=$build/cli/tilvane-convert $work/art.png -o $work/r.h"
+done
+
+# The char budget: --header and --max-chars against the run without them, on the 256 x 128
+# picture and the 4096 x 4096 screen (the same --type both ways, which --header needs); --near 2
+# on 2048 distinct chars (a 512 x 256 picture of random pixels), with and without --flips,
+# against the run without it.
+typed=(--type "const uint16_t")
+budget=(--header "$work/sizes.h" --max-chars 2048)
+/usr/bin/python3 "$(dirname "$0")/in_turns.py" "$runs" \
+    "--header --max-chars=$build/cli/tilvane-convert ${typed[*]} ${budget[*]} $work/sprite.png -o $work/a.h" \
+    "without=$build/cli/tilvane-convert ${typed[*]} $work/sprite.png -o $work/b.h"
+/usr/bin/python3 "$(dirname "$0")/in_turns.py" "${SCREEN_RUNS:-10}" \
+    "--header --max-chars=$build/cli/tilvane-convert ${screen[*]} ${typed[*]} ${budget[*]} -m $work/a.map -o $work/a.h $work/screen4k.png" \
+    "without=$build/cli/tilvane-convert ${screen[*]} ${typed[*]} -m $work/b.map -o $work/b.h $work/screen4k.png"
+/usr/bin/python3 - "$work/distinct.png" <<'PY'
+import random, struct, sys, zlib
+random.seed(2048)
+width, height = 512, 256
+rows = b"".join(b"\0" + bytes(random.getrandbits(8) for _ in range(width // 4)) for _ in range(height))
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" +
+    chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 2, 0, 0, 0, 0)) +
+    chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+PY
+for flips in "" "--flips"; do
+    /usr/bin/python3 "$(dirname "$0")/in_turns.py" "$runs" \
+        "--near 2 $flips=$build/cli/tilvane-convert --area picture -u $flips --near 2 $work/distinct.png -o $work/a.h" \
+        "without=$build/cli/tilvane-convert --area picture -u $flips $work/distinct.png -o $work/b.h"
 done

@@ -107,7 +107,7 @@ void AreaBands::ReadBandBy(const ShadeColours& colours, int firstShade, ShadeOfC
         ShadeColours known{};
         ShadeColours greys{};
         for (std::size_t place = 0; place < known.size(); ++place) {
-            known[place] = colours[place] & 0xFFFFFFu;
+            known[place] = colours[place];
             greys[place] = kGreys[std::min<std::size_t>(firstShade + place, kGreys.size() - 1)];
         }
         if (!GreysByPlace(row, width, known, greys, greysRow_.data())) {
@@ -141,20 +141,25 @@ void AreaBands::ReadBandByColoursMet() {
     };
     learn();
     ReadBandBy(known, firstShadeMet_, [&](core::Argb pixel) -> std::optional<int> {
-        if (const std::optional<int> place = ShadeOf(known, pixel)) {
-            return firstShadeMet_ + *place;
+        const core::Argb colour = pixel & 0xFFFFFFu;
+        if (const auto found = std::ranges::find(met, colour); found != met.end()) {
+            return firstShadeMet_ + static_cast<int>(found - met.begin());
         }
         if (met.size() == mostColoursMet_) {
             return std::nullopt;
         }
-        met.push_back(pixel & 0xFFFFFFu);
+        met.push_back(colour);
         learn();
         return firstShadeMet_ + static_cast<int>(met.size()) - 1;
     });
 }
 
 void AreaBands::ReadBandByColours() {
-    ReadBandBy(*colours_, 0, [](core::Argb) { return std::optional<int>(); });
+    ShadeColours colours = *colours_;
+    for (core::Argb& colour : colours) {
+        colour &= 0xFFFFFFu;
+    }
+    ReadBandBy(colours, 0, [](core::Argb) { return std::optional<int>(); });
 }
 
 std::uint8_t AreaBands::AlphaAt(int x, int y) const {

@@ -86,8 +86,8 @@ class AreaBands final : public picture::PictureRows {
     // The same by the order their colours are first met in.
     void ReadBandByColoursMet();
     // Each selected pixel that shows made the grey of the shade its colour's place in `colours`
-    // gives (the place after `firstShade`); of one none of them, the shade `shadeOf` gives, or
-    // when it gives none, the pixel told as an other colour.
+    // (RRGGBB, alpha bits clear) gives, the place after `firstShade`; of one none of them, the
+    // shade `shadeOf` gives, or when it gives none, the pixel told as an other colour.
     template <typename ShadeOfColour>
     void ReadBandBy(const ShadeColours& colours, int firstShade, ShadeOfColour shadeOf);
     // Notes the alpha of each of the band's selected pixels.
