@@ -152,10 +152,11 @@ for mode in auto indexed; do
 done
 
 # The char budget: --header and --max-chars against the run without them, on the 256 x 128
-# picture and the 4096 x 4096 screen (the same --type both ways, which --header needs); --near 2
+# picture and the 4096 x 4096 screen (the same --type both ways, which --header needs: one word,
+# as in_turns.py splits a command at spaces); --near 2
 # on 2048 distinct chars (a 512 x 256 picture of random pixels), with and without --flips,
 # against the run without it.
-typed=(--type "const uint16_t")
+typed=(--type uint16_t)
 budget=(--header "$work/sizes.h" --max-chars 2048)
 /usr/bin/python3 "$(dirname "$0")/in_turns.py" "$runs" \
     "--header --max-chars=$build/cli/tilvane-convert ${typed[*]} ${budget[*]} $work/sprite.png -o $work/a.h" \
@@ -174,8 +175,8 @@ open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" +
     chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 2, 0, 0, 0, 0)) +
     chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 PY
-for flips in "" "--flips"; do
+for unique in "-u" "-u --flips"; do
     /usr/bin/python3 "$(dirname "$0")/in_turns.py" "$runs" \
-        "--near 2 $flips=$build/cli/tilvane-convert --area picture -u $flips --near 2 $work/distinct.png -o $work/a.h" \
-        "without=$build/cli/tilvane-convert --area picture -u $flips $work/distinct.png -o $work/b.h"
+        "--near 2 $unique=$build/cli/tilvane-convert --area picture $unique --near 2 $work/distinct.png -o $work/a.h" \
+        "without=$build/cli/tilvane-convert --area picture $unique $work/distinct.png -o $work/b.h"
 done
