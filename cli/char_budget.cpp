@@ -42,16 +42,16 @@ NearReport ReportNearChars(std::span<const core::Tile> chars, CharCount count,
                            const std::function<std::string(std::size_t)>& placeOf,
                            std::uint64_t budget) {
     NearReport report;
-    if (!options.near) {
+    if (!options.nearPixels) {
         return report;
     }
-    const core::NearChars near =
-        core::FindNearChars(chars, count.given, *options.near, options.flips, budget);
-    for (const core::NearChar& found : near.found) {
+    const core::NearChars nearChars =
+        core::FindNearChars(chars, count.given, *options.nearPixels, options.flips, budget);
+    for (const core::NearChar& found : nearChars.found) {
         if (report.lines.size() == kMostNearNamed) {
-            report.lines.push_back("and " + std::to_string(near.found.size() - kMostNearNamed) +
-                                   " more chars within " + Pixels(*options.near) +
-                                   " of an earlier char");
+            report.lines.push_back(
+                "and " + std::to_string(nearChars.found.size() - kMostNearNamed) +
+                " more chars within " + Pixels(*options.nearPixels) + " of an earlier char");
             break;
         }
         const std::string earlier = found.earlier < count.given
@@ -61,8 +61,8 @@ NearReport ReportNearChars(std::span<const core::Tile> chars, CharCount count,
                                " from char " + std::to_string(found.earlier) + " (" + earlier +
                                ")");
     }
-    if (near.stoppedAt) {
-        report.stoppedEarly = "--near compared the first " + std::to_string(*near.stoppedAt) +
+    if (nearChars.stoppedAt) {
+        report.stoppedEarly = "--near compared the first " + std::to_string(*nearChars.stoppedAt) +
                               " of the " + std::to_string(count.chars) +
                               " chars and stopped there: comparing each with every earlier one "
                               "would take too long";

@@ -270,7 +270,7 @@ struct CommandLineOptions {
             "), --chars-in's counted; with --base, also when the chars' numbers would pass " +
             std::to_string(core::kHighestCharNumber) + ".",
         "N"};
-    const CommandLineOption near{
+    const CommandLineOption nearTwins{
         {"near"},
         "Tell on standard error each char within K pixels (0-16) of an earlier char, with "
         "--flips of its mirrors too, nearest first, as PICTURE:COLUMN:ROW where it is first "
@@ -290,7 +290,7 @@ struct CommandLineOptions {
                 &output,      &preview, &unique,     &flips,      &charsIn,      &noNewChars,
                 &map,         &mapName, &base,       &palette,    &format,       &type,
                 &reverse,     &columns, &greys,      &colours,    &colourReport, &object,
-                &columnMajor, &depfile, &header,     &maxChars,   &near,         &summary,
+                &columnMajor, &depfile, &header,     &maxChars,   &nearTwins,    &summary,
                 &sprites,     &help,    &version};
     }
 };
@@ -552,13 +552,14 @@ core::Outcome<> ReadBudget(const CommandLine& line, const CommandLineOptions& o,
         !read) {
         return read;
     }
-    if (line.IsSet(o.near)) {
+    if (line.IsSet(o.nearTwins)) {
         constexpr int kMostPixelsNear = 16;
         int pixels = 0;
-        if (core::Outcome<> read = ReadNumber(line, o.near, 0, kMostPixelsNear, &pixels); !read) {
+        if (core::Outcome<> read = ReadNumber(line, o.nearTwins, 0, kMostPixelsNear, &pixels);
+            !read) {
             return read;
         }
-        options.near = pixels;
+        options.nearPixels = pixels;
     }
     options.summary = line.IsSet(o.summary);
     if (options.writing.header.empty()) {
@@ -613,7 +614,7 @@ core::Outcome<> ReadReverseOptions(const CommandLine& line, const CommandLineOpt
          {&o.tiles,   &o.area,      &o.colourReport, &o.noComments, &o.background,
           &o.name,    &o.preview,   &o.unique,       &o.flips,      &o.mapName,
           &o.palette, &o.lineFeeds, &o.type,         &o.charsIn,    &o.noNewChars,
-          &o.sprites, &o.header,    &o.maxChars,     &o.near,       &o.summary}) {
+          &o.sprites, &o.header,    &o.maxChars,     &o.nearTwins,  &o.summary}) {
         if (line.IsSet(*forwardOnly)) {
             return core::Refusal{"--" + LongName(*forwardOnly) + " does not go with --reverse."};
         }

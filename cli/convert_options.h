@@ -88,7 +88,7 @@ struct ScreenOptions {
     // The char budget: the most chars the run may write (0: any number), the pixels within
     // which a char is told as near an earlier one (none: not told), and a line of sizes.
     int maxChars = 0;
-    std::optional<int> near;
+    std::optional<int> nearPixels;
     bool summary = false;
 };
 

@@ -199,7 +199,7 @@ class TilePlacing {
         if (options_.unique) {
             const std::size_t before = set_.Chars().size();
             placement = set_.Place(tile);
-            if (options_.near && set_.Chars().size() > before) {
+            if (options_.nearPixels && set_.Chars().size() > before) {
                 firstMet_.push_back(count_);
             }
         } else {
@@ -706,12 +706,12 @@ void ScreenRun::AddOutputs(Conversion& conversion,
         ShadeMet(chars, *ranked, coloursMet_, LowestShadeOf(writing_));
     }
     const CharCount count{chars.size(), placing_.GivenCount()};
-    NearReport near = ReportNearChars(chars, count, options_, [this](std::size_t newChar) {
+    NearReport nearReport = ReportNearChars(chars, count, options_, [this](std::size_t newChar) {
         return TilePlace(placing_.FirstMet(newChar));
     });
-    conversion.diagnostics = std::move(near.lines);
-    if (near.stoppedEarly) {
-        conversion.notes.push_back(std::move(*near.stoppedEarly));
+    conversion.diagnostics = std::move(nearReport.lines);
+    if (nearReport.stoppedEarly) {
+        conversion.notes.push_back(std::move(*nearReport.stoppedEarly));
     }
     for (const core::Outcome<>& fits :
          {CheckCharBudget(options_, count), CheckCharNumbers(options_, chars.size())}) {

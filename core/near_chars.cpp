@@ -50,7 +50,7 @@ int PixelsApart(const Tile& a, const Tile& b) {
 
 NearChars FindNearChars(std::span<const Tile> chars, std::size_t firstLater, int most, bool flips,
                         std::uint64_t budget) {
-    NearChars near;
+    NearChars found;
     // The chars packed as far as they are compared, so a comparison stopped early holds only
     // the chars it reached.
     std::vector<PackedTile> packed;
@@ -63,7 +63,7 @@ NearChars FindNearChars(std::span<const Tile> chars, std::size_t firstLater, int
     std::uint64_t spent = 0;
     for (std::size_t later = firstLater; later < chars.size() && most > 0; ++later) {
         if (budget - spent < later * orientations) {
-            near.stoppedAt = later;
+            found.stoppedAt = later;
             break;
         }
         spent += later * orientations;
@@ -84,13 +84,13 @@ NearChars FindNearChars(std::span<const Tile> chars, std::size_t firstLater, int
             }
         }
         if (nearest.pixels <= most) {
-            near.found.push_back(nearest);
+            found.found.push_back(nearest);
         }
         packed.push_back(mirrors[0]);
     }
-    std::stable_sort(near.found.begin(), near.found.end(),
+    std::stable_sort(found.found.begin(), found.found.end(),
                      [](const NearChar& a, const NearChar& b) { return a.pixels < b.pixels; });
-    return near;
+    return found;
 }
 
 } // namespace tilvane::core

@@ -24,7 +24,7 @@ std::string PlaceOf(std::size_t newChar) {
 
 TEST(ReportNearChars, NamesTheFirstHundredThenCountsTheRest) {
     ScreenOptions options;
-    options.near = 1;
+    options.nearPixels = 1;
     const std::vector<core::Tile> chars = OnePixelChars(150);
     const NearReport report = ReportNearChars(chars, {chars.size(), 0}, options, PlaceOf);
     ASSERT_EQ(report.lines.size(), 101u);
@@ -36,7 +36,7 @@ TEST(ReportNearChars, NamesTheFirstHundredThenCountsTheRest) {
 
 TEST(ReportNearChars, AGivenCharIsNamedByItsFile) {
     ScreenOptions options;
-    options.near = 2;
+    options.nearPixels = 2;
     options.charsIn = "set.h";
     const std::vector<core::Tile> chars = OnePixelChars(1);
     const NearReport report = ReportNearChars(chars, {chars.size(), 1}, options, PlaceOf);
@@ -46,7 +46,7 @@ TEST(ReportNearChars, AGivenCharIsNamedByItsFile) {
 
 TEST(ReportNearChars, SaysWhereItStopped) {
     ScreenOptions options;
-    options.near = 16;
+    options.nearPixels = 16;
     const std::vector<core::Tile> chars = OnePixelChars(10);
     // Chars 1, 2 and 3 cost 1 + 2 + 3 comparisons; char 4 would cost 4 more.
     const NearReport report = ReportNearChars(chars, {chars.size(), 0}, options, PlaceOf, 6);

@@ -60,23 +60,23 @@ std::vector<Tile> Sheet() {
 }
 
 TEST(FindNearChars, EachLaterCharWithItsNearestNearestFirst) {
-    const NearChars near = FindNearChars(Sheet(), 0, 3, false, UINT64_MAX);
+    const NearChars found = FindNearChars(Sheet(), 0, 3, false, UINT64_MAX);
     // B and F are 1 pixel from A and D; C is 3 from A and from B, and takes the lower number.
-    EXPECT_EQ(near.found, (std::vector<NearChar>{{1, 0, 1}, {4, 3, 1}, {2, 0, 3}}));
-    EXPECT_FALSE(near.stoppedAt);
+    EXPECT_EQ(found.found, (std::vector<NearChar>{{1, 0, 1}, {4, 3, 1}, {2, 0, 3}}));
+    EXPECT_FALSE(found.stoppedAt);
 }
 
 TEST(FindNearChars, WithFlipsAMirroredTwinIsNearToo) {
     // Q is 1 pixel from P mirrored. C turned both ways has (0, 0) 1, (7, 6) 1 and (7, 7) 3:
     // 2 pixels from B.
-    const NearChars near = FindNearChars(Sheet(), 0, 3, true, UINT64_MAX);
-    EXPECT_EQ(near.found, (std::vector<NearChar>{{1, 0, 1}, {4, 3, 1}, {6, 5, 1}, {2, 1, 2}}));
+    const NearChars found = FindNearChars(Sheet(), 0, 3, true, UINT64_MAX);
+    EXPECT_EQ(found.found, (std::vector<NearChar>{{1, 0, 1}, {4, 3, 1}, {6, 5, 1}, {2, 1, 2}}));
 }
 
 TEST(FindNearChars, OnlyTheCharsFromTheFirstLaterAreReported) {
     // A and B given: B is not reported, though A is compared with.
-    const NearChars near = FindNearChars(Sheet(), 2, 3, false, UINT64_MAX);
-    EXPECT_EQ(near.found, (std::vector<NearChar>{{4, 3, 1}, {2, 0, 3}}));
+    const NearChars found = FindNearChars(Sheet(), 2, 3, false, UINT64_MAX);
+    EXPECT_EQ(found.found, (std::vector<NearChar>{{4, 3, 1}, {2, 0, 3}}));
 }
 
 TEST(FindNearChars, NearerThanAskedOnly) {
@@ -91,9 +91,9 @@ TEST(FindNearChars, NearerThanAskedOnly) {
 
 TEST(FindNearChars, StopsWhereItsBudgetIsSpent) {
     // Char n costs n comparisons: chars 1, 2 and 3 spend 1 + 2 + 3 = 6, char 4 would need 4 more.
-    const NearChars near = FindNearChars(Sheet(), 0, 3, false, 6);
-    EXPECT_EQ(near.found, (std::vector<NearChar>{{1, 0, 1}, {2, 0, 3}}));
-    EXPECT_EQ(near.stoppedAt, 4u);
+    const NearChars found = FindNearChars(Sheet(), 0, 3, false, 6);
+    EXPECT_EQ(found.found, (std::vector<NearChar>{{1, 0, 1}, {2, 0, 3}}));
+    EXPECT_EQ(found.stoppedAt, 4u);
     // With flips each costs four times as much: 4 + 8 = 12 reach char 2, not char 3.
     EXPECT_EQ(FindNearChars(Sheet(), 0, 3, true, 12).stoppedAt, 3u);
 }
