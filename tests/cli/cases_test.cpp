@@ -97,12 +97,7 @@ void CasesTest::runs() {
         }
     }
     QCOMPARE(run.standardOutput, Contents(cases.filePath(name + ".out")));
-    QByteArray standardError = run.standardError.toUtf8();
-#ifdef Q_OS_WIN
-    // Standard error is a text stream on Windows: its lines end in CR LF there.
-    standardError.replace("\r\n", "\n");
-#endif
-    QCOMPARE(standardError, error);
+    QCOMPARE(run.standardError.toUtf8(), error);
     const int exitCode = succeeds ? 0 : error.endsWith(kUsageEnding.toUtf8()) ? 2 : 1;
     QCOMPARE(run.exitCode, exitCode);
 }

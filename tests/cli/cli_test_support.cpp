@@ -30,8 +30,13 @@ Run RunConvert(const QStringList& arguments, const QByteArray& input, const QStr
     if (process.error() == QProcess::FailedToStart) {
         qFatal("tilvane-convert did not start: %s", qPrintable(process.errorString()));
     }
+    QByteArray standardError = process.readAllStandardError();
+#ifdef Q_OS_WIN
+    // Standard error is a text stream on Windows: its lines end in CR LF there.
+    standardError.replace("\r\n", "\n");
+#endif
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+            process.readAllStandardOutput(), QString::fromUtf8(standardError)};
 }
 
 } // namespace tilvane::testing

@@ -6,7 +6,8 @@
 
 namespace tilvane::testing {
 
-// What one run of the real tilvane-convert gave.
+// What one run of the real tilvane-convert gave; standard error's lines end in LF on every
+// system.
 struct Run {
     int exitCode = -1;
     QByteArray standardOutput;
