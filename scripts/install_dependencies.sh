@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tilvane needs, by purpose, when any is missing: to build and run
 # it (run), to test and package it (test), to fuzz it (fuzz), to build and test it for Windows
-# (windows). Usage: install_dependencies.sh [GROUP...], every group without any. Does nothing
+# (windows), to build and test the web edition (web). Usage: install_dependencies.sh [GROUP...],
+# every group without any. Does nothing
 # when all are there; refreshes the package lists only when it must install.
 set -euo pipefail
 
@@ -51,9 +52,13 @@ windows=(
     qt6-base-dev-tools wine wine64 wixl
 )
 
+# web: Emscripten for the web edition, its format libraries from Debian's source packages, and
+# the browsers its tests drive (X clipboard and keys as for the window's end-to-end tests)
+web=(emscripten chromium chromium-driver firefox-esr python3-websocket xvfb xdotool xclip)
+
 groups=("$@")
 if ((${#groups[@]} == 0)); then
-    groups=(run test fuzz windows)
+    groups=(run test fuzz windows web)
 fi
 packages=()
 sources_wanted=false
@@ -66,8 +71,12 @@ for group in "${groups[@]}"; do
         packages+=("${windows[@]}")
         sources_wanted=true
         ;;
+    web)
+        packages+=("${web[@]}")
+        sources_wanted=true
+        ;;
     *)
-        echo "$(basename "$0"): no group '$group' (run, test, fuzz, windows)" >&2
+        echo "$(basename "$0"): no group '$group' (run, test, fuzz, windows, web)" >&2
         exit 2
         ;;
     esac
@@ -78,7 +87,7 @@ if ((EUID != 0)); then
     sudo_if_needed=(sudo)
 fi
 
-# The Windows build compiles Qt and libpng from Debian's own source packages, which apt-get
+# The Windows and web builds compile libraries from Debian's own source packages, which apt-get
 # source fetches from a deb-src entry for the same archive.
 sources_entry=/etc/apt/sources.list.d/tilvane-sources.sources
 refresh=false
