@@ -128,14 +128,14 @@ bool IsIdentifier(std::string_view name) {
     };
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     return !name.empty() && letter(name.front()) &&
-           std::ranges::all_of(name, [&](char c) { return letter(c) || digit(c); });
+           std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || digit(c); });
 }
 
 } // namespace
 
 bool IsUsableArrayName(std::string_view name) {
     return IsIdentifier(name) && name != kElementType &&
-           std::ranges::find(kKeywords, name) == std::ranges::end(kKeywords);
+           std::find(std::begin(kKeywords), std::end(kKeywords), name) == std::end(kKeywords);
 }
 
 bool AreUsableDeclarationWords(std::string_view words) {

@@ -29,12 +29,14 @@ char AsciiUpper(char c) {
 }
 
 bool EqualsUpperCased(std::string_view text, std::string_view key) {
-    return std::ranges::equal(text, key, {}, AsciiUpper);
+    return std::equal(text.begin(), text.end(), key.begin(), key.end(),
+                      [](char a, char b) { return AsciiUpper(a) == b; });
 }
 
 Channel ChannelNamed(std::string_view key) {
-    const auto found = std::ranges::find_if(
-        kChannelKeys, [key](const ChannelKey& entry) { return EqualsUpperCased(key, entry.key); });
+    const auto found =
+        std::find_if(kChannelKeys.begin(), kChannelKeys.end(),
+                     [key](const ChannelKey& entry) { return EqualsUpperCased(key, entry.key); });
     return found == kChannelKeys.end() ? Channel::None : found->channel;
 }
 

@@ -288,8 +288,8 @@ core::Outcome<GifScreen> ReadGifScreen(std::string_view bytes, int keptWidth, in
                               frame.Height >= screenHeight;
     if (!coversScreen && (transparentIndex != kNoIndex || gif->SColorMap != nullptr)) {
         const int fill = transparentIndex != kNoIndex ? transparentIndex : gif->SBackGroundColor;
-        std::ranges::fill(screen.Rows().pixels, colours.Of(fill));
-        std::ranges::fill(drawn.indices, static_cast<std::uint8_t>(fill));
+        std::fill(screen.Rows().pixels.begin(), screen.Rows().pixels.end(), colours.Of(fill));
+        std::fill(drawn.indices.begin(), drawn.indices.end(), static_cast<std::uint8_t>(fill));
     }
 
     if (!DrawFrame(gif, colours, transparentIndex != kNoIndex, drawn)) {

@@ -262,7 +262,7 @@ core::Outcome<> HandOverIndices(const IconBitmap& bitmap, PictureRows& rows) {
             !within) {
             return within;
         }
-        std::ranges::copy(row, rows.IndexRow(y));
+        std::copy(row.begin(), row.end(), rows.IndexRow(y));
     }
     rows.End();
     return {};

@@ -177,7 +177,8 @@ core::Outcome<> PlainPixel(NetpbmCursor& cursor, const NetpbmHeader& header, int
     if (!*ok) {
         return {};
     }
-    if (std::ranges::any_of(samples, [&header](int sample) { return sample > header.maxValue; })) {
+    if (std::any_of(samples.begin(), samples.end(),
+                    [&header](int sample) { return sample > header.maxValue; })) {
         return core::Refusal{SampleTooLarge(header, x, y)};
     }
     *pixel = PixelOf(header, samples);
@@ -248,8 +249,8 @@ core::Outcome<> ReadRawRows(NetpbmCursor& cursor, const NetpbmHeader& header, in
                 pixel[static_cast<std::size_t>(i)] =
                     sample(static_cast<std::size_t>(x * samples + i));
             }
-            if (std::ranges::any_of(pixel,
-                                    [&header](int value) { return value > header.maxValue; })) {
+            if (std::any_of(pixel.begin(), pixel.end(),
+                            [&header](int value) { return value > header.maxValue; })) {
                 return core::Refusal{SampleTooLarge(header, x, y)};
             }
             row[x] = PixelOf(header, pixel);

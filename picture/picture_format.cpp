@@ -36,8 +36,9 @@ constexpr PictureFormat kPictureFormats[] = {
 } // namespace
 
 const PictureFormat* FormatOf(std::string_view bytes) {
-    const auto found = std::ranges::find_if(
-        kPictureFormats, [bytes](const PictureFormat& format) { return format.knows(bytes); });
+    const auto found =
+        std::find_if(std::begin(kPictureFormats), std::end(kPictureFormats),
+                     [bytes](const PictureFormat& format) { return format.knows(bytes); });
     return found != std::end(kPictureFormats) ? &*found : nullptr;
 }
 

@@ -195,10 +195,11 @@ OpaquePngRows::OpaquePngRows(int width, int height, std::span<const core::Argb> 
     if (large && !palette.empty() && palette.size() <= 4) {
         for (const int shift : {16, 8, 0}) {
             std::array<bool, 256> taken{};
-            const bool distinct = std::ranges::all_of(palette, [&](core::Argb colour) {
-                return !std::exchange(
-                    taken[static_cast<std::size_t>(core::ChannelOf(colour, shift))], true);
-            });
+            const bool distinct =
+                std::all_of(palette.begin(), palette.end(), [&](core::Argb colour) {
+                    return !std::exchange(
+                        taken[static_cast<std::size_t>(core::ChannelOf(colour, shift))], true);
+                });
             if (distinct) {
                 e.palette.assign(palette.begin(), palette.end());
                 e.shift = shift;

@@ -121,15 +121,15 @@ class Words {
 
 bool SameIgnoringCase(std::string_view word, std::string_view lowerCase) {
     return word.size() == lowerCase.size() &&
-           std::ranges::equal(word, lowerCase, [](char a, char b) {
+           std::equal(word.begin(), word.end(), lowerCase.begin(), [](char a, char b) {
                return std::tolower(static_cast<unsigned char>(a)) == b;
            });
 }
 
 bool IsVisualKey(std::string_view word) {
-    return std::ranges::any_of(
-        std::array<std::string_view, 5>{"c", "g", "g4", "m", "s"},
-        [word](std::string_view key) { return SameIgnoringCase(word, key); });
+    constexpr std::array<std::string_view, 5> kKeys{"c", "g", "g4", "m", "s"};
+    return std::any_of(kKeys.begin(), kKeys.end(),
+                       [word](std::string_view key) { return SameIgnoringCase(word, key); });
 }
 
 // The colour after the first key a colour's description has of c (colour), g (grey), g4 and m
@@ -145,7 +145,7 @@ std::string ColourWords(std::string_view description) {
         }
         std::string colour;
         while ((word = words.Next()) && !IsVisualKey(*word)) {
-            std::ranges::transform(*word, std::back_inserter(colour), [](char c) {
+            std::transform(word->begin(), word->end(), std::back_inserter(colour), [](char c) {
                 return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             });
         }
