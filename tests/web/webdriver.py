@@ -1,0 +1,74 @@
+"""A browser driven as a person would drive it, through the W3C WebDriver protocol that
+chromedriver speaks: a session, elements by id, clicks, keys and a script's answer. Keys that
+must reach the browser as the system's own input (Ctrl+V from the X clipboard) go by xdotool."""
+
+import json
+import subprocess
+import time
+import urllib.request
+
+
+class WebDriverError(Exception):
+    pass
+
+
+class Browser:
+    def __init__(self, driver_url, capabilities):
+        self.url = driver_url
+        answer = self._call("POST", "/session", {"capabilities": {"alwaysMatch": capabilities}})
+        self.session = answer["sessionId"]
+
+    def _call(self, method, path, body=None):
+        data = json.dumps(body).encode() if body is not None else None
+        request = urllib.request.Request(self.url + path, data=data, method=method,
+                                         headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(request, timeout=60) as response:
+                return json.loads(response.read())["value"]
+        except urllib.error.HTTPError as error:
+            raise WebDriverError(error.read().decode(errors="replace")) from None
+
+    def _session(self, method, path, body=None):
+        return self._call(method, f"/session/{self.session}{path}", body)
+
+    def open(self, address):
+        self._session("POST", "/url", {"url": address})
+
+    def run(self, script, *arguments):
+        return self._session("POST", "/execute/sync", {"script": script, "args": list(arguments)})
+
+    def element(self, element_id):
+        found = self._session("POST", "/element", {"using": "css selector",
+                                                   "value": f"#{element_id}"})
+        return next(iter(found.values()))
+
+    def click(self, element_id):
+        self._session("POST", f"/element/{self.element(element_id)}/click", {})
+
+    def keys(self, element_id, text):
+        self._session("POST", f"/element/{self.element(element_id)}/value", {"text": text})
+
+    def wait_for(self, script, timeout=10):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.run(script):
+                return True
+            time.sleep(0.05)
+        return False
+
+    def screenshot(self, path):
+        import base64
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(self._session("GET", "/screenshot")))
+
+    def quit(self):
+        try:
+            self._session("DELETE", "")
+        except (WebDriverError, OSError):
+            pass
+
+
+def system_keys(display, keys):
+    """Keys as the X server delivers them to the focused window."""
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys],
+                   env={"DISPLAY": display}, check=True)
