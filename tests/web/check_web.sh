@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The web edition's checks: the page with its module within its size, then the page in a real
-# browser (page_test.py). Usage: check_web.sh SITE_FOLDER TILVANE_CONVERT
+# browsers, Chromium and Firefox (page_test.py). Usage: check_web.sh SITE_FOLDER TILVANE_CONVERT
 set -euo pipefail
 site=$1
 convert=$2
@@ -14,4 +14,7 @@ if ((bytes > most_bytes)); then
     exit 1
 fi
 echo "the page and its module: $bytes bytes"
-python3 "$here/page_test.py" "$site" "$convert"
+for browser in chromium firefox; do
+    echo "== $browser"
+    python3 "$here/page_test.py" "$site" "$convert" "$browser"
+done

@@ -1,10 +1,11 @@
 """The web edition in a real browser under Xvfb, used as a person uses the window: a picture put
 on the X clipboard by xclip and pasted with Ctrl+V, the spinners stepped by keys, Convert and
 Copy clicked, and the X clipboard's text compared byte for byte with tilvane-convert's for the
-same picture and selection. Usage: page_test.py SITE_FOLDER TILVANE_CONVERT"""
+same picture and selection. Usage: page_test.py SITE_FOLDER TILVANE_CONVERT chromium|firefox"""
 
 import functools
 import http.server
+import json
 import os
 import socket
 import struct
@@ -16,9 +17,9 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from webdriver import Browser, system_keys  # noqa: E402
+from webdriver import Browser, Marionette, system_keys  # noqa: E402
 
-site, convert = sys.argv[1], sys.argv[2]
+site, convert, browser_name = sys.argv[1], sys.argv[2], sys.argv[3]
 work = tempfile.mkdtemp()
 failures = []
 passed = 0
@@ -75,18 +76,38 @@ server = http.server.ThreadingHTTPServer(("127.0.0.1", free_port()), handler)
 threading.Thread(target=server.serve_forever, daemon=True).start()
 address = f"http://127.0.0.1:{server.server_address[1]}/"
 
-driver_port = free_port()
-driver = subprocess.Popen(["chromedriver", f"--port={driver_port}"], env=environment,
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-time.sleep(0.5)
-browser = Browser(f"http://127.0.0.1:{driver_port}", {
-    "browserName": "chrome",
-    "goog:chromeOptions": {
-        "binary": "/usr/bin/chromium",
-        "args": ["--no-sandbox", "--no-first-run", "--password-store=basic",
-                 "--window-size=800,640", f"--user-data-dir={work}/profile"],
-    },
-})
+def start_chromium():
+    port = free_port()
+    process = subprocess.Popen(["chromedriver", f"--port={port}"], env=environment,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
+    return process, Browser(f"http://127.0.0.1:{port}", {
+        "browserName": "chrome",
+        "goog:chromeOptions": {
+            "binary": "/usr/bin/chromium",
+            "args": ["--no-sandbox", "--no-first-run", "--password-store=basic",
+                     "--window-size=800,640", f"--user-data-dir={work}/profile"],
+        },
+    })
+
+
+def start_firefox():
+    port = free_port()
+    profile = f"{work}/profile"
+    os.makedirs(profile)
+    with open(f"{profile}/user.js", "w") as prefs:
+        for name, value in {"marionette.port": port, "browser.shell.checkDefaultBrowser": False,
+                            "datareporting.policy.dataSubmissionEnabled": False,
+                            "toolkit.telemetry.reportingpolicy.firstRun": False,
+                            "browser.aboutwelcome.enabled": False}.items():
+            prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+    process = subprocess.Popen(["firefox-esr", "--marionette", "--no-remote", "--profile",
+                                profile, "--width", "800", "--height", "640"], env=environment,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return process, Marionette(port)
+
+
+driver, browser = start_chromium() if browser_name == "chromium" else start_firefox()
 
 
 def clipboard_picture(path):

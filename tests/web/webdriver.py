@@ -72,3 +72,75 @@ def system_keys(display, keys):
     """Keys as the X server delivers them to the focused window."""
     subprocess.run(["xdotool", "key", "--clearmodifiers", *keys],
                    env={"DISPLAY": display}, check=True)
+
+
+class Marionette:
+    """Firefox driven through Marionette, its own protocol of the same commands (Debian ships
+    no geckodriver): length-prefixed JSON messages on a socket."""
+
+    def __init__(self, port, timeout=30):
+        import socket
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                self.socket = socket.create_connection(("127.0.0.1", port), timeout=60)
+                break
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.2)
+        self.buffer = b""
+        self.message_id = 0
+        self._read()
+        self._command("WebDriver:NewSession", {"capabilities": {}})
+
+    def _read(self):
+        while b":" not in self.buffer:
+            self.buffer += self.socket.recv(65536)
+        length, _, rest = self.buffer.partition(b":")
+        while len(rest) < int(length):
+            rest += self.socket.recv(65536)
+        self.buffer = rest[int(length):]
+        return json.loads(rest[:int(length)])
+
+    def _command(self, name, parameters=None):
+        self.message_id += 1
+        data = json.dumps([0, self.message_id, name, parameters or {}]).encode()
+        self.socket.sendall(str(len(data)).encode() + b":" + data)
+        while True:
+            answer = self._read()
+            if answer[0] == 1 and answer[1] == self.message_id:
+                if answer[2]:
+                    raise WebDriverError(json.dumps(answer[2]))
+                return answer[3]
+
+    def open(self, address):
+        self._command("WebDriver:Navigate", {"url": address})
+
+    def run(self, script, *arguments):
+        return self._command("WebDriver:ExecuteScript",
+                             {"script": script, "args": list(arguments)})["value"]
+
+    def element(self, element_id):
+        found = self._command("WebDriver:FindElement", {"using": "css selector",
+                                                         "value": f"#{element_id}"})["value"]
+        return next(iter(found.values()))
+
+    def click(self, element_id):
+        self._command("WebDriver:ElementClick", {"id": self.element(element_id)})
+
+    def keys(self, element_id, text):
+        self._command("WebDriver:ElementSendKeys", {"id": self.element(element_id), "text": text})
+
+    wait_for = Browser.wait_for
+
+    def screenshot(self, path):
+        import base64
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(self._command("WebDriver:TakeScreenshot", {})["value"]))
+
+    def quit(self):
+        try:
+            self._command("Marionette:Quit", {"flags": ["eForceQuit"]})
+        except (WebDriverError, OSError):
+            pass
