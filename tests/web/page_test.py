@@ -16,7 +16,8 @@ import threading
 import time
 import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
 from webdriver import Browser, Marionette, system_keys  # noqa: E402
 
 site, convert, browser_name = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -127,6 +128,92 @@ def expected(picture, selection, comments=True):
     return subprocess.run(arguments, capture_output=True, check=True).stdout
 
 
+def choose_file(path):
+    """A picture file chosen with Open Picture…: the chooser's input given the file."""
+    browser.keys("fileOpen", path)
+
+
+def drop_file(path):
+    """A picture file dropped on the page: the drop event a file manager's drag ends in."""
+    with open(path, "rb") as picture:
+        data = list(picture.read())
+    browser.run("""
+        const file = new File([new Uint8Array(arguments[0])], arguments[1]);
+        const transfer = new DataTransfer();
+        transfer.items.add(file);
+        document.getElementById('picCharMap').dispatchEvent(
+            new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    """, data, os.path.basename(path))
+
+
+def area_pixels():
+    """The area as the page shows it, RGB bytes row by row."""
+    rgba = browser.run("""
+        const context = document.getElementById('picture').getContext('2d');
+        return Array.from(context.getImageData(0, 0, 256, 128).data);""")
+    return bytes(v for i, v in enumerate(rgba) if i % 4 != 3)
+
+
+def png_pixels(path):
+    """A PNG's pixels as RGB bytes row by row: 8-bit RGB, RGBA or palette, as -p writes them."""
+    with open(path, "rb") as picture:
+        data = picture.read()
+    at, chunks = 8, {}
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunks.setdefault(kind, b"")
+        chunks[kind] += data[at + 8:at + 8 + length]
+        at += 12 + length
+    width, height, depth, colour_type = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+    samples = {2: 3, 6: 4, 3: 1}[colour_type]
+    stride = (width * samples * depth + 7) // 8
+    raw, rows, previous = zlib.decompress(chunks[b"IDAT"]), [], bytearray(stride)
+    step = max(1, samples * depth // 8)
+    for y in range(height):
+        kind, row = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = row[i - step] if i >= step else 0
+            up, corner = previous[i], previous[i - step] if i >= step else 0
+            predictor = [0, left, up, (left + up) // 2,
+                         min((left, up, corner), key=lambda p: (abs(left + up - corner - p),
+                                                                (left, up, corner).index(p)))]
+            row[i] = (row[i] + predictor[kind]) & 0xFF
+        rows.append(bytes(row))
+        previous = row
+    out = bytearray()
+    palette = chunks.get(b"PLTE", b"")
+    for row in rows:
+        for x in range(width):
+            if colour_type == 3:
+                index = (row[x * depth // 8] >> (8 - depth - (x * depth) % 8)) & ((1 << depth) - 1)
+                out += palette[3 * index:3 * index + 3]
+            else:
+                out += row[x * samples:x * samples + 3]
+    return bytes(out)
+
+
+def paste_by_keys():
+    browser.run("document.getElementById('cmdPaste').focus()")
+    system_keys(display, ["ctrl+v"])
+
+
+def convert_and_copy():
+    browser.click("cmdConvert")
+    browser.wait_for("return !document.getElementById('cmdCopy').disabled")
+    browser.click("cmdCopy")
+    time.sleep(0.3)
+    return clipboard_text()
+
+
+def message_shown():
+    shown = browser.wait_for(
+        "return document.getElementById('dlgMessage').open &&"
+        " document.getElementById('dlgMessageText').textContent === 'Unable to paste image.'")
+    if shown:
+        browser.click("dlgMessageOk")
+    return shown
+
+
 def selection_shown():
     return tuple(int(browser.run(f"return document.getElementById('{label}').textContent"))
                  for label in ("lblX", "lblY", "lblWidth", "lblHeight"))
@@ -197,6 +284,64 @@ try:
     browser.click("dlgMessageOk")
     check("and changes nothing",
           browser.run("return document.getElementById('txtCharMap').value") == before)
+
+    # The preview is the command's: the whole grid converted, the area against -p's pixels.
+    browser.run("document.getElementById('chkComment').click()")
+    clipboard_picture(greys)
+    paste_by_keys()
+    time.sleep(0.5)
+    for spinner, key, times in (("vscX", DOWN, 31), ("vscY", DOWN, 15), ("vscWidth", UP, 31),
+                                ("vscHeight", UP, 15)):
+        step(spinner, key, times)
+    check("the spinners back at the whole grid", selection_shown() == (0, 0, 32, 16))
+    text = convert_and_copy()
+    subprocess.run([convert, "-t", "0,0,32,16", "-p", f"{work}/preview.png", "-o",
+                    f"{work}/chars.h", greys], check=True)
+    check("the red preview is -p's pixels", area_pixels() == png_pixels(f"{work}/preview.png"))
+    with open(f"{work}/chars.h", "rb") as chars:
+        check("with comments again, the text is the command's", text == chars.read())
+
+    # Every format the command reads, each chosen with Open Picture…, and one dropped.
+    formats = ["png", "jpg", "gif", "bmp", "ico", "tiff", "webp", "ppm", "pgm", "xpm", "xbm"]
+    small = png(f"{work}/small.png", 64, 32, lambda x, y: ((x * 37 + y * 11) % 256, x * 4,
+                                                          y * 8))
+    for extension in formats:
+        picture = f"{work}/small.{extension}"
+        if extension != "png":
+            subprocess.run(["convert", small, picture], check=True)
+        choose_file(picture)
+        time.sleep(0.5)
+        check(f"a chosen {extension.upper()} copies the command's bytes",
+              convert_and_copy() == expected(picture, (0, 0, 32, 16)))
+    drop_file(f"{work}/small.gif")
+    time.sleep(0.5)
+    check("a dropped picture copies the command's bytes",
+          convert_and_copy() == expected(f"{work}/small.gif", (0, 0, 32, 16)))
+
+    # A damaged picture and a hostile one: the message, nothing changed, the page answering.
+    before = browser.run("return document.getElementById('txtCharMap').value")
+    with open(small, "rb") as whole, open(f"{work}/damaged.png", "wb") as damaged:
+        damaged.write(whole.read()[:60])
+    choose_file(f"{work}/damaged.png")
+    check("a damaged picture shows the message", message_shown())
+    # Small files that once cost a reader seconds or gigabytes (tests/cli/hostile_pictures.py).
+    for hostile in ("huge_tiles.tif", "interlaced_rgb.png", "png_of_huge_width.png"):
+        subprocess.run([sys.executable, os.path.join(here, "..", "cli", "hostile_pictures.py"),
+                        hostile], cwd=work, check=True)
+        command = subprocess.run([convert, "-t", "0,0,32,16", f"{work}/{hostile}"],
+                                 capture_output=True)
+        choose_file(f"{work}/{hostile}")
+        check(f"the page answers while {hostile} is decoded",
+              browser.run("return 6 * 7") == 42)
+        if command.returncode != 0:
+            check(f"{hostile}, refused by the command, shows the message", message_shown())
+            check("and changes nothing",
+                  browser.run("return document.getElementById('txtCharMap').value") == before)
+        else:
+            browser.wait_for("return !document.getElementById('cmdConvert').disabled")
+            time.sleep(0.5)
+            check(f"{hostile}, which the command reads in its bounds, copies its bytes",
+                  convert_and_copy() == command.stdout)
 finally:
     browser.quit()
     driver.terminate()
