@@ -272,6 +272,26 @@ try:
     check("an off-grid selection of a translucent picture copies tilvane-convert's bytes",
           clipboard_text() == expected(translucent, (3, 2, 9, 4), comments=False))
 
+    # The Paste button: Chromium reads the clipboard once the page may (the person's grant);
+    # Firefox lets a page read it only as Ctrl+V pastes, and the page says so. A real click,
+    # where Firefox is asked to read.
+    clipboard_picture(greys)
+    if browser_name == "chromium":
+        browser.allow("clipboard-read")
+        browser.click("cmdClear")
+        browser.click("cmdPaste")
+        check("the Paste button pastes the clipboard's picture",
+              browser.wait_for("return !document.getElementById('cmdConvert').disabled"))
+    else:
+        x, y = browser.run("""
+            const box = document.getElementById('cmdPaste').getBoundingClientRect();
+            return [Math.round(window.mozInnerScreenX + box.left + box.width / 2),
+                    Math.round(window.mozInnerScreenY + box.top + box.height / 2)];""")
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=environment,
+                       check=True)
+        check("the Paste button says to press Ctrl+V", browser.wait_for(
+            "return document.getElementById('lblHint').textContent.includes('Ctrl+V')"))
+
     # Text is no picture: the message, and nothing else changes.
     before = browser.run("return document.getElementById('txtCharMap').value")
     subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"no picture",

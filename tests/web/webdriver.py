@@ -61,6 +61,11 @@ class Browser:
         with open(path, "wb") as out:
             out.write(base64.b64decode(self._session("GET", "/screenshot")))
 
+    def allow(self, permission):
+        """What a person grants when the browser asks, such as reading the clipboard."""
+        self._session("POST", "/permissions",
+                      {"descriptor": {"name": permission}, "state": "granted"})
+
     def quit(self):
         try:
             self._session("DELETE", "")
