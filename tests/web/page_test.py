@@ -77,7 +77,7 @@ server = http.server.ThreadingHTTPServer(("127.0.0.1", free_port()), handler)
 threading.Thread(target=server.serve_forever, daemon=True).start()
 address = f"http://127.0.0.1:{server.server_address[1]}/"
 
-def start_chromium():
+def start_chromium(scale=1):
     port = free_port()
     process = subprocess.Popen(["chromedriver", f"--port={port}"], env=environment,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -87,7 +87,8 @@ def start_chromium():
         "goog:chromeOptions": {
             "binary": "/usr/bin/chromium",
             "args": ["--no-sandbox", "--no-first-run", "--password-store=basic",
-                     "--window-size=800,640", f"--user-data-dir={work}/profile"],
+                     "--window-size=800,640", f"--user-data-dir={work}/profile{scale}",
+                     f"--force-device-scale-factor={scale}"],
         },
     })
 
@@ -192,6 +193,15 @@ def png_pixels(path):
     return bytes(out)
 
 
+def expected_zeros():
+    """The whole grid of shade 0, by the writer's rules: 512 lines of eight 0x0000."""
+    lines = ["static HWORD chCharMap[] = {"]
+    for tile in range(512):
+        ending = "," if tile < 511 else " "
+        lines.append("    " + ", ".join(["0x0000"] * 8) + ending + f" // Char {tile}")
+    return ("\r\n".join(lines) + "\r\n};").encode()
+
+
 def paste_by_keys():
     browser.run("document.getElementById('cmdPaste').focus()")
     system_keys(display, ["ctrl+v"])
@@ -231,6 +241,22 @@ try:
     check("the whole grid selected at start", selection_shown() == (0, 0, 32, 16))
     check("focus on Paste at start",
           browser.run("return document.activeElement.id") == "cmdPaste")
+    check("the focus order is the window's", browser.run("""
+        const order = [];
+        document.querySelectorAll('[tabindex]').forEach((control) => {
+            if (control.tabIndex > 0) order.push([control.tabIndex, control.id]);
+        });
+        return order.sort((a, b) => a[0] - b[0]).map((each) => each[1]).join(' ');""") ==
+          "cmdPaste cmdConvert cmdCopy cmdClear vscX vscY vscWidth vscHeight txtCharMap "
+          "picCharMap chkComment cmdOpen")
+    browser.click("lblAbout")
+    check("the About box", browser.run("""
+        return document.getElementById('dlgMessage').open &&
+            document.getElementById('dlgMessageTitle').textContent === 'About Tilvane...' &&
+            document.getElementById('dlgMessageText').textContent.split('\\n').length === 7 &&
+            document.getElementById('dlgMessageText').textContent.startsWith('Tilvane 1.01\\n');
+        """))
+    browser.click("dlgMessageOk")
     check("Convert and Copy disabled at start", browser.run(
         "return document.getElementById('cmdConvert').disabled &&"
         " document.getElementById('cmdCopy').disabled"))
@@ -249,6 +275,22 @@ try:
     time.sleep(0.3)
     check("the whole grid copies tilvane-convert's bytes",
           clipboard_text() == expected(greys, (0, 0, 32, 16)))
+
+    # The page after converting, as Chromium draws it, against the picture checked by eye once
+    # (TILVANE_WEB_GOLDEN=1 writes it anew).
+    if browser_name == "chromium":
+        golden = os.path.join(here, "converted_page.png")
+        browser.run("document.activeElement.blur()")
+        browser.element_screenshot("frmMain", f"{work}/converted.png")
+        if os.environ.get("TILVANE_WEB_GOLDEN"):
+            with open(f"{work}/converted.png", "rb") as shot, open(golden, "wb") as out:
+                out.write(shot.read())
+        check("the page after converting looks as checked by eye",
+              png_pixels(f"{work}/converted.png") == png_pixels(golden))
+
+    # Converting again reads the previews the first conversion drew, as the window reads them:
+    # all of them shade 0.
+    check("a second conversion reads the previews", convert_and_copy() == expected_zeros())
 
     # A translucent picture smaller than the area, on the teal; an off-grid selection stepped
     # by keys; no comments.
@@ -362,6 +404,24 @@ try:
             time.sleep(0.5)
             check(f"{hostile}, which the command reads in its bounds, copies its bytes",
                   convert_and_copy() == command.stdout)
+
+    # At twice the pixel ratio each of the area's pixels is a 2 x 2 square of its colour (the
+    # marquee's outline, over the area's edge, left aside).
+    if browser_name == "chromium":
+        browser.quit()
+        driver.terminate()
+        driver, browser = start_chromium(scale=2)
+        browser.open(address)
+        browser.wait_for("return document.body.dataset.ready === 'true'")
+        choose_file(small)
+        time.sleep(0.5)
+        shown = area_pixels()
+        browser.element_screenshot("picture", f"{work}/doubled.png")
+        doubled = png_pixels(f"{work}/doubled.png")
+        crisp = len(doubled) == 512 * 256 * 3 and all(
+            doubled[3 * ((2 * y + dy) * 512 + 2 * x + dx):][:3] == shown[3 * (y * 256 + x):][:3]
+            for y in range(2, 126, 3) for x in range(2, 254, 5) for dy in (0, 1) for dx in (0, 1))
+        check("crisp pixels at twice the pixel ratio", crisp)
 finally:
     browser.quit()
     driver.terminate()

@@ -61,6 +61,12 @@ class Browser:
         with open(path, "wb") as out:
             out.write(base64.b64decode(self._session("GET", "/screenshot")))
 
+    def element_screenshot(self, element_id, path):
+        import base64
+        shot = self._session("GET", f"/element/{self.element(element_id)}/screenshot")
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(shot))
+
     def allow(self, permission):
         """What a person grants when the browser asks, such as reading the clipboard."""
         self._session("POST", "/permissions",
