@@ -266,3 +266,4 @@ ChangeSpinner(2, 32);
 ChangeSpinner(3, 16);
 $("cmdPaste").focus();
 document.body.dataset.ready = "true";
+performance.mark("tilvane-ready");

@@ -238,6 +238,9 @@ UP, DOWN = "\ue013", "\ue015"
 try:
     browser.open(address)
     check("the page gets ready", browser.wait_for("return document.body.dataset.ready === 'true'"))
+    if browser_name == "chromium":
+        # What a person grants the first time the Paste button asks to read the clipboard.
+        browser.allow("clipboard-read")
     check("the whole grid selected at start", selection_shown() == (0, 0, 32, 16))
     check("focus on Paste at start",
           browser.run("return document.activeElement.id") == "cmdPaste")
@@ -288,9 +291,46 @@ try:
         check("the page after converting looks as checked by eye",
               png_pixels(f"{work}/converted.png") == png_pixels(golden))
 
+    # While converting: every command and the text box off, the caption "Converting...".
+    browser.run("""
+        const button = document.getElementById('cmdConvert');
+        window.statesWhileConverting = [];
+        const watch = new MutationObserver(() => {
+            if (button.textContent !== 'Converting...') return;
+            watch.disconnect();
+            window.statesWhileConverting = ['cmdPaste', 'cmdConvert', 'cmdCopy', 'cmdClear',
+                'txtCharMap'].map((id) => document.getElementById(id).disabled);
+            window.statesWhileConverting.push(document.getElementById('shaBox').hidden);
+        });
+        watch.observe(button, {childList: true, characterData: true, subtree: true});""")
+    clipboard_picture(greys)
+    paste_by_keys()
+    time.sleep(0.5)
+    browser.click("cmdConvert")
+    browser.wait_for("return !document.getElementById('cmdCopy').disabled")
+    check("while converting every command is off and the marquee hidden",
+          browser.run("return window.statesWhileConverting") == [True] * 6)
+
     # Converting again reads the previews the first conversion drew, as the window reads them:
     # all of them shade 0.
     check("a second conversion reads the previews", convert_and_copy() == expected_zeros())
+
+    # Enter on the focused Clear button: the picture and the text gone, Convert and Copy off,
+    # the marquee shown.
+    browser.run("document.getElementById('cmdClear').focus()")
+    system_keys(display, ["Return"])
+    check("Clear by Enter", browser.wait_for("""
+        return document.getElementById('txtCharMap').value === '' &&
+            document.getElementById('cmdConvert').disabled &&
+            document.getElementById('cmdCopy').disabled &&
+            !document.getElementById('shaBox').hidden"""))
+    # Space on the focused Paste button, as the keyboard presses a button.
+    if browser_name == "chromium":
+        clipboard_picture(greys)
+        browser.run("document.getElementById('cmdPaste').focus()")
+        system_keys(display, ["space"])
+        check("Paste by Space", browser.wait_for(
+            "return !document.getElementById('cmdConvert').disabled"))
 
     # A translucent picture smaller than the area, on the teal; an off-grid selection stepped
     # by keys; no comments.
@@ -314,12 +354,11 @@ try:
     check("an off-grid selection of a translucent picture copies tilvane-convert's bytes",
           clipboard_text() == expected(translucent, (3, 2, 9, 4), comments=False))
 
-    # The Paste button: Chromium reads the clipboard once the page may (the person's grant);
+    # The Paste button: Chromium reads the clipboard once the page may (granted at the start);
     # Firefox lets a page read it only as Ctrl+V pastes, and the page says so. A real click,
     # where Firefox is asked to read.
     clipboard_picture(greys)
     if browser_name == "chromium":
-        browser.allow("clipboard-read")
         browser.click("cmdClear")
         browser.click("cmdPaste")
         check("the Paste button pastes the clipboard's picture",

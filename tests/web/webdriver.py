@@ -34,8 +34,11 @@ class Browser:
     def open(self, address):
         self._session("POST", "/url", {"url": address})
 
-    def run(self, script, *arguments):
-        return self._session("POST", "/execute/sync", {"script": script, "args": list(arguments)})
+    def run(self, script, *arguments, asynchronous=False):
+        """The script's answer; an asynchronous one calls its last argument with it."""
+        kind = "async" if asynchronous else "sync"
+        return self._session("POST", f"/execute/{kind}", {"script": script,
+                                                          "args": list(arguments)})
 
     def element(self, element_id):
         found = self._session("POST", "/element", {"using": "css selector",
