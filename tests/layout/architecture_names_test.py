@@ -1,5 +1,5 @@
 """Every name ARCHITECTURE.md puts in backticks is one the product's code has: a C++ name in
-core/, picture/, platform/, window/, cli/ or app/, or a CMake name of theirs; a name with Xxx in
+core/, picture/, platform/, window/, cli/, app/ or web/, or a CMake name of theirs; a name with Xxx in
 it stands for any format's, and some name of that form must be there. A name that only the tests
 have, or that the code no longer has, fails.
 
@@ -9,7 +9,7 @@ import os
 import re
 import sys
 
-PRODUCT = ["core", "picture", "platform", "window", "cli", "app"]
+PRODUCT = ["core", "picture", "platform", "window", "cli", "app", "web"]
 
 
 def product_text(root):
