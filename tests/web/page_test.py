@@ -81,7 +81,6 @@ def start_chromium(scale=1):
     port = free_port()
     process = subprocess.Popen(["chromedriver", f"--port={port}"], env=environment,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
     return process, Browser(f"http://127.0.0.1:{port}", {
         "browserName": "chrome",
         "goog:chromeOptions": {
@@ -132,6 +131,14 @@ def expected(picture, selection, comments=True):
 def choose_file(path):
     """A picture file chosen with Open Picture…: the chooser's input given the file."""
     browser.keys("fileOpen", path)
+
+
+def open_picture(path, by=None):
+    """A picture opened (or dropped), its paste awaited: Clear turns Convert off, and the paste
+    turns it on again."""
+    browser.click("cmdClear")
+    (by or choose_file)(path)
+    return browser.wait_for("return !document.getElementById('cmdConvert').disabled")
 
 
 def drop_file(path):
@@ -207,12 +214,30 @@ def paste_by_keys():
     system_keys(display, ["ctrl+v"])
 
 
+def paste_picture(path):
+    """A picture put on the X clipboard and pasted with Ctrl+V, the paste awaited."""
+    clipboard_picture(path)
+    return open_picture(path, by=lambda _: paste_by_keys())
+
+
+def copied():
+    """What Copy puts on the X clipboard: a marker put there first, then awaited to change."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"not copied yet",
+                   env=environment, check=True)
+    browser.click("cmdCopy")
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        text = clipboard_text()
+        if text != b"not copied yet":
+            return text
+        time.sleep(0.05)
+    return b""
+
+
 def convert_and_copy():
     browser.click("cmdConvert")
     browser.wait_for("return !document.getElementById('cmdCopy').disabled")
-    browser.click("cmdCopy")
-    time.sleep(0.3)
-    return clipboard_text()
+    return copied()
 
 
 def message_shown():
@@ -252,6 +277,22 @@ try:
         return order.sort((a, b) => a[0] - b[0]).map((each) => each[1]).join(' ');""") ==
           "cmdPaste cmdConvert cmdCopy cmdClear vscX vscY vscWidth vscHeight txtCharMap "
           "picCharMap chkComment cmdOpen")
+    check("the window's captions", browser.run("""
+        return ['cmdPaste', 'cmdConvert', 'cmdCopy', 'cmdClear', 'lblX1', 'lblY1', 'lblWidth1',
+                'lblHeight1', 'chkCommentBox'].map(
+            (id) => document.getElementById(id).textContent.trim()).join('|');""") ==
+          "Paste from Clipboard|Convert to Char Map|Copy to Clipboard|Clear Image & Text|"
+          "X Pos:|Y Pos:|Width:|Height:|Include Char numbers as line comments")
+    check("the window's accessible names", browser.run("""
+        return ['picCharMap', 'vscX', 'vscY', 'vscWidth', 'vscHeight', 'txtCharMap'].map(
+            (id) => document.getElementById(id).getAttribute('aria-label')).join('|');""") ==
+          "Picture|X Pos|Y Pos|Width|Height|Char map")
+    # The spinners stop at their ranges' ends: X at 31 leaves the width 1; back at 0 it stays 1.
+    step("vscX", UP, 40)
+    check("X stops at 31, the width shrinks to 1", selection_shown() == (31, 0, 1, 16))
+    step("vscX", DOWN, 40)
+    step("vscWidth", UP, 40)
+    check("back at 0, and the width up to 32", selection_shown() == (0, 0, 32, 16))
     browser.click("lblAbout")
     check("the About box", browser.run("""
         return document.getElementById('dlgMessage').open &&
@@ -272,12 +313,8 @@ try:
     system_keys(display, ["ctrl+v"])
     check("a pasted picture enables Convert",
           browser.wait_for("return !document.getElementById('cmdConvert').disabled"))
-    browser.click("cmdConvert")
-    browser.wait_for("return !document.getElementById('cmdCopy').disabled")
-    browser.click("cmdCopy")
-    time.sleep(0.3)
     check("the whole grid copies tilvane-convert's bytes",
-          clipboard_text() == expected(greys, (0, 0, 32, 16)))
+          convert_and_copy() == expected(greys, (0, 0, 32, 16)))
 
     # The page after converting, as Chromium draws it, against the picture checked by eye once
     # (TILVANE_WEB_GOLDEN=1 writes it anew).
@@ -303,9 +340,7 @@ try:
             window.statesWhileConverting.push(document.getElementById('shaBox').hidden);
         });
         watch.observe(button, {childList: true, characterData: true, subtree: true});""")
-    clipboard_picture(greys)
-    paste_by_keys()
-    time.sleep(0.5)
+    paste_picture(greys)
     browser.click("cmdConvert")
     browser.wait_for("return !document.getElementById('cmdCopy').disabled")
     check("while converting every command is off and the marquee hidden",
@@ -336,9 +371,7 @@ try:
     # by keys; no comments.
     translucent = png(f"{work}/translucent.png", 100, 50,
                       lambda x, y: (x * 2, y * 5, 255 - x, (x * 13 + y * 7) % 256), alpha=True)
-    clipboard_picture(translucent)
-    system_keys(display, ["ctrl+v"])
-    time.sleep(0.5)
+    paste_picture(translucent)
     step("vscX", UP, 3)
     step("vscY", UP, 2)
     step("vscWidth", DOWN, 20)
@@ -347,12 +380,8 @@ try:
     check("the spinners keep the selection inside the grid", selection_shown() == (3, 2, 9, 4),
           str(selection_shown()))
     browser.click("chkComment")
-    browser.click("cmdConvert")
-    browser.wait_for("return !document.getElementById('cmdCopy').disabled")
-    browser.click("cmdCopy")
-    time.sleep(0.3)
     check("an off-grid selection of a translucent picture copies tilvane-convert's bytes",
-          clipboard_text() == expected(translucent, (3, 2, 9, 4), comments=False))
+          convert_and_copy() == expected(translucent, (3, 2, 9, 4), comments=False))
 
     # The Paste button: Chromium reads the clipboard once the page may (granted at the start);
     # Firefox lets a page read it only as Ctrl+V pastes, and the page says so. A real click,
@@ -388,9 +417,7 @@ try:
 
     # The preview is the command's: the whole grid converted, the area against -p's pixels.
     browser.run("document.getElementById('chkComment').click()")
-    clipboard_picture(greys)
-    paste_by_keys()
-    time.sleep(0.5)
+    paste_picture(greys)
     for spinner, key, times in (("vscX", DOWN, 31), ("vscY", DOWN, 15), ("vscWidth", UP, 31),
                                 ("vscHeight", UP, 15)):
         step(spinner, key, times)
@@ -410,12 +437,10 @@ try:
         picture = f"{work}/small.{extension}"
         if extension != "png":
             subprocess.run(["convert", small, picture], check=True)
-        choose_file(picture)
-        time.sleep(0.5)
+        open_picture(picture)
         check(f"a chosen {extension.upper()} copies the command's bytes",
               convert_and_copy() == expected(picture, (0, 0, 32, 16)))
-    drop_file(f"{work}/small.gif")
-    time.sleep(0.5)
+    open_picture(f"{work}/small.gif", by=drop_file)
     check("a dropped picture copies the command's bytes",
           convert_and_copy() == expected(f"{work}/small.gif", (0, 0, 32, 16)))
 
@@ -431,18 +456,18 @@ try:
                         hostile], cwd=work, check=True)
         command = subprocess.run([convert, "-t", "0,0,32,16", f"{work}/{hostile}"],
                                  capture_output=True)
+        if command.returncode == 0:
+            check(f"{hostile}, which the command reads in its bounds, is pasted",
+                  open_picture(f"{work}/{hostile}"))
+            check("and copies the command's bytes", convert_and_copy() == command.stdout)
+            continue
         choose_file(f"{work}/{hostile}")
         check(f"the page answers while {hostile} is decoded",
               browser.run("return 6 * 7") == 42)
-        if command.returncode != 0:
-            check(f"{hostile}, refused by the command, shows the message", message_shown())
-            check("and changes nothing",
-                  browser.run("return document.getElementById('txtCharMap').value") == before)
-        else:
-            browser.wait_for("return !document.getElementById('cmdConvert').disabled")
-            time.sleep(0.5)
-            check(f"{hostile}, which the command reads in its bounds, copies its bytes",
-                  convert_and_copy() == command.stdout)
+        check(f"{hostile}, refused by the command, shows the message", message_shown())
+        check("and changes nothing",
+              browser.run("return document.getElementById('txtCharMap').value") == before)
+
 
     # At twice the pixel ratio each of the area's pixels is a 2 x 2 square of its colour (the
     # marquee's outline, over the area's edge, left aside).
@@ -452,8 +477,7 @@ try:
         driver, browser = start_chromium(scale=2)
         browser.open(address)
         browser.wait_for("return document.body.dataset.ready === 'true'")
-        choose_file(small)
-        time.sleep(0.5)
+        open_picture(small)
         shown = area_pixels()
         browser.element_screenshot("picture", f"{work}/doubled.png")
         doubled = png_pixels(f"{work}/doubled.png")

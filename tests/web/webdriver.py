@@ -5,6 +5,7 @@ must reach the browser as the system's own input (Ctrl+V from the X clipboard) g
 import json
 import subprocess
 import time
+import urllib.error
 import urllib.request
 
 
@@ -13,9 +14,19 @@ class WebDriverError(Exception):
 
 
 class Browser:
-    def __init__(self, driver_url, capabilities):
+    def __init__(self, driver_url, capabilities, timeout=30):
         self.url = driver_url
-        answer = self._call("POST", "/session", {"capabilities": {"alwaysMatch": capabilities}})
+        # The driver listens a moment after it starts.
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                answer = self._call("POST", "/session",
+                                    {"capabilities": {"alwaysMatch": capabilities}})
+                break
+            except urllib.error.URLError:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.2)
         self.session = answer["sessionId"]
 
     def _call(self, method, path, body=None):
