@@ -16,5 +16,5 @@ fi
 echo "the page and its module: $bytes bytes"
 for browser in chromium firefox; do
     echo "== $browser"
-    python3 "$here/page_test.py" "$site" "$convert" "$browser"
+    /usr/bin/python3 "$here/page_test.py" "$site" "$convert" "$browser"
 done

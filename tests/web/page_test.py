@@ -141,17 +141,42 @@ def open_picture(path, by=None):
     return browser.wait_for("return !document.getElementById('cmdConvert').disabled")
 
 
+def screen_place(element_id):
+    """Where an element's middle is on the screen (the browsers have no window frame under Xvfb
+    without a window manager; Chromium's tabs and bar are above the page)."""
+    if browser_name == "firefox":
+        return browser.run(f"""
+            const box = document.getElementById('{element_id}').getBoundingClientRect();
+            return [Math.round(window.mozInnerScreenX + box.left + box.width / 2),
+                    Math.round(window.mozInnerScreenY + box.top + box.height / 2)];""")
+    return browser.run(f"""
+        const box = document.getElementById('{element_id}').getBoundingClientRect();
+        return [Math.round(window.screenX + box.left + box.width / 2),
+                Math.round(window.screenY + window.outerHeight - window.innerHeight +
+                           box.top + box.height / 2)];""")
+
+
 def drop_file(path):
-    """A picture file dropped on the page: the drop event a file manager's drag ends in."""
-    with open(path, "rb") as picture:
-        data = list(picture.read())
-    browser.run("""
-        const file = new File([new Uint8Array(arguments[0])], arguments[1]);
-        const transfer = new DataTransfer();
-        transfer.items.add(file);
-        document.getElementById('picCharMap').dispatchEvent(
-            new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
-    """, data, os.path.basename(path))
+    """A picture file dragged from another program's window and dropped on the page, by the
+    real pointer: the drag source's window lies in the screen's lower right corner."""
+    source_x, source_y = 820, 660
+    source = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "file_drag_source.py"),
+                               path, str(source_x), str(source_y)], env=environment,
+                              stdout=subprocess.PIPE, text=True)
+    source.stdout.readline()
+    target_x, target_y = screen_place("picCharMap")
+    start_x, start_y = source_x + 100, source_y + 50
+
+    def pointer(*arguments):
+        subprocess.run(["xdotool", *map(str, arguments)], env=environment, check=True)
+        time.sleep(0.1)
+    pointer("mousemove", start_x, start_y)
+    pointer("mousedown", 1)
+    for part in range(1, 11):
+        pointer("mousemove", start_x + (target_x - start_x) * part // 10,
+                start_y + (target_y - start_y) * part // 10)
+    pointer("mouseup", 1)
+    source.terminate()
 
 
 def area_pixels():
@@ -393,10 +418,7 @@ try:
         check("the Paste button pastes the clipboard's picture",
               browser.wait_for("return !document.getElementById('cmdConvert').disabled"))
     else:
-        x, y = browser.run("""
-            const box = document.getElementById('cmdPaste').getBoundingClientRect();
-            return [Math.round(window.mozInnerScreenX + box.left + box.width / 2),
-                    Math.round(window.mozInnerScreenY + box.top + box.height / 2)];""")
+        x, y = screen_place("cmdPaste")
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=environment,
                        check=True)
         check("the Paste button says to press Ctrl+V", browser.wait_for(
