@@ -13,7 +13,6 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "web"))
 site = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
-os.environ["TILVANE_WEB_BENCH"] = "1"
 
 # The test's harness: a display, a server, a browser and the PNG maker.
 sys.argv = [sys.argv[0], site, "/bin/true", "chromium"]
