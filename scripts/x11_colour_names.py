@@ -45,7 +45,9 @@ constexpr std::array<NamedColour, %d> kColours{{
 } // namespace
 
 std::optional<core::Argb> X11Colour(std::string_view name) {
-    const auto* found = std::ranges::lower_bound(kColours, name, {}, &NamedColour::name);
+    const auto* found = std::lower_bound(
+        kColours.begin(), kColours.end(), name,
+        [](const NamedColour& colour, std::string_view wanted) { return colour.name < wanted; });
     if (found == kColours.end() || found->name != name) {
         return std::nullopt;
     }
