@@ -38,44 +38,16 @@ zlib_sources=(adler32.c compress.c crc32.c deflate.c infback.c inffast.c inflate
 recipe_hash=$( (printf '%s\n' "${flags[@]}" "${common[@]}" "${png_configuration[@]}" \
     "${jpeg_configuration[@]}" "${webp_configuration[@]}" "${tiff_configuration[@]}" \
     "${gif_sources[@]}" "${zlib_sources[@]}" "$emulator"; emcc --version | head -n 1) | sha256sum | cut -c1-16)
-prefix=$cache/formats-$recipe_hash
-if [[ -f $prefix/.complete ]]; then
-    echo "$prefix"
-    exit 0
-fi
-
-work=$cache/formats-work-$recipe_hash
-rm -rf "$work" "$prefix"
-mkdir -p "$work" "$prefix/lib" "$prefix/include"
-cd "$work"
-step_logs=$work/
-source "$here/step.sh"
-# Configures, builds and installs one CMake project into the prefix.
-cmake_library() {
-    local name=$1 source=$2
-    shift 2
-    step "$name-configure" cmake -S "$source" -B "$work/$name-build" \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCMAKE_FIND_ROOT_PATH="$prefix" "${common[@]}" "$@"
-    step "$name-build" cmake --build "$work/$name-build" -j "$(nproc)"
-    step "$name-install" cmake --install "$work/$name-build"
-}
-
-# A library of a few C files, compiled as they are: giflib has a Makefile for Unix alone, and
-# zlib's own CMake project builds a shared library for Windows that Debian's sources cannot.
-c_library() {
-    local name=$1 source=$2
-    shift 2
-    local objects=()
-    for file in "$@"; do
-        step "$name-$file" emcc "${flags[@]}" -c "$source/$file" -o "$work/$name-${file%.c}.o"
-        objects+=("$work/$name-${file%.c}.o")
-    done
-    step "$name-archive" emar rcs "$prefix/lib/lib$name.a" "${objects[@]}"
-}
+source "$here/format_libraries.sh"
+start_formats "$cache" "$recipe_hash"
+target_cmake=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator"
+    -DCMAKE_FIND_ROOT_PATH="$prefix" "${common[@]}")
+c_compiler=(emcc "${flags[@]}")
+archiver=emar
 
 step sources apt-get source -qq zlib libpng1.6 libjpeg-turbo giflib libwebp tiff
+# zlib's own CMake project makes a shared library for Windows too, whose resources Debian's
+# sources lack: its few C files are compiled as they are, as giflib's are.
 zlib_source=$(ls -d "$work"/zlib-*/)
 c_library z "$zlib_source" "${zlib_sources[@]}"
 cp "$zlib_source/zlib.h" "$zlib_source/zconf.h" "$prefix/include/"
@@ -89,6 +61,4 @@ gif_source=$(ls -d "$work"/giflib-*/)
 c_library gif "$gif_source" "${gif_sources[@]}"
 cp "$gif_source/gif_lib.h" "$prefix/include/"
 
-rm -rf "$work"
-touch "$prefix/.complete"
-echo "$prefix"
+finish_formats

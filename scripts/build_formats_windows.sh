@@ -28,28 +28,11 @@ gif_sources=(dgif_lib.c egif_lib.c gifalloc.c gif_err.c gif_hash.c openbsd-reall
 
 recipe_hash=$( (printf '%s\n' "${zlib[@]}" "${jpeg_configuration[@]}" "${webp_configuration[@]}" \
     "${tiff_configuration[@]}" "${gif_sources[@]}"; cat "$toolchain") | sha256sum | cut -c1-16)
-prefix=$cache/formats-$recipe_hash
-if [[ -f $prefix/.complete ]]; then
-    echo "$prefix"
-    exit 0
-fi
-
-work=$cache/formats-work-$recipe_hash
-rm -rf "$work" "$prefix"
-mkdir -p "$work" "$prefix/lib" "$prefix/include"
-cd "$work"
-step_logs=$work/
-source "$here/step.sh"
-# Configures, builds and installs one CMake project into the prefix.
-cmake_library() {
-    local name=$1 source=$2
-    shift 2
-    step "$name-configure" cmake -S "$source" -B "$work/$name-build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DCMAKE_PREFIX_PATH="$prefix" "$@"
-    step "$name-build" cmake --build "$work/$name-build"
-    step "$name-install" cmake --install "$work/$name-build"
-}
+source "$here/format_libraries.sh"
+start_formats "$cache" "$recipe_hash"
+target_cmake=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain")
+c_compiler=(x86_64-w64-mingw32-gcc-posix -O2)
+archiver=x86_64-w64-mingw32-ar
 
 step sources apt-get source -qq libjpeg-turbo giflib libwebp tiff
 cmake_library jpeg "$(ls -d "$work"/libjpeg-turbo-*/)" "${jpeg_configuration[@]}"
@@ -58,15 +41,7 @@ cmake_library tiff "$(ls -d "$work"/tiff-*/)" "${zlib[@]}" "${tiff_configuration
 
 # giflib has a Makefile for Unix alone; its library is these few files.
 gif_source=$(ls -d "$work"/giflib-*/)
-objects=()
-for file in "${gif_sources[@]}"; do
-    step "gif-$file" x86_64-w64-mingw32-gcc-posix -O2 -c "$gif_source/$file" \
-        -o "$work/${file%.c}.o"
-    objects+=("$work/${file%.c}.o")
-done
-step gif-archive x86_64-w64-mingw32-ar rcs "$prefix/lib/libgif.a" "${objects[@]}"
+c_library gif "$gif_source" "${gif_sources[@]}"
 cp "$gif_source/gif_lib.h" "$prefix/include/"
 
-rm -rf "$work"
-touch "$prefix/.complete"
-echo "$prefix"
+finish_formats
