@@ -7,22 +7,8 @@
 # equal the values the text holds, counted here.
 # Usage: header_builds.sh TILVANE_CONVERT CASES_FOLDER
 set -uo pipefail
-convert=$(realpath "$1")
-cases=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$(realpath "$0")")/checks.sh" "$1" "$2"
 cp "$cases/screen.png" "$cases/tiles.png" .
-passed=0
-failed=0
-check() {
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        echo "FAIL: $*" >&2
-        failed=$((failed + 1))
-    fi
-}
 
 # The values an array's text holds, one a line, C or assembler alike.
 values() {
@@ -66,30 +52,34 @@ C
 
 flags=(-Wall -Wextra -Werror)
 "$convert" --area picture -u -m %s_map.txt --type "const uint16_t" --header level.h -o chars.txt \
-    screen.png tiles.png || check false "C text with --header"
+    screen.png tiles.png || check "C text with --header" false
 for compilers in "gcc g++" "clang clang++"; do
     read -r cc cxx <<<"$compilers"
-    "$cc" "${flags[@]}" -c data.c -o data.o || check false "$cc: the C text with its header"
+    "$cc" "${flags[@]}" -c data.c -o data.o || check "$cc: the C text with its header" false
     "$cc" "${flags[@]}" sizes.c data.o -o c_program &&
-        check diff <(./c_program) <(expected chars.txt screen_map.txt tiles_map.txt)
+        check "$cc: C reads the C text's sizes" \
+            "diff <(./c_program) <(expected chars.txt screen_map.txt tiles_map.txt)"
     "$cxx" "${flags[@]}" -x c++ sizes.cpp -x none data.o -o cxx_program &&
-        check diff <(./cxx_program) <(expected chars.txt screen_map.txt tiles_map.txt)
+        check "$cxx: C++ reads the C text's sizes" \
+            "diff <(./cxx_program) <(expected chars.txt screen_map.txt tiles_map.txt)"
 done
 
 # Assembler text has no type of its own: --type gives the header's.
 "$convert" --area picture -u --flips -m %s_map.s --format asm --type "const uint16_t" \
-    --header level.h -o chars.s screen.png tiles.png || check false "assembler with --header"
+    --header level.h -o chars.s screen.png tiles.png || check "assembler with --header" false
 # The text names no stack: the objects are told theirs is not executable.
 as --noexecstack chars.s -o chars.o && as --noexecstack screen_map.s -o screen_map.o &&
     as --noexecstack tiles_map.s -o tiles_map.o ||
-    check false "the assembler text assembles"
+    check "the assembler text assembles" false
 for compilers in "gcc g++" "clang clang++"; do
     read -r cc cxx <<<"$compilers"
     "$cc" "${flags[@]}" sizes.c chars.o screen_map.o tiles_map.o -o c_program &&
-        check diff <(./c_program) <(expected chars.s screen_map.s tiles_map.s)
+        check "$cc: C reads the assembler text's sizes" \
+            "diff <(./c_program) <(expected chars.s screen_map.s tiles_map.s)"
     "$cxx" "${flags[@]}" -x c++ sizes.cpp -x none chars.o screen_map.o tiles_map.o -o cxx_program &&
-        check diff <(./cxx_program) <(expected chars.s screen_map.s tiles_map.s)
+        check "$cxx: C++ reads the assembler text's sizes" \
+            "diff <(./cxx_program) <(expected chars.s screen_map.s tiles_map.s)"
 done
 
-echo "$passed passed, $failed failed"
-((failed == 0 && passed == 8))
+echo "$passed passed, $failures failed"
+((failures == 0 && passed == 8))
